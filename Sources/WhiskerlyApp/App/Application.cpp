@@ -1,0 +1,39 @@
+#include "App/Application.h"
+
+#include "App/UnixSignalWatcher.h"
+#include "Platform/BuildConfiguration.h"
+#include "Platform/Log.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace whiskerly {
+
+int runApplication(int argc, char* argv[]) {
+    // The overlay cat places itself in global screen coordinates, which only X11 (or XWayland) allows.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mewtide"));
+    QApplication::setOrganizationName(QStringLiteral("Whiskerly"));
+    QApplication::setApplicationVersion(BuildConfiguration::version());
+    QApplication::setDesktopFileName(QStringLiteral("mewtide"));
+    // An accessory: closing a window never ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Log::install(Log::standardLogFilePath());
+    qCInfo(Log::launch) << "Mewtide" << BuildConfiguration::version() << "starting on"
+                        << QApplication::platformName();
+
+    UnixSignalWatcher unixSignals({SIGINT, SIGTERM});
+    QObject::connect(&unixSignals, &UnixSignalWatcher::received, &app, [](int signal) {
+        qCInfo(Log::launch) << "quitting on signal" << signal;
+        QApplication::quit();
+    });
+
+    const int code = QApplication::exec();
+    qCInfo(Log::launch) << "stopped with exit code" << code;
+    return code;
+}
+
+}  // namespace whiskerly

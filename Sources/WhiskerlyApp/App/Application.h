@@ -1,0 +1,9 @@
+#pragma once
+
+namespace whiskerly {
+
+// Builds the application object and the composition root, and runs the event loop until quit
+// (the tray menu, SIGINT or SIGTERM). Returns the process's exit code.
+int runApplication(int argc, char* argv[]);
+
+}  // namespace whiskerly

@@ -1,0 +1,181 @@
+#include "Platform/Log.h"
+
+#include "Platform/DataFolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <cstdio>
+#include <deque>
+
+namespace whiskerly::Log {
+
+Q_LOGGING_CATEGORY(launch, "Whiskerly.launch")
+Q_LOGGING_CATEGORY(preferences, "Whiskerly.preferences")
+Q_LOGGING_CATEGORY(performance, "Whiskerly.performance")
+Q_LOGGING_CATEGORY(reminders, "Whiskerly.reminders")
+Q_LOGGING_CATEGORY(history, "Whiskerly.history")
+Q_LOGGING_CATEGORY(settings, "Whiskerly.settings")
+Q_LOGGING_CATEGORY(notifications, "Whiskerly.notifications")
+Q_LOGGING_CATEGORY(render, "Whiskerly.render")
+Q_LOGGING_CATEGORY(assets, "Whiskerly.assets")
+Q_LOGGING_CATEGORY(drag, "Whiskerly.drag")
+Q_LOGGING_CATEGORY(walk, "Whiskerly.walk")
+Q_LOGGING_CATEGORY(display, "Whiskerly.display")
+Q_LOGGING_CATEGORY(motion, "Whiskerly.motion")
+Q_LOGGING_CATEGORY(outOfTheWay, "Whiskerly.outOfTheWay")
+Q_LOGGING_CATEGORY(catlooks, "Whiskerly.catlooks")
+Q_LOGGING_CATEGORY(popover, "Whiskerly.popover")
+Q_LOGGING_CATEGORY(dnd, "Whiskerly.dnd")
+Q_LOGGING_CATEGORY(focusHistory, "Whiskerly.focus-history")
+Q_LOGGING_CATEGORY(siri, "Whiskerly.siri")
+Q_LOGGING_CATEGORY(sound, "Whiskerly.sound")
+Q_LOGGING_CATEGORY(login, "Whiskerly.login")
+Q_LOGGING_CATEGORY(onboarding, "Whiskerly.onboarding")
+Q_LOGGING_CATEGORY(diagnostics, "Whiskerly.diagnostics")
+Q_LOGGING_CATEGORY(updates, "Whiskerly.updates")
+Q_LOGGING_CATEGORY(selfcheck, "Whiskerly.selfcheck")
+
+QStringList areaNames() {
+    return {QStringLiteral("launch"),        QStringLiteral("preferences"), QStringLiteral("performance"),
+            QStringLiteral("reminders"),     QStringLiteral("history"),     QStringLiteral("settings"),
+            QStringLiteral("notifications"), QStringLiteral("render"),      QStringLiteral("assets"),
+            QStringLiteral("drag"),          QStringLiteral("walk"),        QStringLiteral("display"),
+            QStringLiteral("motion"),        QStringLiteral("outOfTheWay"), QStringLiteral("catlooks"),
+            QStringLiteral("popover"),       QStringLiteral("dnd"),         QStringLiteral("focus-history"),
+            QStringLiteral("siri"),          QStringLiteral("sound"),       QStringLiteral("login"),
+            QStringLiteral("onboarding"),    QStringLiteral("diagnostics"), QStringLiteral("updates"),
+            QStringLiteral("selfcheck")};
+}
+
+namespace {
+
+constexpr QChar privateOpen(0xE000);
+constexpr QChar privateClose(0xE001);
+constexpr qint64 maxLogFileBytes = 1024 * 1024;
+
+struct Sink {
+    QMutex mutex;
+    std::deque<QString> ring;
+    int capacity = 2000;
+    QString filePath;
+    QtMessageHandler previous = nullptr;
+    bool showPrivateOnConsole = false;
+};
+
+Sink& sink() {
+    static Sink instance;
+    return instance;
+}
+
+QString stripMarkers(QString line) {
+    line.remove(privateOpen);
+    line.remove(privateClose);
+    return line;
+}
+
+const char* levelName(QtMsgType type) {
+    switch (type) {
+    case QtDebugMsg: return "debug";
+    case QtInfoMsg: return "info";
+    case QtWarningMsg: return "warning";
+    case QtCriticalMsg: return "error";
+    case QtFatalMsg: return "fault";
+    }
+    return "?";
+}
+
+void appendToFile(Sink& s, const QString& line) {
+    if (s.filePath.isEmpty()) return;
+    QFileInfo info(s.filePath);
+    if (info.exists() && info.size() > maxLogFileBytes) {
+        const QString previous = s.filePath + QStringLiteral(".1");
+        QFile::remove(previous);
+        QFile::rename(s.filePath, previous);
+    }
+    QFile file(s.filePath);
+    if (file.open(QIODevice::Append | QIODevice::Text)) file.write((line + QLatin1Char('\n')).toUtf8());
+}
+
+void handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    Sink& s = sink();
+    const QString category = QString::fromLatin1(context.category ? context.category : "default");
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    const QString line = QStringLiteral("%1 %2 %3: %4").arg(stamp, QLatin1String(levelName(type)), category, message);
+    const QString redacted = redact(line);
+    {
+        QMutexLocker lock(&s.mutex);
+        if (category.startsWith(QStringLiteral("Whiskerly."))) {
+            s.ring.push_back(redacted);
+            while (int(s.ring.size()) > s.capacity) s.ring.pop_front();
+            appendToFile(s, redacted);
+        }
+    }
+    const QString console = s.showPrivateOnConsole ? stripMarkers(line) : redacted;
+    std::fprintf(stderr, "%s\n", console.toLocal8Bit().constData());
+    if (type == QtFatalMsg) std::abort();
+}
+
+}  // namespace
+
+QString priv(const QString& value) { return privateOpen + value + privateClose; }
+QString priv(qint64 value) { return priv(QString::number(value)); }
+QString priv(double value) { return priv(QString::number(value)); }
+
+QString redact(const QString& line) {
+    static const QRegularExpression span(QStringLiteral("\\x{E000}[^\\x{E001}]*\\x{E001}"));
+    QString out = line;
+    out.replace(span, QStringLiteral("<private>"));
+    out.remove(privateOpen);
+    out.remove(privateClose);
+    return out;
+}
+
+void install(const QString& logFilePath, int ringCapacity) {
+    Sink& s = sink();
+    {
+        QMutexLocker lock(&s.mutex);
+        s.filePath = logFilePath;
+        s.capacity = std::max(1, ringCapacity);
+        s.showPrivateOnConsole = qEnvironmentVariable("WHISKERLY_LOG_PRIVATE") == QStringLiteral("1");
+    }
+    if (!logFilePath.isEmpty()) QDir().mkpath(QFileInfo(logFilePath).absolutePath());
+    s.previous = qInstallMessageHandler(handler);
+}
+
+void uninstall() {
+    Sink& s = sink();
+    qInstallMessageHandler(s.previous);
+    QMutexLocker lock(&s.mutex);
+    s.ring.clear();
+    s.filePath.clear();
+}
+
+QStringList recentLines() {
+    Sink& s = sink();
+    QMutexLocker lock(&s.mutex);
+    QStringList lines;
+    lines.reserve(int(s.ring.size()));
+    for (const auto& line : s.ring) lines.append(line);
+    return lines;
+}
+
+QStringList readLogFile(const QString& logFilePath, int maxLines) {
+    QStringList lines;
+    for (const QString& path : {logFilePath + QStringLiteral(".1"), logFilePath}) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+        const auto text = QString::fromUtf8(file.readAll());
+        lines.append(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    }
+    if (lines.size() > maxLines) lines = lines.mid(lines.size() - maxLines);
+    return lines;
+}
+
+QString standardLogFilePath() { return QDir(dataFolder()).filePath(QStringLiteral("mewtide.log")); }
+
+}  // namespace whiskerly::Log

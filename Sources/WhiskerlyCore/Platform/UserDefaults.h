@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace whiskerly {
+
+// A key-value store of small settings values, one per defaults domain.
+// Values are bool, integer (qint64), double, QString, QByteArray, QVariantList or QVariantMap.
+// Main thread only.
+class UserDefaults {
+public:
+    virtual ~UserDefaults() = default;
+
+    // An invalid QVariant when the key is absent.
+    virtual QVariant object(const QString& key) const = 0;
+    // Setting an invalid QVariant removes the key.
+    virtual void set(const QString& key, const QVariant& value) = 0;
+    virtual void remove(const QString& key) = 0;
+    virtual QStringList keys() const = 0;
+
+    bool contains(const QString& key) const { return object(key).isValid(); }
+    // Typed reads answer nothing when the stored value has another type.
+    std::optional<QByteArray> data(const QString& key) const;
+    std::optional<QString> string(const QString& key) const;
+    std::optional<double> number(const QString& key) const;
+    // Like their platform counterparts: 0 / false when absent or not a number.
+    qint64 integer(const QString& key) const;
+    bool boolean(const QString& key) const;
+    double real(const QString& key) const;
+};
+
+class InMemoryUserDefaults : public UserDefaults {
+public:
+    InMemoryUserDefaults() = default;
+    explicit InMemoryUserDefaults(QHash<QString, QVariant> values) : values_(std::move(values)) {}
+
+    QVariant object(const QString& key) const override { return values_.value(key); }
+    void set(const QString& key, const QVariant& value) override;
+    void remove(const QString& key) override { values_.remove(key); }
+    QStringList keys() const override { return values_.keys(); }
+
+    int writeCount() const { return writes_; }
+
+private:
+    QHash<QString, QVariant> values_;
+    int writes_ = 0;
+};
+
+// One JSON file per domain, "<folder>/<domain>.json", written atomically after every change.
+// A file that cannot be parsed is moved aside (never silently overwritten) and the domain
+// starts empty; a file that cannot be read leaves the domain read-only for this run.
+class FileUserDefaults : public UserDefaults {
+public:
+    FileUserDefaults(QString folder, QString domain);
+
+    // The XDG config folder "Whiskerly", where every domain lives.
+    static QString standardFolder();
+
+    QVariant object(const QString& key) const override { return values_.value(key); }
+    void set(const QString& key, const QVariant& value) override;
+    void remove(const QString& key) override;
+    QStringList keys() const override { return values_.keys(); }
+
+    QString filePath() const { return path_; }
+    bool isReadOnly() const { return readOnly_; }
+    // Where an unparsable file was moved, when that happened at load.
+    std::optional<QString> movedAsidePath() const { return movedAside_; }
+    // Whether the domain's file exists on disk at all.
+    static bool domainExists(const QString& folder, const QString& domain);
+
+private:
+    void load();
+    bool save();
+
+    QString path_;
+    QHash<QString, QVariant> values_;
+    bool readOnly_ = false;
+    std::optional<QString> movedAside_;
+};
+
+}  // namespace whiskerly
