@@ -22,7 +22,7 @@ int runApplication(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     Log::install(Log::standardLogFilePath());
-    qCInfo(Log::launch) << "Mewtide" << BuildConfiguration::version() << "starting on"
+    qCInfo(Log::launch).noquote() << "Mewtide" << BuildConfiguration::version() << "starting on"
                         << QApplication::platformName();
 
     UnixSignalWatcher unixSignals({SIGINT, SIGTERM});
