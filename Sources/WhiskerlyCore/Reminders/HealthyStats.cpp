@@ -1,0 +1,36 @@
+#include "Reminders/HealthyStats.h"
+
+#include <algorithm>
+
+namespace whiskerly::HealthyStats {
+
+namespace {
+
+// "it", "both", "all 3".
+QString kindPhrase(qint64 enabledKinds) {
+    if (enabledKinds == 1) return QStringLiteral("it");
+    if (enabledKinds == 2) return QStringLiteral("both");
+    return QStringLiteral("all %1").arg(enabledKinds);
+}
+
+}  // namespace
+
+QString streakLine(qint64 streak, bool countsToday, qint64 doneKinds, qint64 enabledKinds, bool dayOff,
+                   const std::optional<LongestRun>& longestRun) {
+    if (enabledKinds < 1) return QStringLiteral("Turn on a reminder to start a healthy streak");
+    const QString phrase = kindPhrase(enabledKinds);
+    if (streak < 1 && !countsToday) {
+        if (enabledKinds == 1) return QStringLiteral("Do %1 once today to start a healthy streak").arg(phrase);
+        if (longestRun && longestRun->days >= 2)
+            return QStringLiteral("%1's on a %2-day run. Do %3 today to start a healthy streak")
+                .arg(longestRun->name, QString::number(longestRun->days), phrase);
+        return QStringLiteral("Do each one once today to start a healthy streak");
+    }
+    const QString head = QStringLiteral("%1-day healthy streak").arg(std::max<qint64>(streak, 1));
+    if (countsToday) return head + QString::fromUtf8(", kept today \u2713");
+    if (dayOff) return head + QStringLiteral(", safe on your day off");
+    if (doneKinds == 0) return head + QStringLiteral(". Do %1 today to keep it going").arg(phrase);
+    return head + QStringLiteral(". Do %1 more today to keep it going").arg(std::max<qint64>(enabledKinds - doneKinds, 0));
+}
+
+}  // namespace whiskerly::HealthyStats
