@@ -1,0 +1,52 @@
+#include "Reminders/LifetimeTotals.h"
+
+#include <algorithm>
+
+namespace whiskerly {
+
+namespace {
+
+const QString focusKey = QStringLiteral("focusSessions");
+const QString sinceKey = QStringLiteral("since");
+const QString startedKey = QStringLiteral("started");
+
+}  // namespace
+
+qint64 LifetimeTotals::operator[](ReminderKind kind) const {
+    switch (kind) {
+    case ReminderKind::stand: return stand;
+    case ReminderKind::stretch: return stretch;
+    case ReminderKind::water: return water;
+    }
+    return 0;
+}
+
+qint64& LifetimeTotals::operator[](ReminderKind kind) {
+    switch (kind) {
+    case ReminderKind::stand: return stand;
+    case ReminderKind::stretch: return stretch;
+    case ReminderKind::water: return water;
+    }
+    return stand;
+}
+
+QJsonObject LifetimeTotals::toJson() const {
+    QJsonObject object{{focusKey, focusSessions}, {startedKey, started}};
+    for (auto kind : ReminderKinds::allCases) object.insert(toString(kind), (*this)[kind]);
+    if (since) object.insert(sinceKey, Json::encode(*since));
+    return object;
+}
+
+std::expected<LifetimeTotals, JsonError> LifetimeTotals::fromJson(const QJsonValue& value) {
+    if (!value.isObject()) return std::unexpected(JsonError::wrongType);
+    const QJsonObject object = value.toObject();
+    const auto counter = [&](const QString& key) { return std::max<qint64>(0, Json::lenient<qint64>(object, key, 0)); };
+    LifetimeTotals totals;
+    totals.focusSessions = counter(focusKey);
+    for (auto kind : ReminderKinds::allCases) totals[kind] = counter(toString(kind));
+    totals.since = Json::optional<Date>(object, sinceKey);
+    totals.started = Json::lenient<bool>(object, startedKey, false);
+    return totals;
+}
+
+}  // namespace whiskerly
