@@ -2,8 +2,11 @@
 
 #include "Platform/Calendar.h"
 #include "Platform/Date.h"
+#include "Reminders/WorkSchedule.h"
 
+#include <QLocale>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace whiskerly {
@@ -26,6 +29,16 @@ struct Status {
 
     bool operator==(const Status&) const = default;
 };
+
+// Where `now` stands in the working week. While working, the time left and the progress run to
+// the end of the whole stretch of working time around `now`: windows that overlap or touch
+// (an overnight window running into the next day's) count as one. `time` writes a time of day
+// in the user's clock format; weekday names come from `locale`.
+Status status(const WorkSchedule& schedule, Date now, const Calendar& calendar,
+              const std::function<QString(Date)>& time, const QLocale& locale = QLocale());
+// The `text` of that status.
+QString text(const WorkSchedule& schedule, Date now, const Calendar& calendar,
+             const std::function<QString(Date)>& time, const QLocale& locale = QLocale());
 
 // The hour of `date` lies between 6 and 17.
 bool isDaytime(Date date, const Calendar& calendar);

@@ -13,7 +13,43 @@ QString kindPhrase(qint64 enabledKinds) {
     return QStringLiteral("all %1").arg(enabledKinds);
 }
 
+// What the kind's streak is a run of.
+QString activity(ReminderKind kind) {
+    switch (kind) {
+    case ReminderKind::stand: return QStringLiteral("standing up");
+    case ReminderKind::stretch: return QStringLiteral("stretching");
+    case ReminderKind::water: return QStringLiteral("drinking water");
+    }
+    return {};
+}
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
 }  // namespace
+
+QString plural(ReminderKind kind) {
+    switch (kind) {
+    case ReminderKind::stand: return QStringLiteral("stand-ups");
+    case ReminderKind::stretch: return QStringLiteral("stretches");
+    case ReminderKind::water: return QStringLiteral("sips");
+    }
+    return {};
+}
+
+QString Cheer::text() const {
+    return std::visit(
+        Overloaded{
+            [](const KindStreak& c) { return QStringLiteral("%1 days in a row of %2!").arg(QString::number(c.days), activity(c.kind)); },
+            [](const AllStreak& c) {
+                return QStringLiteral("%1 healthy days in a row: stand, stretch and water!").arg(c.days);
+            },
+            [](const BestDay& c) { return QStringLiteral("New record: %1 %2 today!").arg(QString::number(c.count), plural(c.kind)); },
+        },
+        value);
+}
 
 QString streakLine(qint64 streak, bool countsToday, qint64 doneKinds, qint64 enabledKinds, bool dayOff,
                    const std::optional<LongestRun>& longestRun) {

@@ -7,6 +7,30 @@ using HealthyStats::LongestRun;
 
 namespace {
 
+TEST(HealthyStats, CheerTexts) {
+    using HealthyStats::Cheer;
+    struct Case {
+        Cheer cheer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Cheer::kindStreak(ReminderKind::water, 7), "7 days in a row of drinking water!"},
+        {Cheer::kindStreak(ReminderKind::stand, 3), "3 days in a row of standing up!"},
+        {Cheer::kindStreak(ReminderKind::stretch, 100), "100 days in a row of stretching!"},
+        {Cheer::allStreak(14), "14 healthy days in a row: stand, stretch and water!"},
+        {Cheer::bestDay(ReminderKind::stretch, 5), "New record: 5 stretches today!"},
+        {Cheer::bestDay(ReminderKind::stand, 4), "New record: 4 stand-ups today!"},
+        {Cheer::bestDay(ReminderKind::water, 12000), "New record: 12000 sips today!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.cheer.text(), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(Cheer::bestDay(ReminderKind::stand, 4), Cheer::bestDay(ReminderKind::stand, 4));
+    EXPECT_NE(Cheer::bestDay(ReminderKind::stand, 4), Cheer::bestDay(ReminderKind::water, 4));
+    EXPECT_NE(Cheer::kindStreak(ReminderKind::stand, 7), Cheer::bestDay(ReminderKind::stand, 7));
+}
+
 TEST(HealthyStats, StreakLine) {
     struct Case {
         const char* rule;
