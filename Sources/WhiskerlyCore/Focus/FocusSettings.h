@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClosedRange.h"
 #include "Platform/Json.h"
 
 #include <QJsonObject>
@@ -9,13 +10,7 @@
 namespace whiskerly {
 
 // Inclusive bounds of one focus setting.
-struct FocusSettingRange {
-    int lowerBound = 0;
-    int upperBound = 0;
-
-    constexpr bool contains(int value) const { return value >= lowerBound && value <= upperBound; }
-    bool operator==(const FocusSettingRange&) const = default;
-};
+using FocusSettingRange = ClosedRange<int>;
 
 // The user's Pomodoro settings, stored inside the settings record under "focus".
 // Every constructor, the decoder and validated() round the focus and long-break lengths to
