@@ -51,6 +51,40 @@ QString Cheer::text() const {
         value);
 }
 
+Completed completed(const HealthyRecord& record, ReminderKind kind, Date now, qint64 countToday,
+                    const std::set<ReminderKind>& doneToday, const std::set<ReminderKind>& enabled,
+                    const WorkSchedule& schedule, const Calendar& calendar) {
+    Completed result{record, {}};
+    const Date today = calendar.startOfDay(now);
+
+    HealthyKindRecord& kindRecord = result.record[kind];
+    const auto kindCount = kindRecord.streak.counted(now, schedule, calendar);
+    kindRecord.streak = kindCount.streak;
+
+    bool bestDayDue = false;
+    if (countToday > kindRecord.bestDay) {
+        bestDayDue = kindRecord.bestDay >= 3 &&
+                     !(kindRecord.bestDayCheeredOn && calendar.isSameDay(*kindRecord.bestDayCheeredOn, today));
+        if (bestDayDue) kindRecord.bestDayCheeredOn = today;
+        kindRecord.bestDay = countToday;
+    }
+
+    std::optional<qint64> allMilestone;
+    const bool allDone = !enabled.empty() && std::all_of(enabled.begin(), enabled.end(), [&](ReminderKind k) {
+        return doneToday.contains(k);
+    });
+    if (allDone) {
+        const auto allCount = result.record.all.counted(now, schedule, calendar);
+        result.record.all = allCount.streak;
+        allMilestone = allCount.milestone;
+    }
+
+    if (allMilestone) result.cheers.push_back(Cheer::allStreak(*allMilestone));
+    if (kindCount.milestone) result.cheers.push_back(Cheer::kindStreak(kind, *kindCount.milestone));
+    if (bestDayDue) result.cheers.push_back(Cheer::bestDay(kind, countToday));
+    return result;
+}
+
 QString streakLine(qint64 streak, bool countsToday, qint64 doneKinds, qint64 enabledKinds, bool dayOff,
                    const std::optional<LongestRun>& longestRun) {
     if (enabledKinds < 1) return QStringLiteral("Turn on a reminder to start a healthy streak");

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "Platform/Calendar.h"
+#include "Platform/Date.h"
+#include "Reminders/HealthyRecord.h"
 #include "Reminders/ReminderKind.h"
+#include "Reminders/WorkSchedule.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <set>
 #include <variant>
+#include <vector>
 
 namespace whiskerly {
 
@@ -46,6 +52,24 @@ struct Cheer {
 
 // "stand-ups", "stretches", "sips".
 QString plural(ReminderKind kind);
+
+// A record with one more break applied and what deserves a cheer, in the order the cat says it.
+struct Completed {
+    HealthyRecord record;
+    std::vector<Cheer> cheers;
+
+    bool operator==(const Completed&) const = default;
+};
+
+// Applies one completed break of `kind` at `now`. `countToday` is that day's number of completed
+// breaks of the kind including this one; `doneToday` the kinds with a completed break that day,
+// `kind` included; `enabled` the kinds switched on. The kind's streak counts the day whether or
+// not the kind is enabled; the all-kinds streak counts it once every enabled kind is done.
+// A new best day is cheered at most once a day per kind, and only after an old best of 3 or more.
+// Leaves `started` as it was.
+Completed completed(const HealthyRecord& record, ReminderKind kind, Date now, qint64 countToday,
+                    const std::set<ReminderKind>& doneToday, const std::set<ReminderKind>& enabled,
+                    const WorkSchedule& schedule, const Calendar& calendar);
 
 // The enabled kind with the longest run, for the streak sentence.
 struct LongestRun {

@@ -1,11 +1,141 @@
 #include "Reminders/HealthyStats.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
+using HealthyStats::Cheer;
 using HealthyStats::LongestRun;
+using whiskerly::testing::calendarIn;
+using whiskerly::testing::localTime;
 
 namespace {
+
+const Calendar berlin = calendarIn("Europe/Berlin");
+const std::set<ReminderKind> allKinds{ReminderKind::stand, ReminderKind::stretch, ReminderKind::water};
+
+// Clocks go forward on Sunday 29 March 2026 in Berlin.
+Date march(int day, int hour, int minute = 0) { return localTime(berlin, 2026, 3, day, hour, minute); }
+
+DayStreak runEndingOn(Date day, qint64 current, qint64 celebrated = 0) {
+    return {current, current, berlin.startOfDay(day), celebrated};
+}
+
+HealthyStats::Completed complete(const HealthyRecord& record, ReminderKind kind, Date now, qint64 countToday,
+                                 std::set<ReminderKind> doneToday, std::set<ReminderKind> enabled = allKinds) {
+    return HealthyStats::completed(record, kind, now, countToday, doneToday, enabled, WorkSchedule(), berlin);
+}
+
+TEST(HealthyStats, CompletedCountsTheDayOncePerKind) {
+    HealthyRecord record;
+    record.started = true;
+    record.stand.streak = runEndingOn(march(28, 12), 4, 3);  // Saturday, the day before the clock change
+
+    // Sunday's first stand-up extends the run; Sunday is a 23-hour day.
+    const auto first = complete(record, ReminderKind::stand, march(29, 23, 30), 1, {ReminderKind::stand});
+    EXPECT_EQ(first.record.stand.streak, (DayStreak{5, 5, march(29, 0), 3}));
+    EXPECT_EQ(first.record.stand.bestDay, 1);
+    EXPECT_TRUE(first.cheers.empty());
+    EXPECT_TRUE(first.record.started);
+
+    // A second one the same day changes no streak, only the day's best.
+    const auto second = complete(first.record, ReminderKind::stand, march(29, 23, 45), 2, {ReminderKind::stand});
+    EXPECT_EQ(second.record.stand.streak, first.record.stand.streak);
+    EXPECT_EQ(second.record.stand.bestDay, 2);
+    EXPECT_EQ(second.record.all, DayStreak{});
+    EXPECT_TRUE(second.cheers.empty());
+
+    // The other kinds are left alone.
+    EXPECT_EQ(second.record.stretch, HealthyKindRecord{});
+    EXPECT_EQ(second.record.water, HealthyKindRecord{});
+}
+
+TEST(HealthyStats, CompletedLeavesStartedAsItWas) {
+    const HealthyRecord fresh;
+    EXPECT_FALSE(complete(fresh, ReminderKind::water, march(20, 10), 1, {ReminderKind::water}).record.started);
+}
+
+TEST(HealthyStats, AllKindsCountOnceEveryEnabledKindIsDone) {
+    const std::set<ReminderKind> standAndWater{ReminderKind::stand, ReminderKind::water};
+    HealthyRecord record;
+    record.started = true;
+    const Date monday = localTime(berlin, 2026, 6, 15, 10);
+
+    const auto stand = complete(record, ReminderKind::stand, monday, 1, {ReminderKind::stand}, standAndWater);
+    EXPECT_EQ(stand.record.all, DayStreak{});
+    // A disabled kind's break still counts its own streak but never matters for the all-kinds one.
+    const auto stretch = complete(stand.record, ReminderKind::stretch, monday + 60, 1,
+                                  {ReminderKind::stand, ReminderKind::stretch}, standAndWater);
+    EXPECT_EQ(stretch.record.stretch.streak.current, 1);
+    EXPECT_EQ(stretch.record.all, DayStreak{});
+    const auto water = complete(stretch.record, ReminderKind::water, monday + 120, 1,
+                                {ReminderKind::stand, ReminderKind::stretch, ReminderKind::water}, standAndWater);
+    EXPECT_EQ(water.record.all, (DayStreak{1, 1, berlin.startOfDay(monday), 0}));
+    const auto again = complete(water.record, ReminderKind::stretch, monday + 180, 2,
+                                {ReminderKind::stand, ReminderKind::stretch, ReminderKind::water}, standAndWater);
+    EXPECT_EQ(again.record.all, water.record.all);
+
+    // With nothing enabled the all-kinds streak never moves.
+    const auto none = complete(record, ReminderKind::water, monday, 1, {ReminderKind::water}, {});
+    EXPECT_EQ(none.record.all, DayStreak{});
+    EXPECT_EQ(none.record.water.streak.current, 1);
+}
+
+TEST(HealthyStats, MilestoneCheersComeAllKindsFirst) {
+    HealthyRecord record;
+    record.started = true;
+    const Date saturday = march(28, 12);
+    record.stand.streak = runEndingOn(saturday, 6, 3);
+    record.stretch.streak = runEndingOn(saturday, 10, 7);
+    record.water.streak = runEndingOn(saturday, 10, 7);
+    record.all = runEndingOn(saturday, 6, 3);
+
+    // Stretch and water already done on Sunday; this stand-up completes the day.
+    const Date sunday = march(29, 18);
+    const auto result = complete(record, ReminderKind::stand, sunday, 1, allKinds);
+    EXPECT_EQ(result.cheers, (std::vector<Cheer>{Cheer::allStreak(7), Cheer::kindStreak(ReminderKind::stand, 7)}));
+    EXPECT_EQ(result.record.all.celebrated, 7);
+    EXPECT_EQ(result.record.stand.streak.celebrated, 7);
+    ASSERT_EQ(result.cheers.size(), 2u);
+    EXPECT_EQ(result.cheers[0].text(), QStringLiteral("7 healthy days in a row: stand, stretch and water!"));
+}
+
+TEST(HealthyStats, BestDayIsCheeredOnceADayAfterAnOldBestOfThree) {
+    const Date monday = localTime(berlin, 2026, 6, 15, 10);
+    const Date mondayStart = berlin.startOfDay(monday);
+    struct Case {
+        const char* rule;
+        qint64 oldBest;
+        std::optional<Date> cheeredOn;
+        qint64 countToday;
+        bool cheered;
+        qint64 newBest;
+        std::optional<Date> newCheeredOn;
+    };
+    const Case cases[] = {
+        {"beating a best of 3", 3, std::nullopt, 4, true, 4, mondayStart},
+        {"beating it again the same day is silent", 4, mondayStart, 5, false, 5, mondayStart},
+        {"a best cheered on an earlier day can be cheered again", 5, mondayStart - 86400 * 3, 6, true, 6, mondayStart},
+        {"an old best of 2 is not worth a cheer", 2, std::nullopt, 3, false, 3, std::nullopt},
+        {"an old best of 0", 0, std::nullopt, 1, false, 1, std::nullopt},
+        {"equalling the best is no record", 4, std::nullopt, 4, false, 4, std::nullopt},
+        {"below the best", 6, std::nullopt, 2, false, 6, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        HealthyRecord record;
+        record.started = true;
+        record.stand.bestDay = c.oldBest;
+        record.stand.bestDayCheeredOn = c.cheeredOn;
+        record.stand.streak = runEndingOn(monday, 1);  // today already counted: no streak cheers
+        const auto result = complete(record, ReminderKind::stand, monday, c.countToday, {ReminderKind::stand});
+        const auto expected = c.cheered ? std::vector<Cheer>{Cheer::bestDay(ReminderKind::stand, c.countToday)}
+                                        : std::vector<Cheer>{};
+        EXPECT_EQ(result.cheers, expected);
+        EXPECT_EQ(result.record.stand.bestDay, c.newBest);
+        EXPECT_EQ(result.record.stand.bestDayCheeredOn, c.newCheeredOn);
+    }
+}
 
 TEST(HealthyStats, CheerTexts) {
     using HealthyStats::Cheer;
