@@ -1,10 +1,90 @@
 #include "ActivitySummary.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace whiskerly::ActivitySummary {
+
+namespace {
+
+// A calendar day as the half-open range of moments that lie on it.
+struct DayRange {
+    Date start;
+    Date end;
+
+    DayRange(QDate day, const Calendar& calendar)
+        : start(calendar.startOfDay(day)), end(calendar.startOfDay(day.addDays(1))) {}
+    bool contains(Date moment) const { return start <= moment && moment < end; }
+};
+
+bool isDone(const ReminderEvent& event) { return event.action == ReminderAction::completed; }
+
+}  // namespace
+
+std::vector<std::map<ReminderKind, qint64>> hourly(const std::vector<ReminderEvent>& events, Date day,
+                                                   const Calendar& calendar) {
+    std::vector<std::map<ReminderKind, qint64>> hours(24);
+    const DayRange range(calendar.localDay(day), calendar);
+    for (const auto& event : events) {
+        if (!isDone(event) || !range.contains(event.timestampUTC)) continue;
+        const int hour = calendar.components(event.timestampUTC).hour;
+        ++hours[std::size_t(hour)][event.kind];
+    }
+    return hours;
+}
+
+std::vector<ActivityDay> daily(const std::vector<ReminderEvent>& events, Date endingOn, const Calendar& calendar) {
+    const QDate last = calendar.localDay(endingOn);
+    std::vector<ActivityDay> days;
+    for (int offset = -6; offset <= 0; ++offset) {
+        const QDate day = last.addDays(offset);
+        if (!day.isValid()) continue;
+        const DayRange range(day, calendar);
+        ActivityDay entry{range.start, {}};
+        for (const auto& event : events)
+            if (isDone(event) && range.contains(event.timestampUTC)) ++entry.counts[event.kind];
+        days.push_back(std::move(entry));
+    }
+    return days;
+}
+
+qint64 doneCount(const std::vector<ReminderEvent>& events, Date from, Date to) {
+    return std::count_if(events.begin(), events.end(), [&](const ReminderEvent& event) {
+        return isDone(event) && from <= event.timestampUTC && event.timestampUTC < to;
+    });
+}
+
+ActivityActionCounts actionCounts(ReminderKind kind, const std::vector<ReminderEvent>& events, Date from, Date to) {
+    ActivityActionCounts counts;
+    for (const auto& event : events) {
+        if (event.kind != kind || event.timestampUTC < from || !(event.timestampUTC < to)) continue;
+        switch (event.action) {
+        case ReminderAction::presented: break;
+        case ReminderAction::snoozed: ++counts.snoozed; break;
+        case ReminderAction::completed: ++counts.done; break;
+        case ReminderAction::skipped: ++counts.skipped; break;
+        case ReminderAction::missed:
+        case ReminderAction::interrupted: ++counts.missed; break;
+        }
+    }
+    return counts;
+}
+
+bool isTimelineEvent(const ReminderEvent& event) { return event.action != ReminderAction::presented; }
+
+QString word(ReminderAction action) {
+    switch (action) {
+    case ReminderAction::presented: return QStringLiteral("Shown");
+    case ReminderAction::snoozed: return QStringLiteral("Snoozed");
+    case ReminderAction::completed: return QStringLiteral("Done");
+    case ReminderAction::skipped: return QStringLiteral("Skipped");
+    case ReminderAction::missed: return QStringLiteral("Missed");
+    case ReminderAction::interrupted: return QStringLiteral("Interrupted");
+    }
+    return {};
+}
 
 std::optional<QString> dayComparison(qint64 today, qint64 yesterday) {
     if (today == 0 && yesterday == 0) return std::nullopt;

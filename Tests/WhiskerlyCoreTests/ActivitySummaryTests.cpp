@@ -1,10 +1,112 @@
 #include "ActivitySummary.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
+using whiskerly::testing::calendarIn;
+using whiskerly::testing::localTime;
 
 namespace {
+
+const Calendar london = calendarIn("Europe/London");
+
+ReminderEvent event(ReminderKind kind, Date at, ReminderAction action = ReminderAction::completed) {
+    return {QUuid::createUuid(), QUuid::createUuid(), kind, at, action, ReminderEventSource::notification};
+}
+
+// Clocks go back at 02:00 on Sunday 25 October 2026 in London: 01:00 to 02:00 happens twice.
+Date october(int day, int hour, int minute = 0, int second = 0) {
+    return localTime(london, 2026, 10, day, hour, minute, second);
+}
+
+TEST(ActivitySummary, HourlyCountsTheDaysBreaksByLocalHour) {
+    const std::vector<ReminderEvent> events{
+        event(ReminderKind::stand, october(24, 23, 59, 59)),  // the day before
+        event(ReminderKind::stand, october(25, 0, 0)),
+        event(ReminderKind::water, october(25, 1, 30)),         // first 01:30
+        event(ReminderKind::water, october(25, 1, 30) + 3600),  // second 01:30
+        event(ReminderKind::stretch, october(25, 9, 15)),
+        event(ReminderKind::stretch, october(25, 9, 45), ReminderAction::skipped),
+        event(ReminderKind::stand, october(25, 23, 59, 59)),
+        event(ReminderKind::stand, october(26, 0, 0)),
+    };
+    const auto hours = ActivitySummary::hourly(events, october(25, 12), london);
+    ASSERT_EQ(hours.size(), 24u);
+    std::vector<std::map<ReminderKind, qint64>> expected(24);
+    expected[0] = {{ReminderKind::stand, 1}};
+    expected[1] = {{ReminderKind::water, 2}};
+    expected[9] = {{ReminderKind::stretch, 1}};
+    expected[23] = {{ReminderKind::stand, 1}};
+    EXPECT_EQ(hours, expected);
+    const std::vector<std::map<ReminderKind, qint64>> emptyHours(24);
+    EXPECT_EQ(ActivitySummary::hourly({}, october(25, 12), london), emptyHours);
+}
+
+TEST(ActivitySummary, DailyGivesSevenDaysOldestFirst) {
+    const std::vector<ReminderEvent> events{
+        event(ReminderKind::water, october(18, 23, 59)),  // before the week
+        event(ReminderKind::water, october(19, 8)),
+        event(ReminderKind::water, october(19, 9)),
+        event(ReminderKind::stand, october(25, 1, 30) + 3600),
+        event(ReminderKind::stand, october(25, 23, 30), ReminderAction::missed),
+        event(ReminderKind::stand, october(26, 0, 0)),  // after the week
+    };
+    const auto days = ActivitySummary::daily(events, october(25, 23, 59), london);
+    ASSERT_EQ(days.size(), 7u);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(days[std::size_t(i)].day, october(19 + i, 0));
+    EXPECT_EQ(days[0].counts, (std::map<ReminderKind, qint64>{{ReminderKind::water, 2}}));
+    for (int i = 1; i < 6; ++i) EXPECT_TRUE(days[std::size_t(i)].counts.empty());
+    EXPECT_EQ(days[6].counts, (std::map<ReminderKind, qint64>{{ReminderKind::stand, 1}}));
+
+    const auto empty = ActivitySummary::daily({}, october(25, 12), london);
+    ASSERT_EQ(empty.size(), 7u);
+    EXPECT_EQ(empty.front().day, october(19, 0));
+    EXPECT_EQ(empty.back().day, october(25, 0));
+}
+
+TEST(ActivitySummary, RangesIncludeTheirStartAndExcludeTheirEnd) {
+    const Date from = october(20, 0);
+    const Date to = october(21, 0);
+    const std::vector<ReminderEvent> events{
+        event(ReminderKind::stand, from - 0.001),
+        event(ReminderKind::stand, from),
+        event(ReminderKind::stand, from + 3600, ReminderAction::presented),
+        event(ReminderKind::stand, from + 3601, ReminderAction::snoozed),
+        event(ReminderKind::stand, from + 7200, ReminderAction::snoozed),
+        event(ReminderKind::stand, from + 7300, ReminderAction::skipped),
+        event(ReminderKind::stand, from + 7400, ReminderAction::missed),
+        event(ReminderKind::stand, from + 7500, ReminderAction::interrupted),
+        event(ReminderKind::water, from + 7600),
+        event(ReminderKind::water, from + 7700, ReminderAction::skipped),
+        event(ReminderKind::stand, to - 0.001),
+        event(ReminderKind::stand, to),
+        event(ReminderKind::stand, to, ReminderAction::missed),
+    };
+    EXPECT_EQ(ActivitySummary::doneCount(events, from, to), 3);
+    EXPECT_EQ(ActivitySummary::actionCounts(ReminderKind::stand, events, from, to), (ActivityActionCounts{2, 2, 1, 2}));
+    EXPECT_EQ(ActivitySummary::actionCounts(ReminderKind::water, events, from, to), (ActivityActionCounts{1, 0, 1, 0}));
+    EXPECT_EQ(ActivitySummary::actionCounts(ReminderKind::stretch, events, from, to), ActivityActionCounts{});
+    EXPECT_EQ(ActivitySummary::doneCount(events, to, from), 0);
+}
+
+TEST(ActivitySummary, TimelineWordsAndWhatItLists) {
+    struct Case {
+        ReminderAction action;
+        const char* word;
+        bool listed;
+    };
+    const Case cases[] = {
+        {ReminderAction::presented, "Shown", false},  {ReminderAction::snoozed, "Snoozed", true},
+        {ReminderAction::completed, "Done", true},    {ReminderAction::skipped, "Skipped", true},
+        {ReminderAction::missed, "Missed", true},     {ReminderAction::interrupted, "Interrupted", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(ActivitySummary::word(c.action), QString::fromUtf8(c.word));
+        EXPECT_EQ(ActivitySummary::isTimelineEvent(event(ReminderKind::stand, october(20, 9), c.action)), c.listed);
+    }
+}
 
 std::optional<QString> text(const char* value) {
     if (!value) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "Reminders/HealthyStats.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace whiskerly::HealthyStats {
 
@@ -21,6 +22,14 @@ QString activity(ReminderKind kind) {
     case ReminderKind::water: return QStringLiteral("drinking water");
     }
     return {};
+}
+
+// The largest milestone a run of `current` days has passed; 0 below the first.
+qint64 reachedMilestone(qint64 current) {
+    qint64 reached = 0;
+    for (qint64 milestone : DayStreak::milestones)
+        if (milestone <= current) reached = milestone;
+    return reached;
 }
 
 template <class... Ts>
@@ -82,6 +91,62 @@ Completed completed(const HealthyRecord& record, ReminderKind kind, Date now, qi
     if (allMilestone) result.cheers.push_back(Cheer::allStreak(*allMilestone));
     if (kindCount.milestone) result.cheers.push_back(Cheer::kindStreak(kind, *kindCount.milestone));
     if (bestDayDue) result.cheers.push_back(Cheer::bestDay(kind, countToday));
+    return result;
+}
+
+HealthyRecord built(const std::vector<ReminderEvent>& events, const std::set<ReminderKind>& enabled,
+                    const WorkSchedule& schedule, const Calendar& calendar) {
+    std::vector<ReminderEvent> done;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(done),
+                 [](const ReminderEvent& event) { return event.action == ReminderAction::completed; });
+    std::stable_sort(done.begin(), done.end(), [](const ReminderEvent& a, const ReminderEvent& b) {
+        return a.timestampUTC < b.timestampUTC;
+    });
+
+    HealthyRecord record;
+    std::optional<Date> currentDay;
+    Date currentDayEnd;
+    std::map<ReminderKind, qint64> counts;
+    for (const auto& event : done) {
+        // Sorted events leave the current day only forwards; its end saves a zone lookup per event.
+        if (!currentDay || event.timestampUTC >= currentDayEnd) {
+            const QDate day = calendar.localDay(event.timestampUTC);
+            currentDay = calendar.startOfDay(day);
+            currentDayEnd = calendar.startOfDay(day.addDays(1));
+            counts.clear();
+        }
+        const qint64 count = ++counts[event.kind];
+        std::set<ReminderKind> doneToday;
+        for (const auto& entry : counts) doneToday.insert(entry.first);
+        record = completed(record, event.kind, event.timestampUTC, count, doneToday, enabled, schedule, calendar).record;
+    }
+
+    for (ReminderKind kind : ReminderKinds::allCases) {
+        HealthyKindRecord& kindRecord = record[kind];
+        kindRecord.streak.celebrated = reachedMilestone(kindRecord.streak.current);
+        kindRecord.bestDayCheeredOn = currentDay;
+    }
+    record.all.celebrated = reachedMilestone(record.all.current);
+    record.started = true;
+    return record;
+}
+
+std::vector<DayCounts> dailyCounts(const std::vector<ReminderEvent>& events, qint64 days, Date now,
+                                   const Calendar& calendar) {
+    const qint64 n = std::max<qint64>(days, 1);
+    const QDate today = calendar.localDay(now);
+    std::vector<DayCounts> result;
+    for (qint64 offset = n - 1; offset >= 0; --offset) {
+        const QDate day = today.addDays(-offset);
+        if (!day.isValid()) continue;
+        const Date start = calendar.startOfDay(day);
+        const Date end = calendar.startOfDay(day.addDays(1));
+        DayCounts entry{start, {}};
+        for (const auto& event : events)
+            if (event.action == ReminderAction::completed && start <= event.timestampUTC && event.timestampUTC < end)
+                ++entry.counts[event.kind];
+        result.push_back(std::move(entry));
+    }
     return result;
 }
 

@@ -3,11 +3,13 @@
 #include "Platform/Calendar.h"
 #include "Platform/Date.h"
 #include "Reminders/HealthyRecord.h"
+#include "Reminders/ReminderEvent.h"
 #include "Reminders/ReminderKind.h"
 #include "Reminders/WorkSchedule.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <map>
 #include <optional>
 #include <set>
 #include <variant>
@@ -70,6 +72,24 @@ struct Completed {
 Completed completed(const HealthyRecord& record, ReminderKind kind, Date now, qint64 countToday,
                     const std::set<ReminderKind>& doneToday, const std::set<ReminderKind>& enabled,
                     const WorkSchedule& schedule, const Calendar& calendar);
+
+// Rebuilds the record from a reminder history, judging every past day against today's
+// `enabled` set. Milestones already reached and today's best day are marked as cheered so that
+// nothing is cheered twice. The result is `started`.
+HealthyRecord built(const std::vector<ReminderEvent>& events, const std::set<ReminderKind>& enabled,
+                    const WorkSchedule& schedule, const Calendar& calendar);
+
+// Completed breaks of each kind on one calendar day; a kind with none has no entry.
+struct DayCounts {
+    Date day;  // start of the day
+    std::map<ReminderKind, qint64> counts;
+
+    bool operator==(const DayCounts&) const = default;
+};
+
+// The last `days` days (at least one), oldest first, ending with the day of `now`.
+std::vector<DayCounts> dailyCounts(const std::vector<ReminderEvent>& events, qint64 days, Date now,
+                                   const Calendar& calendar);
 
 // The enabled kind with the longest run, for the streak sentence.
 struct LongestRun {

@@ -137,6 +137,111 @@ TEST(HealthyStats, BestDayIsCheeredOnceADayAfterAnOldBestOfThree) {
     }
 }
 
+ReminderEvent event(ReminderKind kind, Date at, ReminderAction action = ReminderAction::completed) {
+    return {QUuid::createUuid(), QUuid::createUuid(), kind, at, action, ReminderEventSource::menu};
+}
+
+// Monday 15 June 2026 and the days around it.
+Date june(int day, int hour, int minute = 0) { return localTime(berlin, 2026, 6, day, hour, minute); }
+
+TEST(HealthyStats, BuiltFromAnEmptyHistory) {
+    HealthyRecord expected;
+    expected.started = true;
+    EXPECT_EQ(HealthyStats::built({}, allKinds, WorkSchedule(), berlin), expected);
+    // Answers other than a completion count for nothing.
+    const std::vector<ReminderEvent> unanswered{event(ReminderKind::stand, june(15, 10), ReminderAction::skipped),
+                                                event(ReminderKind::water, june(15, 11), ReminderAction::snoozed),
+                                                event(ReminderKind::water, june(15, 12), ReminderAction::missed)};
+    EXPECT_EQ(HealthyStats::built(unanswered, allKinds, WorkSchedule(), berlin), expected);
+}
+
+TEST(HealthyStats, BuiltSettlesWhatWasAlreadyReached) {
+    // Nine days of stand-ups ending today, Wednesday 17 June: three a day, four today.
+    std::vector<ReminderEvent> events;
+    for (int day = 9; day <= 17; ++day)
+        for (int i = 0; i < (day == 17 ? 4 : 3); ++i) events.push_back(event(ReminderKind::stand, june(day, 9 + i)));
+    const std::set<ReminderKind> standOnly{ReminderKind::stand};
+    const HealthyRecord record = HealthyStats::built(events, standOnly, WorkSchedule(), berlin);
+
+    EXPECT_TRUE(record.started);
+    EXPECT_EQ(record.stand.streak, (DayStreak{9, 9, berlin.startOfDay(june(17, 0)), 7}));
+    EXPECT_EQ(record.stand.bestDay, 4);
+    EXPECT_EQ(record.stand.bestDayCheeredOn, berlin.startOfDay(june(17, 0)));
+    EXPECT_EQ(record.all, (DayStreak{9, 9, berlin.startOfDay(june(17, 0)), 7}));
+    // Kinds without breaks keep empty streaks but share the settled day.
+    EXPECT_EQ(record.water.streak, DayStreak{});
+    EXPECT_EQ(record.water.bestDayCheeredOn, berlin.startOfDay(june(17, 0)));
+
+    // A further stand-up today cheers neither a milestone nor a record.
+    const auto next = HealthyStats::completed(record, ReminderKind::stand, june(17, 15), 5, standOnly, standOnly,
+                                              WorkSchedule(), berlin);
+    EXPECT_TRUE(next.cheers.empty());
+    EXPECT_EQ(next.record.stand.bestDay, 5);
+}
+
+TEST(HealthyStats, BuiltJudgesThePastAgainstTodaysEnabledKinds) {
+    std::vector<ReminderEvent> events;
+    for (int day = 15; day <= 17; ++day) {
+        events.push_back(event(ReminderKind::stand, june(day, 10)));
+        events.push_back(event(ReminderKind::water, june(day, 11)));
+    }
+    const std::set<ReminderKind> standAndWater{ReminderKind::stand, ReminderKind::water};
+    EXPECT_EQ(HealthyStats::built(events, standAndWater, WorkSchedule(), berlin).all.current, 3);
+    EXPECT_EQ(HealthyStats::built(events, allKinds, WorkSchedule(), berlin).all, DayStreak{});
+    EXPECT_EQ(HealthyStats::built(events, {}, WorkSchedule(), berlin).all, DayStreak{});
+}
+
+TEST(HealthyStats, BuiltIgnoresTheOrderOfTheInput) {
+    // Three days across the clock change of Sunday 29 March 2026, weekend days off.
+    WorkSchedule weekdays;
+    weekdays.days[0].enabled = false;
+    weekdays.days[6].enabled = false;
+    const std::vector<ReminderEvent> ordered{
+        event(ReminderKind::stand, march(27, 10)), event(ReminderKind::water, march(27, 11)),
+        event(ReminderKind::stretch, march(27, 12)), event(ReminderKind::stand, march(29, 23, 30)),
+        event(ReminderKind::stand, march(30, 0, 10)), event(ReminderKind::stand, march(30, 9)),
+        event(ReminderKind::water, march(30, 9, 30)), event(ReminderKind::stretch, march(30, 10)),
+    };
+    std::vector<ReminderEvent> shuffled(ordered.rbegin(), ordered.rend());
+    std::swap(shuffled[1], shuffled[5]);
+    const HealthyRecord fromOrdered = HealthyStats::built(ordered, allKinds, weekdays, berlin);
+    EXPECT_EQ(HealthyStats::built(shuffled, allKinds, weekdays, berlin), fromOrdered);
+
+    // Friday, Sunday (a day off) and Monday make a run of 3 stand days; Monday has two stand-ups.
+    EXPECT_EQ(fromOrdered.stand.streak.current, 3);
+    EXPECT_EQ(fromOrdered.stand.streak.celebrated, 3);
+    EXPECT_EQ(fromOrdered.stand.bestDay, 2);
+    // Every kind on Friday and on Monday; the weekend between is off.
+    EXPECT_EQ(fromOrdered.all.current, 2);
+    EXPECT_EQ(fromOrdered.all.lastDay, march(30, 0));
+}
+
+TEST(HealthyStats, DailyCounts) {
+    const std::vector<ReminderEvent> events{
+        event(ReminderKind::stand, march(28, 23, 59)),
+        event(ReminderKind::stand, march(29, 0, 0)),
+        event(ReminderKind::water, march(29, 3, 0)),  // after the clocks went forward
+        event(ReminderKind::water, march(29, 23, 30)),
+        event(ReminderKind::stretch, march(29, 12), ReminderAction::skipped),
+        event(ReminderKind::stretch, march(29, 13), ReminderAction::snoozed),
+        event(ReminderKind::stretch, march(29, 14), ReminderAction::missed),
+        event(ReminderKind::stand, march(30, 0, 0)),
+    };
+    const auto days = HealthyStats::dailyCounts(events, 3, march(29, 18), berlin);
+    const std::vector<HealthyStats::DayCounts> expected{
+        {march(27, 0), {}},
+        {march(28, 0), {{ReminderKind::stand, 1}}},
+        {march(29, 0), {{ReminderKind::stand, 1}, {ReminderKind::water, 2}}},
+    };
+    EXPECT_EQ(days, expected);
+
+    for (qint64 n : {0, 1, -4}) {
+        SCOPED_TRACE(n);
+        const auto one = HealthyStats::dailyCounts(events, n, march(30, 8), berlin);
+        EXPECT_EQ(one, (std::vector<HealthyStats::DayCounts>{{march(30, 0), {{ReminderKind::stand, 1}}}}));
+    }
+}
+
 TEST(HealthyStats, CheerTexts) {
     using HealthyStats::Cheer;
     struct Case {
