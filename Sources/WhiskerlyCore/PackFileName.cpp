@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace whiskerly::PackFileName {
 
 namespace {
@@ -35,6 +37,12 @@ bool isSafe(const QString& name) {
     if (name.isEmpty() || name == QStringLiteral(".")) return false;
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QStringLiteral("..")) &&
            !name.contains(QChar(0));
+}
+
+bool precedes(const QString& a, const QString& b) {
+    const QList<uint> left = a.normalized(QString::NormalizationForm_C).toUcs4();
+    const QList<uint> right = b.normalized(QString::NormalizationForm_C).toUcs4();
+    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
 }
 
 bool isContained(const QString& path, const QString& folder) {

@@ -11,6 +11,10 @@ namespace PackFileName {
 // non-ASCII letters are fine.
 bool isSafe(const QString& name);
 
+// The order of names in a look: whole strings by Unicode scalar value after NFC
+// normalisation (plain byte order for ASCII names).
+bool precedes(const QString& a, const QString& b);
+
 // Text only: `path` begins with `folder` plus "/" and is longer than that.
 bool isContained(const QString& path, const QString& folder);
 
