@@ -169,6 +169,7 @@ CatClip groom() {
     base.eyes = CatPose::Eyes::closed;
     base.legs[0].jointForward = -1;
     base.legs[0].pawTilt = -40;
+    base.pawOverHead = true;
     auto at = [&](QPointF paw, qreal roll, qreal tongue, qreal ph) {
         CatPose p = sway(base, ph, 5);
         p.legs[0].paw = paw;
@@ -176,13 +177,13 @@ CatClip groom() {
         p.tongue = tongue;
         return p;
     };
-    const QString lickA = b.frame(at({350, 306}, 16, 1.0, 0));
-    const QString lickB = b.frame(at({348, 296}, 10, 0.35, 1));
-    const QString wipe1 = b.frame(at({344, 270}, 20, 0, 2));
-    CatPose w2 = at({334, 236}, 26, 0, 3);
+    const QString lickA = b.frame(at({370, 318}, 16, 1.0, 0));
+    const QString lickB = b.frame(at({368, 308}, 10, 0.35, 1));
+    const QString wipe1 = b.frame(at({356, 280}, 20, 0, 2));
+    CatPose w2 = at({340, 246}, 26, 0, 3);
     w2.earFlat = 0.35;
     const QString wipe2 = b.frame(w2);
-    CatPose w3 = at({322, 214}, 30, 0, 4);
+    CatPose w3 = at({326, 222}, 30, 0, 4);
     w3.earFlat = 0.5;
     const QString wipe3 = b.frame(w3);
     for (int i = 0; i < 3; ++i) {
@@ -254,7 +255,18 @@ CatClip wake() {
     b.play(b.frame(awake), 2);
     b.play(b.frame(blinked(awake)));
     b.play(b.frame(awake), 2);
-    for (qreal t : {0.2, 0.4, 0.6, 0.8}) b.play(b.frame(CatPose::lerp(awake, stand, smooth(t))));
+    // Getting up: the tail unwraps, the cat rises through a crouch.
+    CatPose unwrapped = awake;
+    unwrapped.tailFront = false;
+    unwrapped.tailRootT = stand.tailRootT;
+    unwrapped.tailRootS = stand.tailRootS;
+    unwrapped.tailAngles = {178, 182, 186, 188, 184, 172};
+    CatPose crouch = CatPoses::squash();
+    crouch.eyeOpen = 1;
+    crouch.tailAngles = {-178, -172, -160, -146, -130, -112};
+    b.play(b.frame(CatPose::lerp(unwrapped, crouch, 0.45)));
+    b.play(b.frame(crouch));
+    b.play(b.frame(CatPose::lerp(crouch, stand, 0.5)));
     b.play(b.frame(stand));
     return b.done();
 }

@@ -239,6 +239,11 @@ public:
         drawBody();
         if (pose_.tailFront) drawTail();
         drawHead();
+        if (pose_.pawOverHead) {
+            strokeOutline(p_, g_.legShapes[0], look_.outline);
+            fillFur(p_, g_.legShapes[0], look_.fur);
+            decorateLeg(0, false);
+        }
         if (pose_.bowl) drawBowlFront();
         p_.restore();
     }
@@ -347,12 +352,12 @@ private:
             decorateLeg(i, false);
         };
         for (int i : {1, 0})
-            if (!overTorso(i)) drawLeg(i);
+            if (!overTorso(i) && !(i == 0 && pose_.pawOverHead)) drawLeg(i);
         fillFur(p_, torso, look_.fur);
         decorateTorso(torso);
         if (overTorso(1)) drawLeg(1);
         if (pose_.haunch > 0.01) drawHaunch();
-        if (overTorso(0)) drawLeg(0);
+        if (overTorso(0) && !pose_.pawOverHead) drawLeg(0);
         if (pose_.haunch > 0.01) return;
         // The near thigh's curve, so the hind leg reads as a haunch.
         const Tube& hind = g_.legs[1];
@@ -468,7 +473,7 @@ private:
         const QPointF base = (b0.p + b1.p) / 2;
         QPointF tp = tip.p;
         // Flattened ears swing out to the sides; the near ear can twitch.
-        const qreal swing = s * 62 * flat + (side < 0 ? pose_.earTwitch : 0);
+        const qreal swing = s * 80 * flat + (side < 0 ? pose_.earTwitch : 0);
         tp = base + rotated(tp - base, swing);
         Ear e;
         e.depth = (b0.z + b1.z + tip.z) / 3;
@@ -521,9 +526,9 @@ private:
         if (pose_.scruff) {
             // A fold of neck skin pinched upward behind the head: the cat is held by it.
             auto at = [&](qreal x, qreal y) { return h.c + rotated(QPointF(x, y) * h.r, h.roll); };
-            scruff.moveTo(at(-0.95, -0.2));
-            scruff.cubicTo(at(-1.05, -0.55), at(-0.98, -0.85), at(-0.86, -0.98));
-            scruff.cubicTo(at(-0.76, -0.9), at(-0.7, -0.75), at(-0.62, -0.62));
+            scruff.moveTo(at(-0.55, -0.7));
+            scruff.cubicTo(at(-0.5, -1.0), at(-0.36, -1.22), at(-0.22, -1.3));
+            scruff.cubicTo(at(-0.12, -1.22), at(-0.02, -1.0), at(0.06, -0.8));
             scruff.closeSubpath();
         }
         strokeOutline(p_, farEar.shape, look_.outline);
@@ -532,7 +537,17 @@ private:
         strokeOutline(p_, head, look_.outline);
         drawEar(farEar, Part::farEar);
         drawEar(nearEar, Part::nearEar);
-        if (!scruff.isEmpty()) fillFur(p_, scruff, look_.fur);
+        if (!scruff.isEmpty()) {
+            fillFur(p_, scruff, look_.fur);
+            // Creases of the pinched skin.
+            auto at = [&](qreal x, qreal y) { return h.c + rotated(QPointF(x, y) * h.r, h.roll); };
+            QPainterPath creases;
+            creases.moveTo(at(-0.38, -0.95));
+            creases.quadTo(at(-0.3, -1.08), at(-0.24, -1.2));
+            creases.moveTo(at(-0.16, -0.95));
+            creases.quadTo(at(-0.18, -1.06), at(-0.2, -1.16));
+            p_.strokePath(creases, outlinePen(mixColor(look_.outline, look_.fur, 0.3), kDetail * 0.7));
+        }
         fillFur(p_, head, look_.fur);
         p_.save();
         p_.setClipPath(head);
@@ -720,8 +735,8 @@ private:
 
         if (pose_.mouth == CatPose::Mouth::open && pose_.mouthOpen > 0.02) {
             const auto c = h.project(0, -36, 1.0);
-            const qreal ow = h.r * 0.15 * std::max<qreal>(Head::squeeze(c.z), 0.6);
-            const qreal oh = h.r * 0.2 * pose_.mouthOpen;
+            const qreal ow = h.r * 0.17 * std::max<qreal>(Head::squeeze(c.z), 0.6);
+            const qreal oh = h.r * 0.28 * pose_.mouthOpen;
             QPainterPath m;
             QTransform t;
             t.translate(c.p.x(), c.p.y() + oh * 0.4);
@@ -808,7 +823,7 @@ private:
     void drawBowlBack() {
         const QPointF c = pose_.bowlAt;  // centre of the bottom
         QPainterPath inside;
-        inside.addEllipse(c + QPointF(0, -40), 52, 13);
+        inside.addEllipse(c + QPointF(0, -30), 52, 13);
         p_.fillPath(inside, QColor(70, 110, 150));
     }
 
@@ -816,20 +831,20 @@ private:
         const QPointF c = pose_.bowlAt;
         const QColor line = look_.outline.value() < 60 ? QColor(30, 40, 60) : QColor(40, 60, 90);
         QPainterPath water;
-        water.addEllipse(c + QPointF(0, -38), 47, 10);
+        water.addEllipse(c + QPointF(0, -28), 47, 10);
         p_.fillPath(water, QColor(140, 200, 240, 230));
         if (pose_.ripple > 0.01) {
             QPen rp(QColor(255, 255, 255, int(200 * (1 - pose_.ripple))), 2.2);
             p_.setPen(rp);
             p_.setBrush(Qt::NoBrush);
-            p_.drawEllipse(c + QPointF(-6, -38), 10 + 30 * pose_.ripple, 3 + 6 * pose_.ripple);
+            p_.drawEllipse(c + QPointF(-6, -28), 10 + 30 * pose_.ripple, 3 + 6 * pose_.ripple);
         }
         QPainterPath body;
-        body.moveTo(c + QPointF(-54, -40));
-        body.cubicTo(c + QPointF(-54, -24), c + QPointF(-50, -14), c + QPointF(-40, -2));
+        body.moveTo(c + QPointF(-54, -30));
+        body.cubicTo(c + QPointF(-54, -18), c + QPointF(-50, -10), c + QPointF(-40, -2));
         body.quadTo(c + QPointF(0, 4), c + QPointF(40, -2));
-        body.cubicTo(c + QPointF(50, -14), c + QPointF(54, -24), c + QPointF(54, -40));
-        body.quadTo(c + QPointF(0, -20), c + QPointF(-54, -40));
+        body.cubicTo(c + QPointF(50, -10), c + QPointF(54, -18), c + QPointF(54, -30));
+        body.quadTo(c + QPointF(0, -12), c + QPointF(-54, -30));
         body.closeSubpath();
         QLinearGradient g(c + QPointF(-54, 0), c + QPointF(54, 0));
         g.setColorAt(0, QColor(86, 150, 215));
@@ -838,11 +853,11 @@ private:
         p_.fillPath(body, g);
         p_.strokePath(body, outlinePen(line, 4.5));
         QPainterPath rim;
-        rim.addEllipse(c + QPointF(0, -40), 54, 14);
+        rim.addEllipse(c + QPointF(0, -30), 54, 14);
         p_.strokePath(rim, outlinePen(line, 4.5));
         // A fish on the bowl.
         QPainterPath fish;
-        const QPointF f = c + QPointF(2, -17);
+        const QPointF f = c + QPointF(2, -12);
         fish.moveTo(f + QPointF(-12, 0));
         fish.quadTo(f + QPointF(0, -8), f + QPointF(10, 0));
         fish.quadTo(f + QPointF(0, 8), f + QPointF(-12, 0));

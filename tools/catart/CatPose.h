@@ -50,6 +50,7 @@ struct CatPose {
     bool tailFront = false;  // tail drawn over the body (curled around it)
     bool nearFrontOver = false;  // near legs drawn over the torso, not from under it
     bool nearHindOver = false;
+    bool pawOverHead = false;    // the near front leg is raised in front of the face
     qreal haunch = 0;        // 0..1, the folded thigh of a sitting cat
 
     bool bowl = false;       // a water bowl in front of the cat

@@ -88,18 +88,18 @@ CatPose CatPoses::crouch() {
     p.rHip = 60;
     p.rMid = 60;
     p.rChest = 54;
-    p.head = {384, 372};
+    p.head = {386, 358};
     p.headR = 76;
-    p.yaw = 40;
-    p.roll = 18;
-    p.pitch = 22;
-    p.eyeOpen = 0.55;
+    p.yaw = 38;
+    p.roll = 22;
+    p.pitch = 8;
+    p.eyeOpen = 0.5;
     p.legs[0] = {0.92, 0.3, {334, pawY}, 1, 0, 1};
     p.legs[2] = {0.88, 0.25, {316, pawY}, 1, 0, 1};
     p.legs[1] = {0.05, 0.25, {196, pawY}, -1, 0, 1};
     p.legs[3] = {0.0, 0.2, {174, pawY}, -1, 0, 1};
-    p.tailAngles = {175, 178, 182, 186, 180, 160};
-    p.tailRootS = 0.1;
+    p.tailAngles = {170, 178, 186, 200, 230, 260};
+    p.tailRootS = 0.0;
     p.bowl = true;
     p.bowlAt = {424, G + 2};
     return p;
@@ -181,27 +181,29 @@ CatPose CatPoses::squash() {
 
 CatPose CatPoses::hang() {
     CatPose p = stand();
-    p.hip = {254, 330};
-    p.mid = {258, 282};
-    p.chest = {262, 234};
-    p.rHip = 56;
-    p.rMid = 57;
-    p.rChest = 52;
-    p.head = {268, 160};
-    p.headR = 78;
-    p.yaw = 18;
-    p.eyeOpen = 0.85;
-    p.look = {0, 0.5};
+    p.hip = {258, 312};
+    p.mid = {258, 266};
+    p.chest = {262, 220};
+    p.rHip = 54;
+    p.rMid = 55;
+    p.rChest = 50;
+    p.head = {268, 150};
+    p.headR = 76;
+    p.yaw = 16;
+    p.eyeOpen = 1;
+    p.look = {0, 0.35};
+    p.earFlat = 0.25;
     p.scruff = true;
-    p.legs[0] = {0.78, 0.5, {304, 362}, -1, 75, 1};
-    p.legs[2] = {0.74, 0.4, {290, 354}, -1, 75, 1};
+    // Everything hangs: paws limp and pointing down, the tail straight below.
+    p.legs[0] = {0.78, 0.55, {302, 334}, -1, 80, 1};
+    p.legs[2] = {0.74, 0.45, {288, 326}, -1, 80, 1};
     p.nearFrontOver = true;
-    p.legs[1] = {0.1, 0.4, {290, 432}, -1, 80, 1};
-    p.legs[3] = {0.05, 0.3, {272, 424}, -1, 80, 1};
-    p.tailRootT = -0.05;
-    p.tailRootS = -0.2;
-    p.tailAngles = {100, 112, 126, 140, 150, 140};
-    p.tailSegment = 25;
+    p.legs[1] = {0.12, 0.45, {290, 404}, -1, 85, 1};
+    p.legs[3] = {0.06, 0.35, {270, 398}, -1, 85, 1};
+    p.tailRootT = -0.12;
+    p.tailRootS = -0.1;
+    p.tailAngles = {96, 92, 90, 94, 104, 120};
+    p.tailSegment = 22;
     return p;
 }
 

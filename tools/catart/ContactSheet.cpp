@@ -22,9 +22,15 @@ void checker(QPainter& p, const QRectF& r) {
 
 QImage ContactSheet::clips(const CatLook& look, const QVector<CatClip>& clips, int cell) {
     const int label = 90;
+    const int wrap = 10;
+    const int rowHeight = cell + 14;
     int columns = 1;
-    for (const CatClip& c : clips) columns = std::max(columns, int(c.frames.size()));
-    QImage sheet(label + columns * cell, int(clips.size()) * (cell + 14), QImage::Format_ARGB32_Premultiplied);
+    int rows = 0;
+    for (const CatClip& c : clips) {
+        columns = std::max(columns, std::min(wrap, int(c.frames.size())));
+        rows += (int(c.frames.size()) + wrap - 1) / wrap;
+    }
+    QImage sheet(label + columns * cell, rows * rowHeight, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::white);
     QPainter p(&sheet);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -32,9 +38,9 @@ QImage ContactSheet::clips(const CatLook& look, const QVector<CatClip>& clips, i
     QFont font = p.font();
     font.setPixelSize(11);
     p.setFont(font);
-    for (int row = 0; row < clips.size(); ++row) {
-        const CatClip& clip = clips[row];
-        const int top = row * (cell + 14);
+    int row = 0;
+    for (const CatClip& clip : clips) {
+        const int top = row * rowHeight;
         p.setPen(Qt::black);
         p.drawText(QRectF(4, top, label - 8, cell), Qt::AlignVCenter | Qt::TextWordWrap,
                    QStringLiteral("%1\n%2 fps%3\n%4 drawn\n%5 shown")
@@ -44,7 +50,7 @@ QImage ContactSheet::clips(const CatLook& look, const QVector<CatClip>& clips, i
                        .arg(clip.frames.size())
                        .arg(clip.play.size()));
         for (int i = 0; i < clip.frames.size(); ++i) {
-            const QRectF r(label + i * cell, top, cell, cell);
+            const QRectF r(label + (i % wrap) * cell, top + (i / wrap) * rowHeight, cell, cell);
             checker(p, r);
             p.drawImage(r, CatPainter::render(look, clip.frames[i].pose));
             p.setPen(QPen(QColor(230, 40, 40, 170), 1));
@@ -53,9 +59,13 @@ QImage ContactSheet::clips(const CatLook& look, const QVector<CatClip>& clips, i
             p.setPen(QPen(QColor(40, 80, 230, 90), 1, Qt::DashLine));
             p.drawLine(QPointF(r.left() + cell * CatPainter::footAnchorX, r.top()),
                        QPointF(r.left() + cell * CatPainter::footAnchorX, r.bottom()));
+            // The top of a cat preview's area: the cat should stay below it.
+            p.setPen(QPen(QColor(40, 160, 80, 90), 1, Qt::DashLine));
+            p.drawLine(QPointF(r.left(), r.top() + cell * 0.24), QPointF(r.right(), r.top() + cell * 0.24));
             p.setPen(QColor(90, 90, 90));
             p.drawText(QRectF(r.left(), r.bottom(), cell, 14), Qt::AlignCenter, clip.frames[i].name);
         }
+        row += (int(clip.frames.size()) + wrap - 1) / wrap;
     }
     p.end();
     return sheet;
@@ -65,22 +75,21 @@ QImage ContactSheet::walkStrip(const CatLook& look, const CatClip& walk) {
     // Drawn in drawing units, one unit a pixel, so the guides match the stride exactly.
     const int frames = int(walk.frames.size());
     const qreal step = CatClips::walkStride / frames;
-    const int cropTop = 300;
-    const int cropHeight = CatPainter::design - cropTop;
     const int width = int(CatPainter::design + CatClips::walkStride * 2);
-    const int rowHeight = cropHeight / 2;
+    const int rowHeight = 110;
     QImage strip(width, frames * rowHeight, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::white);
     QPainter p(&strip);
     for (int k = 0; k < frames; ++k) {
         const QRectF row(0, k * rowHeight, width, rowHeight);
         checker(p, row);
-        p.save();
-        p.setClipRect(row);
+        QImage frame(CatPainter::design, CatPainter::design, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        QPainter fp(&frame);
+        CatPainter::paint(fp, look, walk.frames[k].pose);
+        fp.end();
         // Each row shows the frame moved on by the ground covered so far.
-        p.translate(k * step, row.top() - cropTop + (rowHeight - cropHeight));
-        CatPainter::paint(p, look, walk.frames[k].pose);
-        p.restore();
+        p.drawImage(QPointF(k * step, row.top()), frame.copy(0, CatPainter::design - rowHeight, CatPainter::design, rowHeight));
     }
     p.setPen(QPen(QColor(230, 40, 40, 140), 1));
     for (int x = 0; x < width; x += 24) p.drawLine(x, 0, x, strip.height());
