@@ -6,6 +6,7 @@
 #include "CatPackValidator.h"
 #include "CatSelection.h"
 #include "CatState.h"
+#include "GlanceMoment.h"
 #include "Platform/ResourceBundle.h"
 
 #include <QBuffer>
@@ -212,6 +213,26 @@ TEST(BuiltInLookArt, PlantedPawsStayPutAtTheManifestStride) {
         // The same paws measured as if the cat stood still do move: the check can see sliding.
         const SlipReport still = measureSlip(frames, contactRow, 0);
         EXPECT_GT(still.worstSlip, advance * 0.7);
+    }
+}
+
+TEST(BuiltInLookArt, IdleAndSittingCatsCanGlanceAtTheViewer) {
+    const CatManifest m = manifestOf(QStringLiteral("orange-tabby"));
+    // The renderer cuts an idle cat's glance from "happy" and a sitting cat's from "sit".
+    for (const QString& name : {QStringLiteral("happy"), QStringLiteral("sit")}) {
+        SCOPED_TRACE(name.toStdString());
+        const auto* clip = m.clip(name);
+        ASSERT_NE(clip, nullptr);
+        const auto steps = GlanceMoment::plan(clip->frames, clip->fps);
+        ASSERT_TRUE(steps.has_value());
+        const auto held = std::find_if(steps->begin(), steps->end(),
+                                       [](const GlanceMoment::Step& s) { return s.seconds >= GlanceMoment::hold; });
+        ASSERT_NE(held, steps->end());
+        const QString heldFrame = clip->frames[size_t(held->index)];
+        EXPECT_NE(heldFrame, clip->frames.front());
+        EXPECT_FALSE(heldFrame.contains(QStringLiteral("_blink_")));
+        // Held frames show the cat turned toward the viewer, not the resting pose.
+        EXPECT_NE(frame(m.id, heldFrame), frame(m.id, clip->frames.front()));
     }
 }
 
