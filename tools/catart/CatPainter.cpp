@@ -894,6 +894,13 @@ QImage CatPainter::render(const CatLook& look, const CatPose& pose) {
     return image;
 }
 
-void CatPainter::paint(QPainter& painter, const CatLook& look, const CatPose& pose) { Renderer(painter, look, pose).draw(); }
+void CatPainter::paint(QPainter& painter, const CatLook& look, const CatPose& pose) {
+    painter.save();
+    // Poses are laid out with the stance a little left of the middle; this puts the body on
+    // the anchor's vertical, so a mirrored (left-walking) cat turns on the spot.
+    painter.translate(8, 0);
+    Renderer(painter, look, pose).draw();
+    painter.restore();
+}
 
 }  // namespace whiskerly
