@@ -1,19 +1,12 @@
-// Checks the built-in looks and puff frames that the build draws into its Resources folder.
-#include "CatClipDefaults.h"
-#include "CatFrameReader.h"
-#include "CatLooks/FolderPackSource.h"
+// Checks the drawing itself of the built-in looks and the puff frames the build draws: feet on
+// the foot line, planted paws at the manifest's stride, a glance to cut, the puff's peak.
 #include "CatManifestLoader.h"
-#include "CatPackValidator.h"
-#include "CatSelection.h"
-#include "CatState.h"
 #include "GlanceMoment.h"
-#include "Platform/ResourceBundle.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,41 +15,15 @@ using namespace whiskerly;
 
 namespace {
 
-const QStringList kBuiltInLooks{QStringLiteral("orange-tabby"), QStringLiteral("black-heart"), QStringLiteral("white"),
-                                QStringLiteral("white-black-patches"), QStringLiteral("blue-velvet"),
-                                QStringLiteral("brown-tabby"), QStringLiteral("calico"), QStringLiteral("siamese")};
-
-class QtFrameReader final : public CatFrameReader {
-public:
-    std::optional<CatFrameInfo> info(const QByteArray& bytes) const override {
-        QByteArray copy = bytes;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        const QSize size = QImageReader(&buffer).size();
-        if (!size.isValid()) return std::nullopt;
-        return CatFrameInfo{size.width(), size.height()};
-    }
-    bool decodes(const QByteArray& bytes) const override { return !QImage::fromData(bytes).isNull(); }
-};
-
+// The art generator draws into the build folder's resources.
 QString resourceFolder(const QString& relative) {
-    const auto bundle = ResourceBundle::locate();
-    if (!bundle) return {};
-    return bundle->path(relative);
+    const QString path = QDir(QStringLiteral(WHISKERLY_GENERATED_RESOURCES)).filePath(relative);
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 QString lookFolder(const QString& id) { return resourceFolder(QStringLiteral("Cats/") + id); }
 
-CatManifest validLook(const QString& id) {
-    const QString folder = lookFolder(id);
-    EXPECT_FALSE(folder.isEmpty()) << "no folder for " << id.toStdString() << "; is catart_assets built?";
-    const auto result = CatPackValidator::validate(FolderPackSource(folder), id, CatPackValidator::FrameCheck::fullDecode,
-                                                   QtFrameReader());
-    EXPECT_TRUE(result.has_value()) << id.toStdString() << ": " << (result ? "" : toString(result.error()).toStdString());
-    return result ? *result : CatManifest{};
-}
-
-// The manifest alone, for tests that look at the pictures; validation has its own test.
+// The manifest alone: validation of the built-in looks is tested with the catalog.
 CatManifest manifestOf(const QString& id) {
     QFile file(QDir(lookFolder(id)).filePath(QStringLiteral("cat.json")));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << id.toStdString();
@@ -129,45 +96,6 @@ SlipReport measureSlip(const std::vector<QImage>& frames, int contactRow, double
 }
 
 }  // namespace
-
-TEST(BuiltInLookArt, EveryLookValidatesWithEveryPoseAtTheConventionalRates) {
-    ASSERT_TRUE(ResourceBundle::locate().has_value());
-    for (const QString& id : kBuiltInLooks) {
-        SCOPED_TRACE(id.toStdString());
-        const CatManifest m = validLook(id);
-        ASSERT_EQ(m.id, id);
-        EXPECT_NE(std::find_if(CatSelection::preferredOrder.begin(), CatSelection::preferredOrder.end(),
-                               [&](const char* listed) { return id == QLatin1String(listed); }),
-                  CatSelection::preferredOrder.end());
-        EXPECT_EQ(m.fallbackClip, QStringLiteral("idle"));
-        ASSERT_TRUE(m.walkStridePixels.has_value());
-        ASSERT_TRUE(m.walkBodyPixels.has_value());
-        // The stride is one cycle's ground; a cat whose stride passes its own body would skate.
-        EXPECT_LT(*m.walkStridePixels, *m.walkBodyPixels);
-        for (const CatState state : CatStates::allCases) {
-            if (state == CatState::hidden) continue;
-            const QString name = toString(state);
-            const auto* clip = m.clip(name);
-            ASSERT_NE(clip, nullptr) << name.toStdString();
-            if (const auto d = CatClipDefaults::defaults(name)) {
-                EXPECT_EQ(clip->fps, d->fps) << name.toStdString();
-                EXPECT_EQ(clip->loop, d->loop) << name.toStdString();
-            }
-        }
-    }
-}
-
-TEST(BuiltInLookArt, TheOrangeTabbyComesFirstAmongTheBuiltInLooks) {
-    std::vector<CatCatalogEntry> entries;
-    for (auto it = kBuiltInLooks.crbegin(); it != kBuiltInLooks.crend(); ++it) {
-        const CatManifest m = manifestOf(*it);
-        entries.push_back({m.id, m.displayName});
-    }
-    const auto order = CatSelection::sorted(entries);
-    ASSERT_EQ(order.size(), size_t(kBuiltInLooks.size()));
-    EXPECT_EQ(order.front().id, QStringLiteral("orange-tabby"));
-    EXPECT_EQ(CatSelection::resolve(QStringLiteral("no-such-look"), entries), QStringLiteral("orange-tabby"));
-}
 
 TEST(BuiltInLookArt, ThePosesThatStandRestOnTheFootLine) {
     const QString id = QStringLiteral("orange-tabby");
