@@ -1,6 +1,9 @@
 #include "CatArtWriter.h"
 
+#include "CatLooks/FolderPackSource.h"
+#include "CatPackValidator.h"
 #include "CatPainter.h"
+#include "ImageFrameReader.h"
 #include "PuffArt.h"
 
 #include <QDir>
@@ -29,32 +32,28 @@ bool savePng(const QImage& image, const QString& path) {
 
 }  // namespace
 
-QJsonObject CatArtWriter::manifest(const CatLook& look, const QVector<CatClip>& clips) {
-    QJsonObject clipsJson;
+CatManifest CatArtWriter::manifest(const CatLook& look, const QVector<CatClip>& clips) {
+    CatManifest m;
+    m.schemaVersion = 1;
+    m.id = look.id;
+    m.displayName = look.displayName;
+    m.assetVersion = 1;
+    m.canvasPixels = {CatPainter::canvas, CatPainter::canvas};
+    m.footAnchorNormalized = {CatPainter::footAnchorX, CatPainter::footAnchorY};
+    m.anchorOrigin = QStringLiteral("bottomLeft");
+    m.supportsMirroring = true;
     for (const CatClip& clip : clips) {
-        QJsonObject c;
-        c[QStringLiteral("frames")] = QJsonArray::fromStringList(clip.play);
-        c[QStringLiteral("fps")] = clip.fps;
-        c[QStringLiteral("loop")] = clip.loop;
+        CatManifest::Clip c;
+        c.frames.assign(clip.play.cbegin(), clip.play.cend());
+        c.fps = clip.fps;
+        c.loop = clip.loop;
         // Breathing is left to the renderer, which adds it to the frames.
-        c[QStringLiteral("drawnBreathing")] = false;
-        clipsJson[clip.name] = c;
+        c.drawnBreathing = false;
+        m.clips[clip.name] = c;
     }
-    QJsonObject m;
-    m[QStringLiteral("schemaVersion")] = 1;
-    m[QStringLiteral("id")] = look.id;
-    m[QStringLiteral("displayName")] = look.displayName;
-    m[QStringLiteral("assetVersion")] = 1;
-    m[QStringLiteral("canvasPixels")] = QJsonObject{{QStringLiteral("width"), CatPainter::canvas},
-                                                     {QStringLiteral("height"), CatPainter::canvas}};
-    m[QStringLiteral("footAnchorNormalized")] = QJsonObject{{QStringLiteral("x"), CatPainter::footAnchorX},
-                                                             {QStringLiteral("y"), CatPainter::footAnchorY}};
-    m[QStringLiteral("anchorOrigin")] = QStringLiteral("bottomLeft");
-    m[QStringLiteral("supportsMirroring")] = true;
-    m[QStringLiteral("clips")] = clipsJson;
-    m[QStringLiteral("fallbackClip")] = QStringLiteral("idle");
-    m[QStringLiteral("walkStridePixels")] = CatClips::walkStride * CatPainter::pixelsPerUnit;
-    m[QStringLiteral("walkBodyPixels")] = CatClips::bodyLength() * CatPainter::pixelsPerUnit;
+    m.fallbackClip = QStringLiteral("idle");
+    m.walkStridePixels = CatClips::walkStride * CatPainter::pixelsPerUnit;
+    m.walkBodyPixels = CatClips::bodyLength() * CatPainter::pixelsPerUnit;
     return m;
 }
 
@@ -99,13 +98,28 @@ bool CatArtWriter::writeLookFolder(const CatLook& look, const QVector<CatClip>& 
     for (const QString& old : dir.entryList({QStringLiteral("*.png")}, QDir::Files))
         if (!written.contains(old)) QFile::remove(dir.filePath(old));
 
+    const CatManifest m = manifest(look, clips);
     QFile json(dir.filePath(QStringLiteral("cat.json")));
     if (!json.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         std::fprintf(stderr, "catart: cannot write %s\n", qPrintable(json.fileName()));
         return false;
     }
-    json.write(QJsonDocument(manifest(look, clips)).toJson(QJsonDocument::Indented));
-    return ok && json.error() == QFileDevice::NoError;
+    json.write(QJsonDocument(m.toJson()).toJson(QJsonDocument::Indented));
+    json.close();
+    if (!ok || json.error() != QFileDevice::NoError) return false;
+
+    // The look must load as the application loads it: read back and check every file.
+    const auto checked = CatPackValidator::validate(FolderPackSource(folder), look.id, CatPackValidator::FrameCheck::headersOnly,
+                                                    ImageFrameReader());
+    if (!checked) {
+        std::fprintf(stderr, "catart: look %s is not valid: %s\n", qPrintable(look.id), qPrintable(toString(checked.error())));
+        return false;
+    }
+    if (*checked != m) {
+        std::fprintf(stderr, "catart: look %s reads back differently\n", qPrintable(look.id));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace whiskerly

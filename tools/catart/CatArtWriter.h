@@ -2,8 +2,8 @@
 
 #include "CatClips.h"
 #include "CatLook.h"
+#include "CatManifest.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QVector>
 
@@ -18,7 +18,7 @@ public:
     // False with a message on stderr when a file could not be written.
     bool write(const QVector<CatLook>& looks, const QVector<CatClip>& clips) const;
 
-    static QJsonObject manifest(const CatLook& look, const QVector<CatClip>& clips);
+    static CatManifest manifest(const CatLook& look, const QVector<CatClip>& clips);
 
 private:
     bool writeLookFolder(const CatLook& look, const QVector<CatClip>& clips) const;

@@ -1,9 +1,9 @@
 #include "CatClips.h"
 
+#include "CatClipDefaults.h"
 #include "CatPainter.h"
 #include "CatPoses.h"
 
-#include <QHash>
 #include <cmath>
 
 namespace whiskerly {
@@ -403,18 +403,9 @@ CatClip sad() {
 }  // namespace
 
 std::pair<double, bool> CatClips::rate(const QString& clip) {
-    static const QHash<QString, std::pair<double, bool>> table{
-        {QStringLiteral("idle"), {12, true}},    {QStringLiteral("walk"), {24, true}},
-        {QStringLiteral("walk_left"), {24, true}}, {QStringLiteral("sit"), {12, false}},
-        {QStringLiteral("groom"), {12, true}},   {QStringLiteral("sleep"), {8, true}},
-        {QStringLiteral("wake"), {12, false}},   {QStringLiteral("jump"), {24, false}},
-        {QStringLiteral("land"), {24, false}},   {QStringLiteral("stretch"), {12, false}},
-        {QStringLiteral("drink"), {12, true}},   {QStringLiteral("happy"), {12, false}},
-        {QStringLiteral("dragged"), {12, true}},
-        // Sad has no conventional rate; it loops like the other moods so it can last a while.
-        {QStringLiteral("sad"), {12, true}},
-    };
-    return table.value(clip, {12, true});
+    if (const auto d = CatClipDefaults::defaults(clip)) return {d->fps, d->loop};
+    // Sad has no conventional rate; it loops like the other moods so it can last a while.
+    return {12, true};
 }
 
 qreal CatClips::bodyLength() {

@@ -16,7 +16,7 @@ namespace {
 
 using Part = CatLook::Part;
 
-constexpr qreal kOutline = 6.0;  // outline width outside each shape
+constexpr qreal kOutline = CatPainter::outlineWidth;
 constexpr qreal kDetail = 4.2;   // width of lines drawn inside the cat
 constexpr qreal kDeg = M_PI / 180.0;
 
@@ -163,7 +163,10 @@ Tube legTube(const Tube& torso, const CatPose::Leg& leg, bool front) {
         const qreal a = std::acos(cosA) / kDeg;
         joint = root + rotated(u, leg.jointForward >= 0 ? -a : a) * l1;
     }
-    const QVector<qreal> radii = front ? QVector<qreal>{17, 15, 14} : QVector<qreal>{31, 17, 14};
+    const QVector<qreal> radii = front ? QVector<qreal>{17, 15, 11} : QVector<qreal>{31, 17, 11};
+    // A folded leg rests its middle joint on the ground (the hock of a sitting cat).
+    const qreal floor = CatPainter::groundY - CatPainter::outlineWidth;
+    joint.setY(std::min(joint.y(), floor - radii[1]));
     return Tube({root, joint, leg.paw}, radii, 24);
 }
 
@@ -195,6 +198,9 @@ Geometry buildGeometry(const CatPose& pose) {
         r *= 0.93;
         radii.append(r);
     }
+    // A tail that reaches the ground lies on it rather than sinking through.
+    const qreal floor = CatPainter::groundY - CatPainter::outlineWidth;
+    for (int i = 0; i < pts.size(); ++i) pts[i].setY(std::min(pts[i].y(), floor - radii[i] - 1));
     g.tail = Tube(pts, radii, 40);
     g.head.c = pose.head;
     g.head.r = pose.headR;
@@ -385,13 +391,12 @@ private:
         tr.translate(c.x(), c.y());
         tr.rotate(angle);
         const QPainterPath shape = tr.map(e);
+        // The thigh stays inside the body's outline.
         p_.save();
         p_.setClipPath(t.path());
         p_.strokePath(shape, outlinePen(mixColor(look_.outline, look_.fur, 0.2), kDetail));
-        p_.restore();
         fillFur(p_, shape, look_.fur);
-        p_.save();
-        p_.setClipPath(shape);
+        p_.setClipPath(shape, Qt::IntersectClip);
         drawPatches(Part::nearHind, g_.legs[1]);
         if (look_.stripes.isValid()) {
             for (qreal a : {-0.35, 0.0, 0.35}) {
@@ -601,14 +606,17 @@ private:
         }
         if (look_.points.isValid()) {
             // The darker mask of a colour-point coat, fading out toward the cheeks and forehead.
-            const QPointF centre = h.at(0, -16, 1.0);
-            QRadialGradient g(centre, h.r * 0.62);
+            const QPointF centre = h.at(0, -8, 1.0);
+            QRadialGradient g(centre, h.r * 0.78);
             QColor clear = look_.points;
             clear.setAlpha(0);
+            QColor soft = look_.points;
+            soft.setAlphaF(0.75f);
             g.setColorAt(0, look_.points);
-            g.setColorAt(0.55, look_.points);
+            g.setColorAt(0.3, look_.points);
+            g.setColorAt(0.62, soft);
             g.setColorAt(1, clear);
-            p_.fillPath(headBlob(0, -16, 110, 80, 0.02), g);
+            p_.fillPath(headBlob(0, -8, 140, 104, 0.02), g);
         }
         if (look_.stripes.isValid()) {
             const QColor s = look_.stripes;
@@ -886,6 +894,13 @@ QImage CatPainter::render(const CatLook& look, const CatPose& pose) {
     return image;
 }
 
-void CatPainter::paint(QPainter& painter, const CatLook& look, const CatPose& pose) { Renderer(painter, look, pose).draw(); }
+void CatPainter::paint(QPainter& painter, const CatLook& look, const CatPose& pose) {
+    painter.save();
+    // Poses are laid out with the stance a little left of the middle; this puts the body on
+    // the anchor's vertical, so a mirrored (left-walking) cat turns on the spot.
+    painter.translate(8, 0);
+    Renderer(painter, look, pose).draw();
+    painter.restore();
+}
 
 }  // namespace whiskerly

@@ -27,6 +27,8 @@ public:
     static constexpr qreal frontUpper = 50, frontLower = 44;
     static constexpr qreal hindUpper = 54, hindLower = 48;
     static constexpr qreal pawHalfHeight = 11;
+    // Width of the line around the cat, outside its shapes; the line itself rests on the ground.
+    static constexpr qreal outlineWidth = 6;
 
     static QImage render(const CatLook& look, const CatPose& pose);
     static void paint(QPainter& painter, const CatLook& look, const CatPose& pose);

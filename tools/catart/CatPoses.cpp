@@ -6,7 +6,8 @@ namespace whiskerly {
 
 namespace {
 
-constexpr qreal G = CatPainter::groundY;
+// Shapes rest on the ground with their outline, so they stop one line width above it.
+constexpr qreal G = CatPainter::groundY - CatPainter::outlineWidth;
 constexpr qreal pawY = G - CatPainter::pawHalfHeight;
 
 }  // namespace
@@ -56,13 +57,13 @@ CatPose CatPoses::sit() {
 
 CatPose CatPoses::curl() {
     CatPose p = stand();
-    p.hip = {214, 400};
-    p.mid = {252, 388};
-    p.chest = {292, 398};
+    p.hip = {214, 396};
+    p.mid = {252, 385};
+    p.chest = {292, 395};
     p.rHip = 58;
     p.rMid = 66;
     p.rChest = 58;
-    p.head = {326, 388};
+    p.head = {326, 384};
     p.headR = 72;
     p.yaw = 14;
     p.roll = 14;
@@ -142,7 +143,8 @@ CatPose CatPoses::leap() {
     p.legs[2] = {0.9, 0.3, {384, 352}, -1, 50, 1};
     p.legs[1] = {0.05, 0.3, {98, 366}, -1, 70, 1.1};
     p.legs[3] = {0.0, 0.2, {110, 378}, -1, 70, 1.1};
-    p.tailAngles = {-172, -168, -164, -158, -150, -140};
+    p.tailAngles = {-166, -152, -140, -128, -114, -100};
+    p.offsetX = 14;
     return p;
 }
 
@@ -202,8 +204,8 @@ CatPose CatPoses::hang() {
     p.legs[3] = {0.06, 0.35, {270, 398}, -1, 85, 1};
     p.tailRootT = -0.12;
     p.tailRootS = -0.1;
-    p.tailAngles = {96, 92, 90, 94, 104, 120};
-    p.tailSegment = 22;
+    p.tailAngles = {96, 92, 90, 100, 130, 170};
+    p.tailSegment = 19;
     return p;
 }
 

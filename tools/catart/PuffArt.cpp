@@ -26,6 +26,8 @@ constexpr std::array<Ball, 11> kBalls{{
 // Size and opacity of the cloud over the eight frames: it swells to cover at frame 3.
 constexpr std::array<qreal, 8> kScale{0.35, 0.62, 0.88, 1.0, 1.04, 1.02, 0.96, 0.88};
 constexpr std::array<qreal, 8> kAlpha{0.9, 1.0, 1.0, 1.0, 0.92, 0.72, 0.45, 0.2};
+// The whole cloud's size against the canvas, so it stays inside as it swells.
+constexpr qreal kSize = 0.86;
 constexpr std::array<qreal, 8> kSpread{0, 0, 0, 0, 0.25, 0.55, 0.85, 1.1};
 
 }  // namespace
@@ -46,8 +48,8 @@ QImage PuffArt::frame(int index) {
     for (const Ball& b : kBalls) {
         const QPointF dir = QPointF(b.x, b.y) / std::max<qreal>(1, std::hypot(b.x, b.y));
         // Breaking up: balls fly outward and shrink.
-        const QPointF at = centre + QPointF(b.x, b.y) * scale + dir * (spread * b.drift * 36);
-        const qreal r = b.r * scale * (1 - 0.45 * spread / 1.1);
+        const QPointF at = centre + QPointF(b.x, b.y) * (scale * kSize) + dir * (spread * b.drift * 30);
+        const qreal r = b.r * scale * kSize * (1 - 0.45 * spread / 1.1);
         balls.append({at, r});
         cloud.addEllipse(at, r, r);
     }
@@ -55,7 +57,8 @@ QImage PuffArt::frame(int index) {
     const QPainterPath outline = cloud.simplified();
 
     const QColor line(150, 150, 186);
-    p.strokePath(outline, QPen(line, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // The outline thins as the cloud breaks up, so the last wisps fade rather than ring.
+    p.strokePath(outline, QPen(line, 7 * (1 - 0.6 * spread / 1.1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QRadialGradient fill(centre + QPointF(-20, -40) * scale, 150 * scale);
     fill.setColorAt(0, QColor(255, 255, 255));
     fill.setColorAt(0.7, QColor(240, 240, 252));

@@ -102,12 +102,18 @@ std::vector<CatPack> CatPackCatalog::readFolders(const QStringList& roots) {
                     << QStringLiteral("Cat pack %1 skipped: cat.json invalid: %2").arg(folderName, decoded.error());
                 continue;
             }
-            // Names come from the look itself: only safe names inside its folder are measured.
-            const auto frameInfo = [&folder](const QString& name) -> std::optional<CatFrameInfo> {
-                if (!PackFileName::isSafe(name)) return std::nullopt;
-                const QString path = QDir(folder).filePath(name);
-                if (!PackFileName::isResolved(path, folder)) return std::nullopt;
-                return CatImageDecoder::infoAt(path);
+            // Names come from the look itself: only safe names inside its folder are measured,
+            // and a frame shown several times is measured once.
+            std::map<QString, std::optional<CatFrameInfo>> measured;
+            const auto frameInfo = [&folder, &measured](const QString& name) -> std::optional<CatFrameInfo> {
+                if (const auto it = measured.find(name); it != measured.end()) return it->second;
+                std::optional<CatFrameInfo> info;
+                if (PackFileName::isSafe(name)) {
+                    const QString path = QDir(folder).filePath(name);
+                    if (PackFileName::isResolved(path, folder)) info = CatImageDecoder::infoAt(path);
+                }
+                measured.emplace(name, info);
+                return info;
             };
             const auto valid = CatPackValidator::validate(*decoded, folderName, frameInfo);
             if (!valid) {
