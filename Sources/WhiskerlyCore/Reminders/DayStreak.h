@@ -6,18 +6,14 @@
 #include "Reminders/WorkSchedule.h"
 
 #include <QJsonObject>
-#include <array>
 #include <expected>
 #include <optional>
 
 namespace whiskerly {
 
 // A run of consecutive calendar days on which something was done. Days off in the work
-// schedule never break a run.
+// schedule never break a run; the day rule and the milestones are the focus streak's.
 struct DayStreak {
-    // Run lengths worth a cheer, ascending; the focus streak cheers the same ones.
-    static constexpr std::array<qint64, 6> milestones{3, 7, 14, 30, 60, 100};
-
     struct Counted;
 
     qint64 current = 0;

@@ -1,5 +1,7 @@
 #include "Reminders/HealthyStats.h"
 
+#include "Focus/FocusStreak.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -27,7 +29,7 @@ QString activity(ReminderKind kind) {
 // The largest milestone a run of `current` days has passed; 0 below the first.
 qint64 reachedMilestone(qint64 current) {
     qint64 reached = 0;
-    for (qint64 milestone : DayStreak::milestones)
+    for (qint64 milestone : FocusStreak::milestones)
         if (milestone <= current) reached = milestone;
     return reached;
 }
@@ -51,11 +53,15 @@ QString plural(ReminderKind kind) {
 QString Cheer::text() const {
     return std::visit(
         Overloaded{
-            [](const KindStreak& c) { return QStringLiteral("%1 days in a row of %2!").arg(QString::number(c.days), activity(c.kind)); },
+            [](const KindStreak& c) {
+                return QStringLiteral("%1 days in a row of %2!").arg(QString::number(c.days), activity(c.kind));
+            },
             [](const AllStreak& c) {
                 return QStringLiteral("%1 healthy days in a row: stand, stretch and water!").arg(c.days);
             },
-            [](const BestDay& c) { return QStringLiteral("New record: %1 %2 today!").arg(QString::number(c.count), plural(c.kind)); },
+            [](const BestDay& c) {
+                return QStringLiteral("New record: %1 %2 today!").arg(QString::number(c.count), plural(c.kind));
+            },
         },
         value);
 }

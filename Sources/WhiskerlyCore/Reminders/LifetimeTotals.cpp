@@ -12,6 +12,26 @@ const QString startedKey = QStringLiteral("started");
 
 }  // namespace
 
+LifetimeTotals LifetimeTotals::built(const std::vector<FocusSession>& sessions,
+                                     const std::vector<ReminderEvent>& events, Date now) {
+    LifetimeTotals totals;
+    std::optional<Date> earliest;
+    const auto consider = [&](Date moment) {
+        if (!earliest || moment < *earliest) earliest = moment;
+    };
+    for (const auto& session : sessions) {
+        if (session.completed) ++totals.focusSessions;
+        consider(session.start);
+    }
+    for (const auto& event : events) {
+        if (event.action == ReminderAction::completed) ++totals[event.kind];
+        consider(event.timestampUTC);
+    }
+    totals.since = earliest ? std::min(*earliest, now) : now;
+    totals.started = true;
+    return totals;
+}
+
 qint64 LifetimeTotals::operator[](ReminderKind kind) const {
     switch (kind) {
     case ReminderKind::stand: return stand;

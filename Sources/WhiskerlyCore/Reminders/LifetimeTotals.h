@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Focus/FocusSession.h"
 #include "Platform/Date.h"
 #include "Platform/Json.h"
+#include "Reminders/ReminderEvent.h"
 #include "Reminders/ReminderKind.h"
 
 #include <QJsonObject>
 #include <expected>
 #include <optional>
+#include <vector>
 
 namespace whiskerly {
 
@@ -20,6 +23,11 @@ struct LifetimeTotals {
     // The earliest activity found when the record was built.
     std::optional<Date> since;
     bool started = false;
+
+    // Rebuilt from the histories, started: completed sessions and completed breaks by kind,
+    // counted from the earliest session or event of any outcome (never later than `now`).
+    static LifetimeTotals built(const std::vector<FocusSession>& sessions, const std::vector<ReminderEvent>& events,
+                                Date now);
 
     qint64 operator[](ReminderKind kind) const;
     qint64& operator[](ReminderKind kind);

@@ -109,21 +109,6 @@ std::optional<Date> WorkSchedule::nextBoundary(Date after, const Calendar& calen
     return best;
 }
 
-bool WorkSchedule::isWorkingDay(QDate localDay) const {
-    const auto index = std::size_t(Calendar::weekdayFromQt(localDay.dayOfWeek()) - 1);
-    return index < days.size() && days[index].enabled;
-}
-
-bool WorkSchedule::onlyDaysOffBetween(Date earlier, Date later, const Calendar& calendar) const {
-    const QDate from = calendar.localDay(earlier);
-    const QDate to = calendar.localDay(later);
-    const qint64 between = from.daysTo(to) - 1;
-    if (between < 0 || between > maximumDaysBetween) return false;
-    for (QDate day = from.addDays(1); day < to; day = day.addDays(1))
-        if (isWorkingDay(day)) return false;
-    return true;
-}
-
 QJsonObject WorkSchedule::toJson() const {
     QJsonArray array;
     for (const auto& day : days) array.append(day.toJson());

@@ -71,13 +71,6 @@ struct WorkSchedule {
     // next nine days; nothing when every day is off.
     std::optional<Date> nextBoundary(Date after, const Calendar& calendar) const;
 
-    // True when the later moment's calendar day comes after the earlier one's and every day
-    // strictly between is a day off (a weekday without an entry counts as off). Neighbouring
-    // days have none between them. More than `maximumDaysBetween` days between is false.
-    // Only the days' flags matter, not their hours. The day rule of every streak.
-    static constexpr int maximumDaysBetween = 400;
-    bool onlyDaysOffBetween(Date earlier, Date later, const Calendar& calendar) const;
-
     QJsonObject toJson() const;
     // Strict: a missing required key or a wrong type anywhere fails the whole schedule.
     // Not normalised here.
@@ -86,7 +79,6 @@ struct WorkSchedule {
     bool operator==(const WorkSchedule&) const = default;
 
 private:
-    bool isWorkingDay(QDate day) const;
     std::optional<WorkWindow> windowOfDay(QDate day, const Calendar& calendar) const;
 };
 

@@ -130,39 +130,6 @@ TEST(WorkSchedule, WindowsFollowLocalClockTimeAcrossClockChanges) {
     EXPECT_EQ(autumn->end - autumn->start, 9 * 3600.0);
 }
 
-TEST(WorkSchedule, OnlyDaysOffBetween) {
-    const Calendar cal = calendarIn("Europe/Berlin");
-    const WorkSchedule weekdays = weekdaysOnly();
-    WorkSchedule none;
-    for (auto& d : none.days) d.enabled = false;
-    struct Case {
-        const char* rule;
-        const WorkSchedule* schedule;
-        Date earlier, later;
-        bool expected;
-    };
-    const Case cases[] = {
-        {"neighbouring days", &weekdays, berlin(cal, 2, 23), berlin(cal, 3, 0), true},
-        {"the same day", &weekdays, berlin(cal, 3, 8), berlin(cal, 3, 20), false},
-        {"the later day first", &weekdays, berlin(cal, 4, 8), berlin(cal, 3, 20), false},
-        {"Friday to Monday over a weekend off", &weekdays, berlin(cal, 5, 20), berlin(cal, 8, 1), true},
-        {"a working day between", &weekdays, berlin(cal, 4, 20), berlin(cal, 8, 1), false},
-        {"hours do not matter, only the flag", &weekdays, berlin(cal, 5, 23, 59), berlin(cal, 8, 0), true},
-        {"400 days off between", &none, berlin(cal, 1, 12), cal.addingDays(401, berlin(cal, 1, 12)), true},
-        {"401 days off between", &none, berlin(cal, 1, 12), cal.addingDays(402, berlin(cal, 1, 12)), false},
-        {"across the autumn clock change",
-         &none, localTime(cal, 2026, 10, 24, 12), localTime(cal, 2026, 10, 26, 0, 30), true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rule);
-        EXPECT_EQ(c.schedule->onlyDaysOffBetween(c.earlier, c.later, cal), c.expected);
-    }
-    // A weekday without an entry counts as a day off.
-    WorkSchedule shortWeek;
-    shortWeek.days.resize(2);  // Sunday and Monday only
-    EXPECT_TRUE(shortWeek.onlyDaysOffBetween(berlin(cal, 2, 12), berlin(cal, 6, 12), cal));
-}
-
 TEST(WorkSchedule, DecodingIsStrict) {
     const auto parse = [](const char* text) { return Json::parseObject(QByteArray(text)).value_or(QJsonObject()); };
     const QString day = QStringLiteral(R"({"enabled": true, "startMinute": 540, "endMinute": 1080})");
