@@ -44,4 +44,23 @@ EarnResult earn(const CatLevelRecord& record, Earning earning, Date now, const C
     return {r, after > before ? std::optional<int>(after) : std::nullopt};
 }
 
+CatLevelRecord built(const std::vector<FocusSession>& sessions, const std::vector<ReminderEvent>& events,
+                     const Calendar& calendar) {
+    struct Entry {
+        Date at;
+        Earning earning;
+    };
+    std::vector<Entry> earnings;
+    for (const auto& s : sessions)
+        if (s.completed) earnings.push_back({s.end, Earning::focusSession});
+    for (const auto& e : events)
+        if (e.action == ReminderAction::completed) earnings.push_back({e.timestampUTC, Earning::healthyBreak});
+    std::stable_sort(earnings.begin(), earnings.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
+
+    CatLevelRecord record;
+    for (const auto& entry : earnings) record = earn(record, entry.earning, entry.at, calendar).record;
+    record.started = true;
+    return record;
+}
+
 }  // namespace whiskerly::CatLevel

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Focus/CatLevelRecord.h"
+#include "Focus/FocusSession.h"
 #include "Platform/Calendar.h"
 #include "Platform/Date.h"
+#include "Reminders/ReminderEvent.h"
 
 #include <optional>
+#include <vector>
 
 namespace whiskerly {
 
@@ -43,6 +46,12 @@ Progress progress(int points);
 
 // One earning at `now`; the daily counters start over on a new calendar day.
 EarnResult earn(const CatLevelRecord& record, Earning earning, Date now, const Calendar& calendar);
+
+// The record the histories imply: one session earning at the end of every completed focus, one
+// break earning at every completed reminder of any kind, applied in time order with the daily
+// caps. Marked as started.
+CatLevelRecord built(const std::vector<FocusSession>& sessions, const std::vector<ReminderEvent>& events,
+                     const Calendar& calendar);
 
 }  // namespace CatLevel
 }  // namespace whiskerly

@@ -23,6 +23,7 @@ QString text(const StreakCheer& cheer) {
             [](const StreakCheers::MostInADay& c) {
                 return QStringLiteral("New record: %1 focus sessions today!").arg(c.count);
             },
+            [](const StreakCheers::Healthy& c) { return c.cheer.text(); },
         },
         cheer);
 }

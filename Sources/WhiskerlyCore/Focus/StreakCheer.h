@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Reminders/HealthyStats.h"
+
 #include <QString>
 #include <variant>
 
@@ -24,9 +26,16 @@ struct MostInADay {
     bool operator==(const MostInADay&) const = default;
 };
 
+// A break-streak cheer travelling in the same queue as the focus cheers.
+struct Healthy {
+    HealthyStats::Cheer cheer;
+    bool operator==(const Healthy&) const = default;
+};
+
 }  // namespace StreakCheers
 
-using StreakCheer = std::variant<StreakCheers::Milestone, StreakCheers::LongestStreak, StreakCheers::MostInADay>;
+using StreakCheer = std::variant<StreakCheers::Milestone, StreakCheers::LongestStreak, StreakCheers::MostInADay,
+                                 StreakCheers::Healthy>;
 
 // The words of the cheer. "{, pal}" stays in: the cat's line voice fills or drops it.
 QString text(const StreakCheer& cheer);

@@ -92,6 +92,38 @@ TEST(CatLevel, EarningReportsALevelUp) {
               std::nullopt);
 }
 
+ReminderEvent event(Date at, ReminderAction action, ReminderKind kind = ReminderKind::water) {
+    return ReminderEvent{QUuid::createUuid(), QUuid::createUuid(), kind, at, action, ReminderEventSource::bubble};
+}
+
+TEST(CatLevel, BuiltFromHistoryInTimeOrderWithTheDailyCaps) {
+    const Date day = localTime(berlin, 2025, 3, 30, 8);
+    std::vector<FocusSession> sessions;
+    for (int i = 0; i < 13; ++i)
+        sessions.push_back(FocusSession{QUuid::createUuid(), day + i * 1800.0 - 1500, day + i * 1800.0, 25, 1500, true});
+    for (int i = 0; i < 2; ++i)
+        sessions.push_back(FocusSession{QUuid::createUuid(), day + 60, day + 600.0 * i + 100, 25, 300, false});
+    const auto focusOnly = CatLevel::built(sessions, {}, berlin);
+    EXPECT_EQ(focusOnly, (CatLevelRecord{120, localTime(berlin, 2025, 3, 30), 12, 0, true}));
+
+    // Breaks of every kind count when completed; the other answers earn nothing. The next day's
+    // break, listed first, is still applied last.
+    const std::vector<ReminderEvent> events{
+        event(localTime(berlin, 2025, 3, 31, 9), ReminderAction::completed, ReminderKind::stand),
+        event(day + 10, ReminderAction::completed, ReminderKind::stretch),
+        event(day + 20, ReminderAction::skipped),
+        event(day + 30, ReminderAction::snoozed),
+        event(day + 40, ReminderAction::presented),
+        event(day + 50, ReminderAction::missed),
+        event(day + 70, ReminderAction::interrupted),
+        event(day + 80, ReminderAction::completed),
+    };
+    const auto both = CatLevel::built(sessions, events, berlin);
+    EXPECT_EQ(both, (CatLevelRecord{135, localTime(berlin, 2025, 3, 31), 0, 1, true}));
+
+    EXPECT_EQ(CatLevel::built({}, {}, berlin), (CatLevelRecord{0, std::nullopt, 0, 0, true}));
+}
+
 TEST(FocusScore, WeighsSessionsAndBreaksHalfEach) {
     using FocusScore::Part;
     using FocusScore::Parts;

@@ -444,6 +444,10 @@ TEST(StreakCheer, Texts) {
     EXPECT_EQ(text(Cheers::Milestone{7}), QStringLiteral("7 days of focus in a row! Proud of you{, pal}."));
     EXPECT_EQ(text(Cheers::LongestStreak{7, 6}), QStringLiteral("New record! 7 days in a row, beating your best of 6!"));
     EXPECT_EQ(text(Cheers::MostInADay{4}), QStringLiteral("New record: 4 focus sessions today!"));
+    // A break-streak cheer keeps its own words.
+    const auto healthy = HealthyStats::Cheer::allStreak(7);
+    EXPECT_EQ(text(Cheers::Healthy{healthy}), healthy.text());
+    EXPECT_FALSE(healthy.text().isEmpty());
 }
 
 }  // namespace
