@@ -32,6 +32,7 @@ QVector<CatLook> CatLook::builtIn() {
     CatLook black = base(QStringLiteral("black-heart"), QStringLiteral("Black Heart"));
     black.fur = QColor(58, 54, 64);
     black.outline = QColor(22, 18, 26);
+    black.detail = QColor(196, 188, 204);
     black.belly = QColor(246, 240, 236);
     black.heart = true;
     black.fluffy = true;

@@ -27,6 +27,7 @@ struct CatLook {
     QString displayName;
     QColor fur;        // main coat
     QColor outline;    // line colour around the cat
+    QColor detail;     // lines drawn on the fur (closed eyes, whiskers); invalid = outline
     QColor belly;      // underside, chest and muzzle; invalid = same as fur
     QColor stripes;    // tabby stripes; invalid = none
     QColor points;     // darker face, ears, feet and tail (colour-point coats); invalid = none
