@@ -35,7 +35,7 @@ QVector<CatLook> CatLook::builtIn() {
     black.detail = QColor(196, 188, 204);
     black.belly = QColor(246, 240, 236);
     black.heart = true;
-    black.fluffy = true;
+    black.socks = QColor(246, 240, 236);
     black.innerEar = QColor(196, 130, 146);
     black.nose = QColor(120, 90, 100);
     black.iris = QColor(246, 196, 70);

@@ -41,8 +41,6 @@ struct CatLook {
     QColor iris;
     QColor blush;
     bool heart = false;  // a heart of belly colour on the flank
-    bool blaze = false;  // a stripe of belly colour down the forehead
-    bool fluffy = false; // a thicker tail and a ruff
     QVector<Patch> patches;
 
     static QVector<CatLook> builtIn();

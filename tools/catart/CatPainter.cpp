@@ -467,7 +467,6 @@ private:
         QPainterPath shape;
         QPainterPath inner;
         bool showsInner = false;
-        qreal depth = 0;
     };
 
     Ear ear(int side) const {
@@ -484,7 +483,6 @@ private:
         const qreal swing = s * 80 * flat + (side < 0 ? pose_.earTwitch : 0);
         tp = base + rotated(tp - base, swing);
         Ear e;
-        e.depth = (b0.z + b1.z + tip.z) / 3;
         const QPointF mid = (b0.p + b1.p) / 2;
         // Rounded triangle: the corners are cut with curves.
         auto roundTri = [](QPointF a, QPointF t, QPointF b, qreal round) {
@@ -573,7 +571,6 @@ private:
             p_.save();
             p_.setClipPath(e.shape);
             softFill(p_, e.inner, look_.innerEar, 1.0);
-            // Two tufts of fur in the ear.
             p_.restore();
         }
     }
@@ -599,14 +596,6 @@ private:
             softFill(p_, headBlob(0, -30, 64, 40, 0.04), look_.belly, 1.5);
         for (const auto& patch : look_.patches)
             if (patch.part == Part::head) softFill(p_, headBlob(patch.x, patch.y, patch.w, patch.h, 0.1), patch.color, 1.2);
-        if (look_.blaze) {
-            QPainterPath blaze;
-            QVector<QPointF> pts;
-            for (int i = 0; i <= 8; ++i) pts.append(h.at(-4 - 2.0 * i, 80 - 11.0 * i));
-            for (int i = 8; i >= 0; --i) pts.append(h.at(4 + 2.0 * i, 80 - 11.0 * i));
-            blaze.addPolygon(QPolygonF(pts));
-            softFill(p_, smoothClosed(pts), look_.belly, 1.0);
-        }
         if (look_.points.isValid()) {
             // The darker mask of a colour-point coat, fading out toward the cheeks and forehead.
             const QPointF centre = h.at(0, -8, 1.0);
