@@ -32,9 +32,10 @@ QVector<CatLook> CatLook::builtIn() {
     CatLook black = base(QStringLiteral("black-heart"), QStringLiteral("Black Heart"));
     black.fur = QColor(58, 54, 64);
     black.outline = QColor(22, 18, 26);
+    black.detail = QColor(196, 188, 204);
     black.belly = QColor(246, 240, 236);
     black.heart = true;
-    black.fluffy = true;
+    black.socks = QColor(246, 240, 236);
     black.innerEar = QColor(196, 130, 146);
     black.nose = QColor(120, 90, 100);
     black.iris = QColor(246, 196, 70);

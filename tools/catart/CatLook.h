@@ -27,6 +27,7 @@ struct CatLook {
     QString displayName;
     QColor fur;        // main coat
     QColor outline;    // line colour around the cat
+    QColor detail;     // lines drawn on the fur (closed eyes, whiskers); invalid = outline
     QColor belly;      // underside, chest and muzzle; invalid = same as fur
     QColor stripes;    // tabby stripes; invalid = none
     QColor points;     // darker face, ears, feet and tail (colour-point coats); invalid = none
@@ -40,8 +41,6 @@ struct CatLook {
     QColor iris;
     QColor blush;
     bool heart = false;  // a heart of belly colour on the flank
-    bool blaze = false;  // a stripe of belly colour down the forehead
-    bool fluffy = false; // a thicker tail and a ruff
     QVector<Patch> patches;
 
     static QVector<CatLook> builtIn();

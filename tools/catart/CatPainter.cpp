@@ -375,7 +375,7 @@ private:
         haunch.quadTo(ctl, b);
         p_.save();
         p_.setClipPath(torso);
-        p_.strokePath(haunch, outlinePen(mixColor(look_.outline, look_.fur, 0.35), kDetail * 0.8));
+        p_.strokePath(haunch, outlinePen(mixColor(detail(), look_.fur, 0.35), kDetail * 0.8));
         p_.restore();
     }
 
@@ -394,7 +394,7 @@ private:
         // The thigh stays inside the body's outline.
         p_.save();
         p_.setClipPath(t.path());
-        p_.strokePath(shape, outlinePen(mixColor(look_.outline, look_.fur, 0.2), kDetail));
+        p_.strokePath(shape, outlinePen(mixColor(detail(), look_.fur, 0.2), kDetail));
         fillFur(p_, shape, look_.fur);
         p_.setClipPath(shape, Qt::IntersectClip);
         drawPatches(Part::nearHind, g_.legs[1]);
@@ -408,6 +408,9 @@ private:
         }
         p_.restore();
     }
+
+    // Lines drawn on the fur itself: closed eyes, brows, folds, whiskers.
+    QColor detail() const { return orFur(look_.detail, look_.outline); }
 
     bool overTorso(int i) const { return i == 0 ? pose_.nearFrontOver : pose_.nearHindOver; }
 
@@ -464,7 +467,6 @@ private:
         QPainterPath shape;
         QPainterPath inner;
         bool showsInner = false;
-        qreal depth = 0;
     };
 
     Ear ear(int side) const {
@@ -481,7 +483,6 @@ private:
         const qreal swing = s * 80 * flat + (side < 0 ? pose_.earTwitch : 0);
         tp = base + rotated(tp - base, swing);
         Ear e;
-        e.depth = (b0.z + b1.z + tip.z) / 3;
         const QPointF mid = (b0.p + b1.p) / 2;
         // Rounded triangle: the corners are cut with curves.
         auto roundTri = [](QPointF a, QPointF t, QPointF b, qreal round) {
@@ -551,7 +552,7 @@ private:
             creases.quadTo(at(-0.3, -1.08), at(-0.24, -1.2));
             creases.moveTo(at(-0.16, -0.95));
             creases.quadTo(at(-0.18, -1.06), at(-0.2, -1.16));
-            p_.strokePath(creases, outlinePen(mixColor(look_.outline, look_.fur, 0.3), kDetail * 0.7));
+            p_.strokePath(creases, outlinePen(mixColor(detail(), look_.fur, 0.3), kDetail * 0.7));
         }
         fillFur(p_, head, look_.fur);
         p_.save();
@@ -570,7 +571,6 @@ private:
             p_.save();
             p_.setClipPath(e.shape);
             softFill(p_, e.inner, look_.innerEar, 1.0);
-            // Two tufts of fur in the ear.
             p_.restore();
         }
     }
@@ -596,14 +596,6 @@ private:
             softFill(p_, headBlob(0, -30, 64, 40, 0.04), look_.belly, 1.5);
         for (const auto& patch : look_.patches)
             if (patch.part == Part::head) softFill(p_, headBlob(patch.x, patch.y, patch.w, patch.h, 0.1), patch.color, 1.2);
-        if (look_.blaze) {
-            QPainterPath blaze;
-            QVector<QPointF> pts;
-            for (int i = 0; i <= 8; ++i) pts.append(h.at(-4 - 2.0 * i, 80 - 11.0 * i));
-            for (int i = 8; i >= 0; --i) pts.append(h.at(4 + 2.0 * i, 80 - 11.0 * i));
-            blaze.addPolygon(QPolygonF(pts));
-            softFill(p_, smoothClosed(pts), look_.belly, 1.0);
-        }
         if (look_.points.isValid()) {
             // The darker mask of a colour-point coat, fading out toward the cheeks and forehead.
             const QPointF centre = h.at(0, -8, 1.0);
@@ -674,7 +666,7 @@ private:
             const bool happy = pose_.eyes == CatPose::Eyes::happy;
             arc.moveTo(t.map(QPointF(-rx * 1.05, happy ? ry * 0.25 : 0)));
             arc.quadTo(t.map(QPointF(0, happy ? -ry * 0.75 : ry * 0.55)), t.map(QPointF(rx * 1.05, happy ? ry * 0.25 : 0)));
-            p_.strokePath(arc, outlinePen(line, kDetail));
+            p_.strokePath(arc, outlinePen(detail(), kDetail));
             return;
         }
         QPainterPath eye;
@@ -720,7 +712,7 @@ private:
             QPainterPath brow;
             brow.moveTo(t.map(QPointF(-outer * rx * 0.9, -ry * 1.35)));
             brow.quadTo(t.map(QPointF(0, -ry * 1.55)), t.map(QPointF(outer * rx * 0.9, -ry * 1.1)));
-            p_.strokePath(brow, outlinePen(line, 3.0));
+            p_.strokePath(brow, outlinePen(detail(), 3.0));
         }
     }
 
@@ -808,7 +800,7 @@ private:
         p_.strokePath(n, outlinePen(line, 2.4));
 
         // Whiskers fan out from both sides of the muzzle.
-        QColor wc = line;
+        QColor wc = detail();
         wc.setAlphaF(0.75f);
         for (int side : {-1, 1}) {
             const auto root = h.project(side * 40, -22, 1.0);

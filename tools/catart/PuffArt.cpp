@@ -38,7 +38,9 @@ QImage PuffArt::frame(int index) {
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(canvas / 2.0, canvas * 0.58);
+    // Low in the frame: the window stands on the cat's box a little above its bottom, and the
+    // cloud must reach down to the cat's feet.
+    const QPointF centre(canvas / 2.0, canvas * 0.7);
     const qreal scale = kScale[index];
     const qreal spread = kSpread[index];
     p.setOpacity(kAlpha[index]);
@@ -46,7 +48,9 @@ QImage PuffArt::frame(int index) {
     QPainterPath cloud;
     QVector<QPair<QPointF, qreal>> balls;
     for (const Ball& b : kBalls) {
-        const QPointF dir = QPointF(b.x, b.y) / std::max<qreal>(1, std::hypot(b.x, b.y));
+        QPointF dir = QPointF(b.x, b.y) / std::max<qreal>(1, std::hypot(b.x, b.y));
+        // Wisps drift out and up rather than through the floor.
+        if (dir.y() > 0) dir.setY(dir.y() * 0.3);
         // Breaking up: balls fly outward and shrink.
         const QPointF at = centre + QPointF(b.x, b.y) * (scale * kSize) + dir * (spread * b.drift * 30);
         const qreal r = b.r * scale * kSize * (1 - 0.45 * spread / 1.1);
