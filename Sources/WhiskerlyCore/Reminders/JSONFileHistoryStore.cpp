@@ -1,5 +1,7 @@
 #include "Reminders/JSONFileHistoryStore.h"
 
+#include "Reminders/CompactHistoryReader.h"
+
 #include "Platform/DataFolder.h"
 #include "Platform/Log.h"
 
@@ -51,6 +53,13 @@ QByteArray JSONFileHistoryStore::encode(const std::vector<ReminderEvent>& events
 }
 
 std::optional<std::vector<ReminderEvent>> JSONFileHistoryStore::decode(const QByteArray& bytes) {
+    // The form this store writes loads without a JSON document; anything else is judged by the
+    // general decoder.
+    if (auto events = readCompactHistory(bytes)) return events;
+    return decodeDocument(bytes);
+}
+
+std::optional<std::vector<ReminderEvent>> JSONFileHistoryStore::decodeDocument(const QByteArray& bytes) {
     const auto object = Json::parseObject(bytes);
     if (!object) return std::nullopt;
     // The version is read as an integer and otherwise ignored.

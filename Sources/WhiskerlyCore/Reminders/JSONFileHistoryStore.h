@@ -40,6 +40,8 @@ public:
     static QByteArray encode(const std::vector<ReminderEvent>& events);
     // The events of a file's bytes; nothing when any part fails to decode.
     static std::optional<std::vector<ReminderEvent>> decode(const QByteArray& bytes);
+    // The same through the general JSON decoder alone, for files in any layout.
+    static std::optional<std::vector<ReminderEvent>> decodeDocument(const QByteArray& bytes);
 
 private:
     void load(Date now);

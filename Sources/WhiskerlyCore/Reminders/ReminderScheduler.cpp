@@ -72,7 +72,7 @@ void ReminderScheduler::apply(const SchedulerEvent& event, Date now, Effects& ef
             [&](Signal signal) {
                 switch (signal) {
                 case Signal::launched:
-                    wasWorking_ = schedule_.isWorking(now, calendar_);
+                    wasWorking_ = isWorking(now);
                     resetIntervals(now, effects);
                     break;
                 case Signal::tick: break;
@@ -175,7 +175,7 @@ void ReminderScheduler::suspend(Date now, Effects& effects) {
 
 void ReminderScheduler::resetIntervals(Date now, Effects& effects) {
     interruptActive(now, DismissReason::interrupted, effects);
-    const bool working = schedule_.isWorking(now, calendar_);
+    const bool working = isWorking(now);
     for (auto kind : ReminderKinds::allCases) {
         Runtime next;
         if (working && isEnabled(kind)) next.nextDueAt = now + intervalSeconds(kind);
@@ -193,11 +193,33 @@ void ReminderScheduler::applySettings(const ReminderSettings& settings, const Wo
     for (auto kind : ReminderKinds::allCases) {
         if (old[kind] == settings_[kind]) continue;
         if (active_ && active_->occurrence.kind == kind) interruptActive(now, DismissReason::cancelled, effects);
-        if (schedule_.isWorking(now, calendar_))
+        if (isWorking(now))
             scheduleNext(kind, now);
         else
             runtime(kind) = Runtime{};
     }
+}
+
+// MARK: - Working hours
+
+const ReminderScheduler::WorkingHours& ReminderScheduler::workingHours(Date now) const {
+    const auto& cached = workingHours_;
+    if (cached && cached->from <= now && now < cached->validUntil && cached->days == schedule_.days &&
+        cached->calendar == calendar_)
+        return *cached;
+    WorkingHours hours{calendar_, schedule_.days, now, now, schedule_.isWorking(now, calendar_), std::nullopt, false};
+    hours.boundary = schedule_.nextBoundary(now, calendar_);
+    // The boundary search looks some days ahead; trust the answers only well inside that range.
+    constexpr double trustedStretch = 2 * 86400.0;
+    hours.validUntil = hours.boundary ? std::min(*hours.boundary, now + trustedStretch) : now + trustedStretch;
+    hours.boundaryTrusted = hours.boundary && *hours.boundary - now < 7 * 86400.0;
+    workingHours_ = std::move(hours);
+    return *workingHours_;
+}
+
+std::optional<Date> ReminderScheduler::nextBoundary(Date after) const {
+    const auto& hours = workingHours(after);
+    return hours.boundaryTrusted ? hours.boundary : schedule_.nextBoundary(after, calendar_);
 }
 
 // MARK: - Evaluation
@@ -236,7 +258,7 @@ void ReminderScheduler::evaluate(Date now, Effects& effects) {
         resetIntervals(now, effects);
     }
 
-    const bool working = schedule_.isWorking(now, calendar_);
+    const bool working = isWorking(now);
     if (working != *wasWorking_) {
         wasWorking_ = working;
         if (working) {
@@ -289,7 +311,7 @@ std::optional<Date> ReminderScheduler::nextWakeup(Date after) const {
         if (!active_->presentedAt) consider(active_->pendingDeadline);
     }
     consider(pausedUntil_);
-    if (wasWorking_) consider(schedule_.nextBoundary(after, calendar_));
+    if (wasWorking_) consider(nextBoundary(after));
     if (!active_ && !isBlocked()) {
         const Date gap = gapEnd(after);
         for (auto kind : ReminderKinds::allCases) {
@@ -316,7 +338,7 @@ SchedulerSnapshot ReminderScheduler::snapshot(Date now) const {
         snapshot.activeIsPresented = active_->presentedAt.has_value();
     }
     snapshot.pausedUntil = pausedUntil_;
-    snapshot.isWithinWorkingHours = schedule_.isWorking(now, calendar_);
+    snapshot.isWithinWorkingHours = isWorking(now);
     snapshot.isHolding = isHolding_;
     return snapshot;
 }

@@ -65,6 +65,17 @@ private:
         Date pendingDeadline;  // when a pending showing counts as not shown
     };
     using Effects = std::vector<SchedulerEffect>;
+    // The schedule's answers for a stretch of time: working hours change only at a boundary, so
+    // both answers hold from `from` until `validUntil` while schedule and calendar stay the same.
+    struct WorkingHours {
+        Calendar calendar;
+        std::vector<WorkDay> days;
+        Date from;
+        Date validUntil;
+        bool working = false;
+        std::optional<Date> boundary;
+        bool boundaryTrusted = false;  // the search reached well past it
+    };
 
     void apply(const SchedulerEvent& event, Date now, Effects& effects);
     void evaluate(Date now, Effects& effects);
@@ -78,6 +89,9 @@ private:
     void resetIntervals(Date now, Effects& effects);
     void applySettings(const ReminderSettings& settings, const WorkSchedule& schedule, Date now, Effects& effects);
 
+    const WorkingHours& workingHours(Date now) const;
+    bool isWorking(Date now) const { return workingHours(now).working; }
+    std::optional<Date> nextBoundary(Date after) const;
     bool isBlocked() const;
     Date gapEnd(Date now) const;
     std::optional<ReminderKind> oldestDueKind(Date now) const;
@@ -99,6 +113,7 @@ private:
     bool locked_ = false;
     bool idle_ = false;
     bool isHolding_ = false;
+    mutable std::optional<WorkingHours> workingHours_;
 };
 
 }  // namespace whiskerly

@@ -279,6 +279,7 @@ private:
         const auto snapshot = scheduler.snapshot(now);
         EXPECT_EQ(snapshot.active, active_);
         EXPECT_EQ(snapshot.activeIsPresented, active_.has_value() && shown_);
+        EXPECT_EQ(snapshot.isWithinWorkingHours, scheduler.schedule().isWorking(now, harness_->calendar));
         if (active_ && !shown_) {
             EXPECT_LT(now - sentAt_, ReminderScheduler::pendingTimeout) << "a pending showing outlived its time-out";
         }
@@ -305,6 +306,46 @@ private:
     std::map<QUuid, ReminderAction> lastAction_;
     std::map<QUuid, int> resolutions_;
 };
+
+// The scheduler keeps the schedule's answers between boundaries; they must match the schedule's
+// own at every moment, on clock-change days and across time-zone changes.
+TEST(ReminderSchedulerSimulation, WorkingHoursAnswersMatchTheSchedule) {
+    SeededRandomSource random(7);
+    const auto uniform = [&random] { return random.nextDouble(); };
+    const char* zones[] = {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "UTC"};
+    ReminderSettings none;
+    for (auto kind : ReminderKinds::allCases) {
+        auto s = none[kind];
+        s.enabled = false;
+        none.set(kind, s);
+    }
+    int boundariesHit = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::vector<WorkDay> days;
+        for (int i = 0; i < 7; ++i)
+            days.push_back({uniform() < 0.8, int(uniform() * 48) * 30, int(uniform() * 48) * 30});
+        SchedulerHarness h(none, WorkSchedule(days, 5, std::nullopt), zones[round % 4]);
+        const WorkSchedule& schedule = h.scheduler.schedule();
+        Date t = h.at(2026, round % 2 ? 3 : 10, round % 2 ? 27 : 23, 0);
+        h.handle(E::launched(), t);
+        for (int step = 0; step < 150; ++step) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << " at " << t.isoString().toStdString());
+            if (step == 75) h.calendar = calendarIn(zones[(round + 1) % 4]);
+            EXPECT_EQ(h.scheduler.snapshot(t).isWithinWorkingHours, schedule.isWorking(t, h.calendar));
+            const auto boundary = schedule.nextBoundary(t, h.calendar);
+            ASSERT_EQ(h.scheduler.nextWakeup(t), boundary);
+            // Step to just before, exactly at, or past the next boundary.
+            const double r = uniform();
+            if (boundary && r < 0.6) {
+                t = r < 0.2 ? *boundary - 0.001 : *boundary;
+                boundariesHit += t == *boundary;
+            } else {
+                t = t + uniform() * 6 * 3600.0;
+            }
+        }
+    }
+    EXPECT_GT(boundariesHit, 1000);
+}
 
 TEST(ReminderSchedulerSimulation, ADayOfRandomEventsKeepsEveryRule) {
     const Calendar berlin = calendarIn("Europe/Berlin");
