@@ -66,6 +66,7 @@ void ReminderCoordinator::drain(const std::vector<SchedulerEffect>& startingWith
         const SchedulerEvent event = queuedEvents_.front();
         queuedEvents_.pop_front();
         const Date now = clock_.now();
+        qCDebug(Log::reminders).noquote() << "handling" << event.name();
         apply(scheduler_.handle(event, now));
     }
     isProcessing_ = false;
@@ -122,6 +123,7 @@ void ReminderCoordinator::armTimer() {
     if (!wakeup) return;
     const double interval = std::max(*wakeup - now, shortestWakeup);
     lastArm_ = Arming{wallClock(), uptime()};
+    qCDebug(Log::reminders) << "next wake-up in" << interval << "s";
     QPointer<ReminderCoordinator> self(this);
     wakeupTimer_->start(interval, std::min(interval * toleranceShare, longestTolerance), false, [self] {
         if (self) self->timerFired();
