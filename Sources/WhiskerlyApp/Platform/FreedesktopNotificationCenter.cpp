@@ -118,7 +118,7 @@ void FreedesktopNotificationCenter::notify(const QString& identifier, const Noti
     const auto known = serverIDs_.find(identifier);
     const uint replaces = known == serverIDs_.end() ? 0 : known->second;
     const auto call = proxy_->Notify(QCoreApplication::applicationName(), replaces, QStringLiteral("mewtide"),
-                                     content.title, body, actions, hints, -1);
+                                     content.title, body, actions, hints, content.staysUntilRemoved ? 0 : -1);
     DBusCall::whenFinished(call, this, [this, identifier, ticket, done = std::move(done)](
                                            const QDBusPendingReply<uint>& reply) {
         const auto pending = pending_.find(identifier);

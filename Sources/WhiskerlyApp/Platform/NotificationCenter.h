@@ -29,6 +29,8 @@ struct NotificationContent {
     bool playsSound = false;
     // Empty: no buttons.
     QString categoryIdentifier;
+    // Stays up until removed (or closed by the user) instead of expiring after a while.
+    bool staysUntilRemoved = false;
     bool operator==(const NotificationContent&) const = default;
 };
 

@@ -62,8 +62,9 @@ void UserNotificationPresenter::requestAuthorization() {
 
 void UserNotificationPresenter::post(const ReminderOccurrence& occurrence, const QString& text, qint64 snoozeMinutes,
                                      bool sound, std::function<void(bool)> completion) {
+    // A reminder stays until it is answered or its time is up; the coordinator removes it.
     const NotificationContent content{title_.resolve(NotificationTitle::productName), text, sound,
-                                      reminderCategoryID(snoozeMinutes)};
+                                      reminderCategoryID(snoozeMinutes), true};
     const QString identifier = notificationIdentifier(occurrence.id);
     QPointer<UserNotificationPresenter> self(this);
     center_->checkAvailability([self, identifier, content, completion = std::move(completion)](

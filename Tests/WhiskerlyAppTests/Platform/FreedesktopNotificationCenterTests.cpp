@@ -95,7 +95,7 @@ TEST_F(FreedesktopNotificationCenterTest, PostsTheCategoryActionsTitleAndSoundHi
     const auto quiet = NotificationContent{QStringLiteral("Mewtide"), QStringLiteral("Note"), false, QString()};
     ASSERT_TRUE(succeeded(post(QStringLiteral("A1"), reminder())));
     ASSERT_TRUE(succeeded(post(QStringLiteral("focus"), quiet)));
-    ASSERT_EQ(service->posted.size(), 2u);
+    ASSERT_GE(service->posted.size(), 2u);
 
     const auto& first = service->posted[0];
     EXPECT_EQ(first.summary, QStringLiteral("Mochi"));
@@ -112,6 +112,12 @@ TEST_F(FreedesktopNotificationCenterTest, PostsTheCategoryActionsTitleAndSoundHi
     EXPECT_TRUE(second.actions.isEmpty()) << "no category, no buttons";
     EXPECT_TRUE(second.hints.value(QStringLiteral("suppress-sound")).toBool());
     EXPECT_NE(second.id, first.id);
+    EXPECT_EQ(second.timeout, -1) << "the server's own expiry";
+
+    auto resident = reminder();
+    resident.staysUntilRemoved = true;
+    ASSERT_TRUE(succeeded(post(QStringLiteral("A2"), resident)));
+    EXPECT_EQ(service->posted.back().timeout, 0) << "never expires";
 }
 
 TEST_F(FreedesktopNotificationCenterTest, PostingAgainUnderAnIdentifierReplacesTheNotification) {

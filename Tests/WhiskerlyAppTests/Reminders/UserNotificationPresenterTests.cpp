@@ -117,6 +117,7 @@ TEST_F(UserNotificationPresenterTest, AReminderGoesOutWithItsButtonsTitleAndIdAn
                                           QStringLiteral("Snooze 10 min"), QStringLiteral("skip"),
                                           QStringLiteral("Skip")}));
     EXPECT_TRUE(posted.hints.value(QStringLiteral("suppress-sound")).toBool()) << "posted without a sound";
+    EXPECT_EQ(posted.timeout, 0) << "a reminder stays until it is answered or removed";
 
     // "Skip" on the notification reaches us with the occurrence id; a click on its body does not.
     service->invoke(posted.id, QStringLiteral("default"));
@@ -163,6 +164,7 @@ TEST_F(UserNotificationPresenterTest, TitlesNameTheCatOnlyForTheProductName) {
         EXPECT_TRUE(service->posted[i].actions.isEmpty()) << "plain messages have no buttons";
         EXPECT_TRUE(service->posted[i].hints.value(QStringLiteral("suppress-sound")).toBool())
             << "messages never sound";
+        EXPECT_EQ(service->posted[i].timeout, -1) << "messages expire as the server likes";
     }
 }
 
