@@ -1,5 +1,6 @@
 #include "App/Application.h"
 
+#include "App/AppDelegate.h"
 #include "App/UnixSignalWatcher.h"
 #include "Platform/BuildConfiguration.h"
 #include "Platform/Log.h"
@@ -30,6 +31,11 @@ int runApplication(int argc, char* argv[]) {
         qCInfo(Log::launch) << "quitting on signal" << signal;
         QApplication::quit();
     });
+
+    // The composition root; a clean quit marks the launch healthy and stops the reminders.
+    AppDelegate delegate(AppDelegate::Environment::standard());
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    delegate.applicationDidFinishLaunching();
 
     const int code = QApplication::exec();
     qCInfo(Log::launch) << "stopped with exit code" << code;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <optional>
+
+namespace whiskerly {
+
+// Sleep, wake, the session's activity and the screen lock. Signals arrive on the main thread.
+class SessionEvents : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~SessionEvents() override = default;
+
+    // Whether the session manager says the session is locked; absent when it says nothing.
+    // Answers the last known state (a fresh one is asked for at once, for the next call).
+    virtual std::optional<bool> sessionLocked() = 0;
+
+Q_SIGNALS:
+    void willSleep();
+    void didWake();
+    // Another session took over the seat (or the session went inactive), and back.
+    void sessionResignedActive();
+    void sessionBecameActive();
+    // A screen saver or the session manager says the screen locked or unlocked; compare with
+    // sessionLocked() before believing it.
+    void screenLockClaimed(bool locked);
+};
+
+}  // namespace whiskerly

@@ -1,0 +1,93 @@
+#include "App/AppDelegate.h"
+
+#include "AppTestSupport.h"
+#include "Platform/PrivateBus.h"
+#include "Reminders/HealthyStatsModel.h"
+#include "Reminders/NotificationPresenting.h"
+#include "Reminders/ReminderCoordinator.h"
+#include "UserDefaultsPreferencesRepository.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+
+namespace {
+
+// The composition root on a private bus (standing in for both buses) and throw-away folders.
+class AppDelegateTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { bus = new PrivateBus; }
+    static void TearDownTestSuite() {
+        delete bus;
+        bus = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(bus->isRunning());
+        connection = bus->connect();
+    }
+    void TearDown() override { PrivateBus::close(connection); }
+
+    AppDelegate::Environment environment() const {
+        return {connection, connection, folder.filePath(QStringLiteral("config")), folder.filePath(QStringLiteral("data"))};
+    }
+    FileUserDefaults standard() const {
+        return FileUserDefaults(environment().defaultsFolder, AppDelegate::standardDomain);
+    }
+
+    static inline PrivateBus* bus = nullptr;
+    QDBusConnection connection{QStringLiteral("unset")};
+    QTemporaryDir folder;
+};
+
+TEST_F(AppDelegateTest, AFirstLaunchSavesTheDefaultsMarksTheLaunchAndStartsTheReminders) {
+    {
+        AppDelegate delegate(environment());
+        delegate.applicationDidFinishLaunching();
+        EXPECT_TRUE(standard().data(UserDefaultsPreferencesRepository::key).has_value())
+            << "the fresh defaults are written at once";
+        EXPECT_TRUE(standard().boolean(UserDefaultsLaunchHealthStore::inProgressKey));
+        EXPECT_EQ(delegate.launchStatus(), (LaunchStatus{false, 0}));
+        ASSERT_NE(delegate.reminderCoordinator(), nullptr);
+        EXPECT_TRUE(delegate.reminderCoordinator()->isStarted());
+        ASSERT_NE(delegate.healthyStats(), nullptr);
+        EXPECT_TRUE(delegate.settingsStore()->preferences().healthy.started) << "the statistics built their record";
+        ASSERT_NE(delegate.notifications(), nullptr);
+        // Nothing answers for notifications on this bus.
+        EXPECT_TRUE(waitUntil([&] {
+            return delegate.notifications()->authorization() == NotificationAuthorization::unavailable;
+        }));
+
+        delegate.applicationWillTerminate();
+        EXPECT_FALSE(delegate.reminderCoordinator()->isStarted());
+    }
+    EXPECT_FALSE(standard().boolean(UserDefaultsLaunchHealthStore::inProgressKey)) << "a clean quit is no failed start";
+    EXPECT_EQ(standard().integer(UserDefaultsLaunchHealthStore::failedStartsKey), 0);
+}
+
+TEST_F(AppDelegateTest, TwoUnfinishedLaunchesInARowStartTheThirdInSafeMode) {
+    for (int launch = 1; launch <= 3; ++launch) {
+        SCOPED_TRACE(launch);
+        AppDelegate delegate(environment());
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(delegate.launchStatus().failedStarts, launch - 1);
+        EXPECT_EQ(delegate.launchStatus().safeMode, launch == 3);
+        EXPECT_TRUE(delegate.reminderCoordinator()->isStarted()) << "reminders start in safe mode too";
+        // Ends without a clean quit, as a crash would.
+    }
+}
+
+TEST_F(AppDelegateTest, OlderSettingsAreImportedOnce) {
+    {
+        FileUserDefaults older(environment().defaultsFolder, AppDelegate::importDomain);
+        UserDefaultsPreferencesRepository repository(older);
+        repository.update([](AppPreferences& p) { p.catName = QStringLiteral("Mochi"); });
+    }
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(delegate.settingsStore()->preferences().catName, QStringLiteral("Mochi"));
+    delegate.applicationWillTerminate();
+}
+
+}  // namespace

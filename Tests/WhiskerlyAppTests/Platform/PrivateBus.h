@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace whiskerly::testing {
+
+// A dbus-daemon of our own for one test suite. Its configuration names no service folders, so
+// nothing installed on the machine is ever started on it: only the fakes a test puts there run.
+class PrivateBus {
+public:
+    PrivateBus() {
+        const QString config = dir_.filePath(QStringLiteral("bus.conf"));
+        const QString socket = dir_.filePath(QStringLiteral("bus"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        file.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=)" + socket.toUtf8() + R"(</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)");
+        file.close();
+        // Its output goes to a file: a pipe nobody reads would fill up and stall the daemon.
+        daemon_.setStandardOutputFile(dir_.filePath(QStringLiteral("bus.log")));
+        daemon_.setStandardErrorFile(dir_.filePath(QStringLiteral("bus.log")), QIODevice::Append);
+        daemon_.setProgram(QStringLiteral("dbus-daemon"));
+        daemon_.setArguments({QStringLiteral("--nofork"), QStringLiteral("--config-file=") + config});
+        daemon_.start();
+        if (!daemon_.waitForStarted(5000)) return;
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(socket) && waited.elapsed() < 5000) QThread::msleep(10);
+        if (QFileInfo::exists(socket)) address_ = QStringLiteral("unix:path=") + socket;
+    }
+
+    // What the daemon said, for a failing test's message.
+    QString log() const {
+        QFile file(dir_.filePath(QStringLiteral("bus.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    ~PrivateBus() {
+        for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);
+        daemon_.terminate();
+        daemon_.waitForFinished(3000);
+    }
+
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    bool isRunning() const { return !address_.isEmpty(); }
+    const QString& address() const { return address_; }
+
+    // A new connection of its own (its own unique name on the bus).
+    QDBusConnection connect() {
+        const QString name = QStringLiteral("private-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        names_.push_back(name);
+        return QDBusConnection::connectToBus(address_, name);
+    }
+    // Closes a connection made by connect(); its names are released.
+    static void close(const QDBusConnection& connection) { QDBusConnection::disconnectFromBus(connection.name()); }
+
+private:
+    QTemporaryDir dir_;
+    QProcess daemon_;
+    QString address_;
+    std::vector<QString> names_;
+};
+
+}  // namespace whiskerly::testing

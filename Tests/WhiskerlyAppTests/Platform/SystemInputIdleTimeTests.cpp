@@ -1,0 +1,130 @@
+#include "Platform/SystemInputIdleTime.h"
+
+#include "AppTestSupport.h"
+#include "Platform/FakeSessionServices.h"
+#include "Platform/MutterInputIdleTime.h"
+#include "Platform/PrivateBus.h"
+#include "Platform/ScreenSaverInputIdleTime.h"
+#include "Platform/X11InputIdleTime.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+
+namespace {
+
+// A source that answers a set value (nothing when unset), at once or on the next turn.
+class ScriptedSource final : public InputIdleTime {
+public:
+    explicit ScriptedSource(std::optional<double> answer, bool later = false) : answer(answer), later(later) {}
+    void sample(std::function<void(std::optional<double>)> done) override {
+        ++asked;
+        if (later)
+            QTimer::singleShot(0, this, [this, done] { done(answer); });
+        else
+            done(answer);
+    }
+    std::optional<double> answer;
+    bool later;
+    int asked = 0;
+};
+
+std::optional<std::optional<double>> sampleOnce(InputIdleTime& idle) {
+    std::optional<std::optional<double>> result;
+    idle.sample([&](std::optional<double> seconds) { result = seconds; });
+    waitUntil([&] { return result.has_value(); });
+    return result;
+}
+
+TEST(SystemInputIdleTime, KeepsTheFirstSourceThatAnswers) {
+    auto* broken = new ScriptedSource(std::nullopt);
+    auto* nonsense = new ScriptedSource(-3.0, true);
+    auto* working = new ScriptedSource(12.5, true);
+    SystemInputIdleTime idle({broken, nonsense, working});
+
+    EXPECT_EQ(sampleOnce(idle), std::optional<std::optional<double>>(12.5));
+    EXPECT_EQ(idle.preferredSource(), 2u);
+    EXPECT_EQ(nonsense->asked, 1) << "a negative answer is passed over like no answer";
+
+    // The source that answered is asked first next time, and alone while it answers.
+    working->answer = 30.0;
+    EXPECT_EQ(sampleOnce(idle), std::optional<std::optional<double>>(30.0));
+    EXPECT_EQ(broken->asked, 1);
+    EXPECT_EQ(working->asked, 2);
+
+    // When it stops answering the others are asked again, in order.
+    working->answer = std::nullopt;
+    broken->answer = 4.0;
+    EXPECT_EQ(sampleOnce(idle), std::optional<std::optional<double>>(4.0));
+    EXPECT_EQ(idle.preferredSource(), 0u);
+}
+
+TEST(SystemInputIdleTime, NoSourceAnsweringIsUnavailable) {
+    SystemInputIdleTime idle({new ScriptedSource(std::nullopt), new ScriptedSource(NAN, true)});
+    const auto result = sampleOnce(idle);
+    ASSERT_TRUE(result.has_value()) << "the answer must always come";
+    EXPECT_FALSE(result->has_value());
+}
+
+TEST(SystemInputIdleTime, ReadsMutterAndTheScreenSaverOverTheBus) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    QDBusConnection services = bus.connect();
+    QDBusConnection client = bus.connect();
+    {
+        MutterInputIdleTime mutter(client, 1000);
+        ScreenSaverInputIdleTime screenSaver(client, 1000);
+        EXPECT_EQ(sampleOnce(mutter), std::optional<std::optional<double>>(std::optional<double>()))
+            << "no Mutter on the bus";
+        EXPECT_EQ(sampleOnce(screenSaver), std::optional<std::optional<double>>(std::optional<double>()));
+
+        FakeMutterIdleMonitor monitor;
+        monitor.idleMs = 301500;
+        FakeScreenSaver saver;
+        saver.idleSeconds = 42;
+        ASSERT_TRUE(monitor.publishOn(services));
+        ASSERT_TRUE(saver.publishOn(services));
+        EXPECT_EQ(sampleOnce(mutter), std::optional<std::optional<double>>(301.5));
+        EXPECT_EQ(sampleOnce(screenSaver), std::optional<std::optional<double>>(42.0));
+    }
+    PrivateBus::close(client);
+    PrivateBus::close(services);
+}
+
+TEST(X11InputIdleTime, NoDisplayIsUnavailable) {
+    X11InputIdleTime idle(QByteArrayLiteral(":4711"));
+    const auto result = sampleOnce(idle);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->has_value());
+}
+
+TEST(X11InputIdleTime, ReadsTheScreenSaverExtensionOfARealServer) {
+    // A throw-away X server of our own.
+    int display = 90 + int(QCoreApplication::applicationPid() % 50);
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) ++display;
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("320x240x24")});
+    if (!xvfb.waitForStarted(3000)) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); }))
+        << "Xvfb did not come up";
+    {
+        X11InputIdleTime idle(QStringLiteral(":%1").arg(display).toUtf8());
+        const auto result = sampleOnce(idle);
+        ASSERT_TRUE(result.has_value());
+        ASSERT_TRUE(result->has_value()) << "Xvfb has the screen-saver extension";
+        EXPECT_GE(**result, 0.0);
+        EXPECT_LT(**result, 3600.0);
+    }
+    xvfb.terminate();
+    xvfb.waitForFinished(3000);
+}
+
+}  // namespace
