@@ -4,6 +4,7 @@
 #include "Platform/ScreenSaverInputIdleTime.h"
 #include "Platform/X11InputIdleTime.h"
 
+#include <QPointer>
 #include <cmath>
 
 namespace whiskerly {
