@@ -69,6 +69,24 @@ void appendNumber(QByteArray& out, double value) {
         out += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+// Upper-case 8-4-4-4-12 form, written straight from the id's bytes.
+void appendUuid(QByteArray& out, const char* key, const QUuid& id) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const QByteArray bytes = id.toRfc4122();
+    char text[36];
+    int at = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text[at++] = '-';
+        text[at++] = digits[uchar(bytes[i]) >> 4];
+        text[at++] = digits[uchar(bytes[i]) & 0xF];
+    }
+    out += '"';
+    out += key;
+    out += "\":\"";
+    out.append(text, 36);
+    out += '"';
+}
+
 void appendText(QByteArray& out, const char* key, const QString& value) {
     // Keys and values are UUIDs and fixed names: nothing needs escaping.
     out += '"';
@@ -93,9 +111,9 @@ QJsonObject ReminderEvent::toJson() const {
 
 void ReminderEvent::appendJson(QByteArray& out) const {
     out += '{';
-    appendText(out, "eventID", Json::uuidText(eventID));
+    appendUuid(out, "eventID", eventID);
     out += ',';
-    appendText(out, "occurrenceID", Json::uuidText(occurrenceID));
+    appendUuid(out, "occurrenceID", occurrenceID);
     out += ',';
     appendText(out, "kind", toString(kind));
     out += ",\"timestampUTC\":";
