@@ -53,11 +53,15 @@ QString plural(ReminderKind kind) {
 QString Cheer::text() const {
     return std::visit(
         Overloaded{
-            [](const KindStreak& c) { return QStringLiteral("%1 days in a row of %2!").arg(QString::number(c.days), activity(c.kind)); },
+            [](const KindStreak& c) {
+                return QStringLiteral("%1 days in a row of %2!").arg(QString::number(c.days), activity(c.kind));
+            },
             [](const AllStreak& c) {
                 return QStringLiteral("%1 healthy days in a row: stand, stretch and water!").arg(c.days);
             },
-            [](const BestDay& c) { return QStringLiteral("New record: %1 %2 today!").arg(QString::number(c.count), plural(c.kind)); },
+            [](const BestDay& c) {
+                return QStringLiteral("New record: %1 %2 today!").arg(QString::number(c.count), plural(c.kind));
+            },
         },
         value);
 }
