@@ -16,13 +16,8 @@ using namespace whiskerly::testing;
 namespace {
 
 // The composition root on a private bus (standing in for both buses) and throw-away folders.
-class AppDelegateTest : public ::testing::Test {
+class AppDelegateTest : public PrivateBusSuite<AppDelegateTest> {
 protected:
-    static void SetUpTestSuite() { bus = new PrivateBus; }
-    static void TearDownTestSuite() {
-        delete bus;
-        bus = nullptr;
-    }
     void SetUp() override {
         ASSERT_TRUE(bus->isRunning());
         connection = bus->connect();
@@ -36,7 +31,6 @@ protected:
         return FileUserDefaults(environment().defaultsFolder, AppDelegate::standardDomain);
     }
 
-    static inline PrivateBus* bus = nullptr;
     QDBusConnection connection{QStringLiteral("unset")};
     QTemporaryDir folder;
 };

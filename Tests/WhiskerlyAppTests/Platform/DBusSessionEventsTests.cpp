@@ -14,13 +14,8 @@ using namespace whiskerly::testing;
 namespace {
 
 // One private bus stands in for both the system and the session bus.
-class DBusSessionEventsTest : public ::testing::Test {
+class DBusSessionEventsTest : public PrivateBusSuite<DBusSessionEventsTest> {
 protected:
-    static void SetUpTestSuite() { bus = new PrivateBus; }
-    static void TearDownTestSuite() {
-        delete bus;
-        bus = nullptr;
-    }
 
     void SetUp() override {
         ASSERT_TRUE(bus->isRunning());
@@ -46,7 +41,6 @@ protected:
         return waitUntil([&] { return !events->sessionPath().isEmpty() && events->sessionLocked().has_value(); });
     }
 
-    static inline PrivateBus* bus = nullptr;
     QDBusConnection services{QStringLiteral("unset")};
     QDBusConnection client{QStringLiteral("unset")};
     QDBusConnection impostor{QStringLiteral("unset")};

@@ -12,13 +12,8 @@ using namespace whiskerly::testing;
 
 namespace {
 
-class FreedesktopNotificationCenterTest : public ::testing::Test {
+class FreedesktopNotificationCenterTest : public PrivateBusSuite<FreedesktopNotificationCenterTest> {
 protected:
-    static void SetUpTestSuite() { bus = new PrivateBus; }
-    static void TearDownTestSuite() {
-        delete bus;
-        bus = nullptr;
-    }
 
     void SetUp() override {
         ASSERT_TRUE(bus->isRunning()) << "dbus-daemon did not start";
@@ -67,7 +62,6 @@ protected:
         return {QStringLiteral("Mochi"), body, true, QStringLiteral("reminder.snooze10")};
     }
 
-    static inline PrivateBus* bus = nullptr;
     QDBusConnection serviceConnection{QString()};
     QDBusConnection clientConnection{QString()};
     std::unique_ptr<FakeNotificationService> service;

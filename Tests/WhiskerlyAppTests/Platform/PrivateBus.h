@@ -85,4 +85,17 @@ private:
     std::vector<QString> names_;
 };
 
+// A test suite that shares one private bus among its tests: started before the first test,
+// stopped after the last. Each suite gets its own bus (the static lives in the template).
+template <typename Suite>
+class PrivateBusSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { bus = new PrivateBus; }
+    static void TearDownTestSuite() {
+        delete bus;
+        bus = nullptr;
+    }
+    static inline PrivateBus* bus = nullptr;
+};
+
 }  // namespace whiskerly::testing

@@ -17,13 +17,8 @@ namespace {
 
 // The presenter over the real D-Bus layer, talking to a fake notification service on a bus of
 // the test's own.
-class UserNotificationPresenterTest : public ::testing::Test {
+class UserNotificationPresenterTest : public PrivateBusSuite<UserNotificationPresenterTest> {
 protected:
-    static void SetUpTestSuite() { bus = new PrivateBus; }
-    static void TearDownTestSuite() {
-        delete bus;
-        bus = nullptr;
-    }
 
     void SetUp() override {
         ASSERT_TRUE(bus->isRunning());
@@ -61,7 +56,6 @@ protected:
     }
     uint serverID(std::size_t index) const { return service->posted.at(index).id; }
 
-    static inline PrivateBus* bus = nullptr;
     QDBusConnection serviceConnection{QStringLiteral("unset")};
     QDBusConnection clientConnection{QStringLiteral("unset")};
     std::unique_ptr<FakeNotificationService> service;
