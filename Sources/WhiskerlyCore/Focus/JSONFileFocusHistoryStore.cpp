@@ -44,8 +44,7 @@ JSONFileFocusHistoryStore::JSONFileFocusHistoryStore(const QString& directory, D
 }
 
 QString JSONFileFocusHistoryStore::corruptCopyName(Date now) {
-    return QStringLiteral("focus-history.corrupt-") + now.toUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")) +
-           QStringLiteral(".json");
+    return QStringLiteral("focus-history.corrupt-") + now.fileStamp() + QStringLiteral(".json");
 }
 
 void JSONFileFocusHistoryStore::load(Date now) {

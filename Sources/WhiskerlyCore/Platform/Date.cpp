@@ -20,4 +20,6 @@ QDateTime Date::toUtc() const {
 
 QString Date::isoString() const { return toUtc().toString(Qt::ISODateWithMs); }
 
+QString Date::fileStamp() const { return toUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")); }
+
 }  // namespace whiskerly

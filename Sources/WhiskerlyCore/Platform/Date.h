@@ -25,6 +25,8 @@ struct Date {
     QDateTime toUtc() const;
     // ISO 8601 in UTC with milliseconds, for logs and file names.
     QString isoString() const;
+    // "yyyyMMdd'T'HHmmss'Z'" in UTC, for the names of moved-aside files.
+    QString fileStamp() const;
 
     constexpr double timeIntervalSince(Date other) const {
         return secondsSinceReferenceDate - other.secondsSinceReferenceDate;

@@ -1,6 +1,7 @@
 #include "Platform/UserDefaults.h"
 
 #include "Platform/AtomicFile.h"
+#include "Platform/Date.h"
 #include "Platform/Log.h"
 
 #include <QDateTime>
@@ -164,7 +165,7 @@ void FileUserDefaults::load() {
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         const QString aside = AtomicFile::uniqueSiblingPath(
             path_ + QStringLiteral(".corrupt-") +
-            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
+            Date::fromQDateTime(QDateTime::currentDateTimeUtc()).fileStamp());
         if (QFile::rename(path_, aside)) {
             movedAside_ = aside;
             qCWarning(Log::preferences) << "defaults file was not valid JSON; moved aside to" << Log::priv(aside);

@@ -34,8 +34,7 @@ JSONFileHistoryStore::JSONFileHistoryStore(QString directory, int maxEvents,
 }
 
 QString JSONFileHistoryStore::corruptFileName(Date now) {
-    const QString stamp = QLocale::c().toString(now.toUtc(), QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    return QStringLiteral("history.corrupt-") + stamp + QStringLiteral(".json");
+    return QStringLiteral("history.corrupt-") + now.fileStamp() + QStringLiteral(".json");
 }
 
 QByteArray JSONFileHistoryStore::encode(const std::vector<ReminderEvent>& events) {
