@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cat/CatPackCatalog.h"
+#include "CatPacks/CatPackCatalog.h"
 #include "Platform/ResourceBundle.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The texture cache under its 40 MiB budget: every clip of every built-in look is requested
 // in turn, as a restless cat would, and the held memory is sampled after each decode. The
 // run fails when the estimate or the real pixel bytes ever exceed the budget.
-#include "Cat/CatTextureCache.h"
+#include "CatPacks/CatTextureCache.h"
 #include "CatBenchSupport.h"
 #include "Platform/SerialQueue.h"
 

@@ -1,6 +1,6 @@
 // Decoding one look's frames: every distinct frame of the default look read from its folder
 // and decoded straight to the sprite's pixel size, as the texture queue does it.
-#include "Cat/CatImageDecoder.h"
+#include "CatPacks/CatImageDecoder.h"
 #include "CatBenchSupport.h"
 
 #include <benchmark/benchmark.h>

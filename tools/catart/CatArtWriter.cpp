@@ -1,7 +1,7 @@
 #include "CatArtWriter.h"
 
-#include "CatLooks/FolderPackSource.h"
-#include "CatPackValidator.h"
+#include "CatPacks/FolderPackSource.h"
+#include "CatPacks/CatPackValidator.h"
 #include "CatPainter.h"
 #include "ImageFrameReader.h"
 #include "PuffArt.h"

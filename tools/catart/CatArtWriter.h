@@ -2,7 +2,7 @@
 
 #include "CatClips.h"
 #include "CatLook.h"
-#include "CatManifest.h"
+#include "CatPacks/CatManifest.h"
 
 #include <QString>
 #include <QVector>

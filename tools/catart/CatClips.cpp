@@ -1,6 +1,6 @@
 #include "CatClips.h"
 
-#include "CatClipDefaults.h"
+#include "CatPacks/CatClipDefaults.h"
 #include "CatPainter.h"
 #include "CatPoses.h"
 

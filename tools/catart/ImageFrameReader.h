@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CatFrameReader.h"
+#include "CatPacks/CatFrameReader.h"
 
 namespace whiskerly {
 

@@ -8,7 +8,7 @@
 #include "Reminders/JSONFileHistoryStore.h"
 #include "Reminders/NotificationPresenting.h"
 #include "Reminders/ReminderCoordinator.h"
-#include "UserDefaultsPreferencesRepository.h"
+#include "Settings/UserDefaultsPreferencesRepository.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Clock.h"
-#include "LaunchHealth.h"
+#include "Platform/Clock.h"
+#include "App/LaunchHealth.h"
 #include "Platform/Calendar.h"
 #include "Platform/UserDefaults.h"
 #include "Reminders/ReminderBubble.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "Platform/Clock.h"
 #include "Platform/Calendar.h"
 #include "Platform/TimeEvents.h"
 

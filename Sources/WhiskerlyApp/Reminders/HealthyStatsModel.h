@@ -4,7 +4,7 @@
 #include "Reminders/HealthyStats.h"
 #include "Reminders/ReminderEvent.h"
 #include "Reminders/WorkSchedule.h"
-#include "SettingsStore.h"
+#include "Settings/SettingsStore.h"
 
 #include <QObject>
 #include <array>

@@ -1,6 +1,6 @@
 #include "Reminders/ReminderCoordinator.h"
 
-#include "AccessibilityTexts.h"
+#include "Reminders/AccessibilityTexts.h"
 #include "Focus/HealthyBreak.h"
 #include "Platform/InputIdleTime.h"
 #include "Platform/Log.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "Platform/Clock.h"
 #include "Platform/Calendar.h"
 #include "Reminders/CoordinatorTimer.h"
 #include "Reminders/HistoryStore.h"
@@ -9,7 +9,7 @@
 #include "Reminders/ReminderEvent.h"
 #include "Reminders/ReminderScheduler.h"
 #include "Reminders/ReminderUserAction.h"
-#include "SettingsStore.h"
+#include "Settings/SettingsStore.h"
 
 #include <QHash>
 #include <QMetaObject>

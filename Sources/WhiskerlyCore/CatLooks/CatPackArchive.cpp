@@ -1,6 +1,6 @@
 #include "CatLooks/CatPackArchive.h"
 
-#include "PackFileName.h"
+#include "CatPacks/PackFileName.h"
 #include "Platform/Json.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CatLooks/MemoryPackSource.h"
-#include "CatPackSource.h"
+#include "CatPacks/MemoryPackSource.h"
+#include "CatPacks/CatPackSource.h"
 
 #include <QString>
 #include <memory>

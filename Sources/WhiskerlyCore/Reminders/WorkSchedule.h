@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClosedRange.h"
+#include "Platform/ClosedRange.h"
 #include "Platform/Calendar.h"
 #include "Platform/Date.h"
 #include "Platform/Json.h"

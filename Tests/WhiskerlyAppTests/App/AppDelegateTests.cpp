@@ -5,7 +5,7 @@
 #include "Reminders/HealthyStatsModel.h"
 #include "Reminders/NotificationPresenting.h"
 #include "Reminders/ReminderCoordinator.h"
-#include "UserDefaultsPreferencesRepository.h"
+#include "Settings/UserDefaultsPreferencesRepository.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

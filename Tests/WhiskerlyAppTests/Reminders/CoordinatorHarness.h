@@ -4,7 +4,7 @@
 #include "Platform/UserDefaults.h"
 #include "Reminders/FakeReminderParts.h"
 #include "Reminders/ReminderCoordinator.h"
-#include "UserDefaultsPreferencesRepository.h"
+#include "Settings/UserDefaultsPreferencesRepository.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "Reminders/ReminderCoordinator.h"
 
-#include "AccessibilityTexts.h"
+#include "Reminders/AccessibilityTexts.h"
 #include "Reminders/CoordinatorHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "CatLooks/CatPackArchive.h"
-#include "CatLooks/FolderPackSource.h"
+#include "CatPacks/FolderPackSource.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "Focus/FocusTimer.h"
-#include "FocusEventPrinters.h"
+#include "Focus/FocusEventPrinters.h"
 
 #include <gtest/gtest.h>
 

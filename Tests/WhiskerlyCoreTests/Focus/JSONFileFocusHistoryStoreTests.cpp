@@ -1,5 +1,5 @@
 #include "Focus/JSONFileFocusHistoryStore.h"
-#include "FocusEventPrinters.h"
+#include "Focus/FocusEventPrinters.h"
 #include "Platform/Json.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "RandomSource.h"
+#include "Platform/RandomSource.h"
 #include "Reminders/ReminderScheduler.h"
 
-#include "SchedulerHarness.h"
+#include "Reminders/SchedulerHarness.h"
 
 #include <gtest/gtest.h>
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "Reminders/ReminderScheduler.h"
 
-#include "SchedulerHarness.h"
+#include "Reminders/SchedulerHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,20 @@
+#include "Desktop/ActivityLevel.h"
+
+namespace whiskerly {
+
+QString toString(ActivityLevel level) {
+    switch (level) {
+    case ActivityLevel::low: return QStringLiteral("low");
+    case ActivityLevel::normal: return QStringLiteral("normal");
+    case ActivityLevel::high: return QStringLiteral("high");
+    }
+    return {};
+}
+
+std::optional<ActivityLevel> activityLevelFromString(const QString& text) {
+    for (auto level : ActivityLevels::allCases)
+        if (toString(level) == text) return level;
+    return std::nullopt;
+}
+
+}  // namespace whiskerly

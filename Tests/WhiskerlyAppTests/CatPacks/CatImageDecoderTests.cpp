@@ -1,0 +1,77 @@
+#include "CatPacks/CatImageDecoder.h"
+#include "CatPacks/LookFixtures.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+
+namespace {
+
+TEST(CatImageDecoder, MeasuresHeadersOfFilesAndBytes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("frame.png");
+    writeFile(path, pngBytes(120, 80));
+    EXPECT_EQ(CatImageDecoder::infoAt(path), (CatFrameInfo{120, 80}));
+    EXPECT_EQ(CatImageDecoder::infoAt(dir.filePath("missing.png")), std::nullopt);
+    const CatImageDecoder decoder;
+    EXPECT_EQ(decoder.info(pngBytes(33, 44)), (CatFrameInfo{33, 44}));
+    EXPECT_EQ(decoder.info("plain text, not a picture"), std::nullopt);
+    EXPECT_EQ(decoder.info({}), std::nullopt);
+}
+
+TEST(CatImageDecoder, ThumbnailsBoundTheLongestSideWithoutEnlarging) {
+    struct Case {
+        const char* rule;
+        QSize source;
+        int limit;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"a square scaled down", {512, 512}, 280, {280, 280}},
+        {"the aspect ratio is kept", {400, 200}, 100, {100, 50}},
+        {"never enlarged", {50, 40}, 280, {50, 40}},
+        {"a limit of 0 means 1 pixel", {64, 64}, 0, {1, 1}},
+        {"a negative limit means 1 pixel", {64, 32}, -5, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto image = CatImageDecoder::thumbnail(pngBytes(c.source.width(), c.source.height()), c.limit);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->size(), c.expected);
+    }
+    EXPECT_EQ(CatImageDecoder::thumbnail(std::nullopt, 100), std::nullopt);
+    EXPECT_EQ(CatImageDecoder::thumbnail(QByteArray(), 100), std::nullopt);
+    EXPECT_EQ(CatImageDecoder::thumbnail(QByteArray("GIF89a nonsense"), 100), std::nullopt);
+}
+
+TEST(CatImageDecoder, TruncatedPixelsMeasureButDoNotDecode) {
+    const QByteArray whole = pngBytes(200, 200);
+    const QByteArray truncated = whole.left(whole.size() / 2);
+    const CatImageDecoder decoder;
+    EXPECT_TRUE(decoder.decodes(whole));
+    EXPECT_EQ(decoder.info(truncated), (CatFrameInfo{200, 200}));
+    EXPECT_FALSE(decoder.decodes(truncated));
+    EXPECT_EQ(CatImageDecoder::thumbnail(truncated, 100), std::nullopt);
+}
+
+TEST(CatImageDecoder, APictureOverTheCanvasCapIsNeverDecoded) {
+    const CatImageDecoder decoder;
+    const QByteArray huge = pngClaimingSize(60000, 60000);
+    EXPECT_EQ(decoder.info(huge), (CatFrameInfo{60000, 60000}));
+    EXPECT_FALSE(decoder.decodes(huge));
+    EXPECT_EQ(CatImageDecoder::thumbnail(huge, 280), std::nullopt);
+    EXPECT_FALSE(decoder.decodes(pngClaimingSize(2049, 16)));
+}
+
+TEST(CatImageDecoder, TheAllocationLimitStillAdmitsACanvasAtTheCap) {
+    EXPECT_EQ(CatImageDecoder::allocationLimitMegabytes(), 16);
+    const QByteArray atCap = pngBytes(2048, 2048);
+    EXPECT_TRUE(CatImageDecoder().decodes(atCap));
+    const auto image = CatImageDecoder::thumbnail(atCap, 400);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->size(), QSize(400, 400));
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "CatPacks/FolderPackSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+class FolderPackSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = QDir(root.path()).filePath("white");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeFile(QDir(folder).filePath("cat.json"), "{}");
+        writeFile(QDir(folder).filePath("idle_000.png"), "png");
+        writeFile(QDir(folder).filePath(".DS_Store"), "junk");
+        writeFile(root.filePath("secret.txt"), "secret");
+    }
+    QTemporaryDir root;
+    QString folder;
+};
+
+TEST_F(FolderPackSourceTest, ListsVisibleEntriesInOrderAndReadsThem) {
+    const FolderPackSource source(folder);
+    EXPECT_EQ(source.name(), QStringLiteral("white"));
+    EXPECT_EQ(source.fileNames(), (std::vector<QString>{"cat.json", "idle_000.png"}));
+    EXPECT_EQ(source.data("idle_000.png"), QByteArray("png"));
+    EXPECT_EQ(source.data("missing.png"), std::nullopt);
+}
+
+TEST_F(FolderPackSourceTest, NeverReadsOutsideTheFolder) {
+    ASSERT_TRUE(QFile::link(root.filePath("secret.txt"), QDir(folder).filePath("link.png")));
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath("sub")));
+    const FolderPackSource source(folder);
+    EXPECT_EQ(source.data("../secret.txt"), std::nullopt);
+    EXPECT_EQ(source.data("..\\secret.txt"), std::nullopt);
+    EXPECT_EQ(source.data("link.png"), std::nullopt);
+    EXPECT_EQ(source.data("sub"), std::nullopt);
+    EXPECT_EQ(source.data(""), std::nullopt);
+    EXPECT_EQ(source.data("."), std::nullopt);
+    // Listed all the same, so the whole-look check can refuse the look for them.
+    EXPECT_EQ(source.fileNames(), (std::vector<QString>{"cat.json", "idle_000.png", "link.png", "sub"}));
+}
+
+TEST_F(FolderPackSourceTest, AFolderThatCannotBeListedIsEmpty) {
+    const FolderPackSource source(QDir(root.path()).filePath("nothing-here"));
+    EXPECT_TRUE(source.fileNames().empty());
+    EXPECT_EQ(source.data("cat.json"), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "Reminders/AccessibilityTexts.h"
+
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+
+namespace {
+
+TEST(AccessibilityTexts, AnnouncementIsTheAppNameAndThePrompt) {
+    EXPECT_EQ(ReminderAnnouncement::text(ReminderKind::stand), QStringLiteral("Mewtide: Time to stand up for a moment."));
+    EXPECT_EQ(ReminderAnnouncement::text(ReminderKind::stretch), QStringLiteral("Mewtide: Time for a little stretch."));
+    EXPECT_EQ(ReminderAnnouncement::text(ReminderKind::water), QStringLiteral("Mewtide: A sip for you, too?"));
+}
+
+TEST(AccessibilityTexts, CatLabelNamesTheCatAndItsPose) {
+    EXPECT_EQ(CatAccessibility::label(QStringLiteral("Miso"), CatState::sleep), QStringLiteral("Mewtide: Miso, sleeping"));
+    EXPECT_EQ(CatAccessibility::label(QString(), CatState::idle), QStringLiteral("Mewtide: cat, resting"));
+    EXPECT_EQ(CatAccessibility::label(QStringLiteral(" "), CatState::dragged), QStringLiteral("Mewtide:  , being moved"));
+    EXPECT_EQ(CatAccessibility::label(QStringLiteral("Tom"), CatState::wake), QStringLiteral("Mewtide: Tom, waking up"));
+
+    const char* descriptions[] = {"resting",  "walking", "sitting",    "grooming", "sleeping", "waking up", "jumping",
+                                  "landing",  "stretching", "drinking", "happy",   "being moved", "hidden", "sad"};
+    ASSERT_EQ(CatStates::allCases.size(), std::size(descriptions));
+    for (size_t i = 0; i < CatStates::allCases.size(); ++i)
+        EXPECT_EQ(accessibilityDescription(CatStates::allCases[i]), QString::fromLatin1(descriptions[i]));
+}
+
+TEST(AccessibilityTexts, PermissionPathNamesTheDesktopsSettings) {
+    struct Case {
+        const char* desktop;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"GNOME", "Settings \u2192 Accessibility"},
+        {"ubuntu:GNOME", "Settings \u2192 Accessibility"},
+        {"KDE", "System Settings \u2192 Accessibility"},
+        {"XFCE", "Settings Manager \u2192 Accessibility"},
+        {"X-Cinnamon", "System Settings \u2192 Accessibility"},
+        {"", "System Settings \u2192 Accessibility"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        EXPECT_EQ(AccessPermission::path(QString::fromUtf8(c.desktop)), QString::fromUtf8(c.path));
+    }
+    EXPECT_EQ(AccessPermission::name(), QStringLiteral("Accessibility"));
+
+    const QByteArray saved = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    EXPECT_EQ(AccessPermission::path(), QString::fromUtf8("System Settings \u2192 Accessibility"));
+    qputenv("XDG_CURRENT_DESKTOP", saved);
+}
+
+}  // namespace

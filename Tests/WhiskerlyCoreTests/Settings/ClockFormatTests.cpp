@@ -1,0 +1,76 @@
+#include "Settings/ClockFormat.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+
+namespace {
+
+Date utcTime(int hour, int minute, int second = 0) {
+    return Calendar::utc().date(QDate(2026, 12, 16), hour, minute, second);
+}
+
+TEST(ClockFormat, FixedFormatsUseTheirExactPatterns) {
+    struct Case {
+        const char* rule;
+        ClockFormat format;
+        int hour, minute, second;
+        bool seconds;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"12-hour afternoon", ClockFormat::twelveHour, 15, 5, 9, false, "3:05 PM"},
+        {"12-hour with seconds", ClockFormat::twelveHour, 15, 5, 9, true, "3:05:09 PM"},
+        {"12-hour midnight", ClockFormat::twelveHour, 0, 0, 0, false, "12:00 AM"},
+        {"12-hour noon", ClockFormat::twelveHour, 12, 0, 0, false, "12:00 PM"},
+        {"24-hour afternoon", ClockFormat::twentyFourHour, 15, 5, 9, false, "15:05"},
+        {"24-hour with seconds", ClockFormat::twentyFourHour, 15, 5, 9, true, "15:05:09"},
+        {"24-hour midnight", ClockFormat::twentyFourHour, 0, 0, 0, false, "00:00"},
+        {"24-hour morning keeps the leading zero", ClockFormat::twentyFourHour, 9, 7, 0, false, "09:07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(timeText(c.format, utcTime(c.hour, c.minute, c.second), c.seconds, QLocale(QLocale::English),
+                           QTimeZone::utc()),
+                  QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(ClockFormat, FixedFormatsIgnoreTheUsersLanguage) {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(timeText(ClockFormat::twelveHour, utcTime(15, 5), false, german, QTimeZone::utc()),
+              QStringLiteral("3:05 PM"));
+    EXPECT_EQ(hourText(ClockFormat::twelveHour, utcTime(15, 0), german, QTimeZone::utc()), QStringLiteral("3 PM"));
+}
+
+TEST(ClockFormat, TheZoneShiftsTheTimeAndNothingElse) {
+    const Date instant = utcTime(15, 5);
+    EXPECT_EQ(timeText(ClockFormat::twentyFourHour, instant, false, QLocale::c(), QTimeZone("Europe/Berlin")),
+              QStringLiteral("16:05"));
+    EXPECT_EQ(timeText(ClockFormat::twentyFourHour, instant, false, QLocale::c(), QTimeZone("America/New_York")),
+              QStringLiteral("10:05"));
+}
+
+TEST(ClockFormat, HourLabels) {
+    EXPECT_EQ(hourText(ClockFormat::twentyFourHour, utcTime(9, 30), QLocale::c(), QTimeZone::utc()),
+              QStringLiteral("09:30"));
+    EXPECT_EQ(hourText(ClockFormat::twelveHour, utcTime(9, 30), QLocale::c(), QTimeZone::utc()),
+              QStringLiteral("9 AM"));
+    EXPECT_FALSE(hourText(ClockFormat::system, utcTime(15, 0), QLocale(QLocale::English), QTimeZone::utc()).isEmpty());
+    EXPECT_TRUE(timeText(ClockFormat::system, utcTime(15, 5, 9), true, QLocale(QLocale::German), QTimeZone::utc())
+                    .contains(QStringLiteral("15:05:09")));
+}
+
+TEST(ClockFormat, StoredNamesAreExact) {
+    for (auto format : ClockFormats::allCases) EXPECT_EQ(clockFormatFromString(toString(format)), format);
+    EXPECT_FALSE(clockFormatFromString(QStringLiteral("TwelveHour")).has_value());
+    EXPECT_FALSE(clockFormatFromString(QStringLiteral("12-hour")).has_value());
+    EXPECT_EQ(displayName(ClockFormat::twentyFourHour), QStringLiteral("24-hour"));
+    for (auto appearance : AppAppearances::allCases)
+        EXPECT_EQ(appAppearanceFromString(toString(appearance)), appearance);
+    EXPECT_FALSE(appAppearanceFromString(QStringLiteral("Dark")).has_value());
+    EXPECT_EQ(displayName(AppAppearance::light), QStringLiteral("Light"));
+}
+
+}  // namespace
