@@ -8,11 +8,7 @@ namespace {
 
 int effectiveGoal(int goal) { return std::max(goal, 1); }
 
-bool isWorkingDay(QDate day, const WorkSchedule& schedule) {
-    const auto index = std::size_t(Calendar::weekdayFromQt(day.dayOfWeek()) - 1);
-    // A weekday the schedule does not list counts as a day off.
-    return index < schedule.days.size() && schedule.days[index].enabled;
-}
+using StreakDays::isWorkingDay;
 
 // Calendar days from today to the record's last day: 0 today, negative for an earlier day,
 // positive when a clock or time-zone change left the last day ahead of today.
@@ -28,20 +24,6 @@ std::optional<Date> later(std::optional<Date> a, std::optional<Date> b) {
 }
 
 }  // namespace
-
-bool onlyDaysOffBetween(Date from, Date to, const WorkSchedule& schedule, const Calendar& calendar) {
-    const QDate cursorStart = calendar.localDay(from).addDays(1);
-    const QDate target = calendar.localDay(to);
-    if (!cursorStart.isValid() || !target.isValid()) return false;
-    if (cursorStart > target) return false;
-    if (cursorStart == target) return true;
-    if (cursorStart.daysTo(target) > maxDaysOffBetween) return false;
-    for (QDate day = cursorStart; day < target; day = day.addDays(1)) {
-        if (!day.isValid()) return false;
-        if (isWorkingDay(day, schedule)) return false;
-    }
-    return true;
-}
 
 Outcome completed(const FocusStreakRecord& record, Date now, int completedToday, int goal,
                   const WorkSchedule& schedule, const Calendar& calendar) {

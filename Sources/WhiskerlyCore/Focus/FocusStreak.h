@@ -5,6 +5,7 @@
 #include "Focus/StreakCheer.h"
 #include "Platform/Calendar.h"
 #include "Platform/Date.h"
+#include "Reminders/StreakDays.h"
 #include "Reminders/WorkSchedule.h"
 
 #include <QString>
@@ -19,11 +20,10 @@ namespace whiskerly {
 // values; every day rule goes through the calendar given. A goal below 1 counts as 1.
 namespace FocusStreak {
 
-inline constexpr std::array<int, 6> milestones{3, 7, 14, 30, 60, 100};
+using StreakDays::milestones;
 // A previous best (a run or a day's count) must be at least this before beating it is cheered.
 inline constexpr int recordFloor = 3;
-// More days off than this in a row between two counted days end the run.
-inline constexpr int maxDaysOffBetween = 400;
+using StreakDays::maxDaysOffBetween;
 
 struct Outcome {
     FocusStreakRecord record;
@@ -62,10 +62,8 @@ FocusStreakRecord uncounted(const FocusStreakRecord& record, Date now, const Wor
 
 bool countsToday(const FocusStreakRecord& record, Date now, const Calendar& calendar);
 
-// True when every calendar day strictly between the two days is a day off in the schedule.
-// False when `from` is not on an earlier day than `to`, or when more than 400 days lie between.
 // The one day-off rule of every streak, the break streaks' too.
-bool onlyDaysOffBetween(Date from, Date to, const WorkSchedule& schedule, const Calendar& calendar);
+using StreakDays::onlyDaysOffBetween;
 
 std::optional<NextMilestone> nextMilestone(int streak);
 // The streak as a share of the next milestone.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CatPacks/CatState.h"
 #include "Reminders/ReminderKind.h"
 
 #include <QString>
@@ -19,15 +18,6 @@ inline const QString done = QStringLiteral("d");
 inline const QString snooze = QStringLiteral("s");
 inline const QString skip = QStringLiteral("k");
 }  // namespace ReminderMenuShortcut
-
-// The spoken name of a pose: "resting", "walking", ... "being moved".
-QString accessibilityDescription(CatState state);
-
-// The accessibility label of the cat's view.
-namespace CatAccessibility {
-// "Mewtide: " + the name ("cat" when empty, otherwise unchanged) + ", " + the pose's description.
-QString label(const QString& catName, CatState state);
-}  // namespace CatAccessibility
 
 // Where the user turns on the desktop's assistive technologies, which the cat needs to read the
 // bottom panel and the text caret. Every desktop names the pane "Accessibility"; the settings

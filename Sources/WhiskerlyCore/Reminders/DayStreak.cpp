@@ -1,6 +1,6 @@
 #include "Reminders/DayStreak.h"
 
-#include "Focus/FocusStreak.h"
+#include "Reminders/StreakDays.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ DayStreak::Counted DayStreak::counted(Date date, const WorkSchedule& schedule, c
     const Date today = calendar.startOfDay(date);
     if (lastDay && calendar.isSameDay(*lastDay, today)) return {*this, std::nullopt};
     DayStreak next = *this;
-    if (lastDay && FocusStreak::onlyDaysOffBetween(*lastDay, today, schedule, calendar)) {
+    if (lastDay && StreakDays::onlyDaysOffBetween(*lastDay, today, schedule, calendar)) {
         next.current = current + 1;
     } else {
         next.current = 1;
@@ -28,7 +28,7 @@ DayStreak::Counted DayStreak::counted(Date date, const WorkSchedule& schedule, c
     next.lastDay = today;
     next.best = std::max(best, next.current);
     // The largest milestone reached and not yet cheered counts only on the very day it is reached.
-    const auto& milestones = FocusStreak::milestones;
+    const auto& milestones = StreakDays::milestones;
     for (auto it = milestones.rbegin(); it != milestones.rend(); ++it) {
         if (next.current >= *it && next.celebrated < *it) {
             if (*it != next.current) break;
@@ -60,7 +60,7 @@ qint64 DayStreak::shown(Date date, const WorkSchedule& schedule, const Calendar&
     if (!lastDay) return 0;
     const Date today = calendar.startOfDay(date);
     if (calendar.isSameDay(*lastDay, today)) return current;
-    return FocusStreak::onlyDaysOffBetween(*lastDay, today, schedule, calendar) ? current : 0;
+    return StreakDays::onlyDaysOffBetween(*lastDay, today, schedule, calendar) ? current : 0;
 }
 
 QJsonObject DayStreak::toJson() const {

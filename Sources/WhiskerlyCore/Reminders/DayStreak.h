@@ -12,7 +12,7 @@
 namespace whiskerly {
 
 // A run of consecutive calendar days on which something was done. Days off in the work
-// schedule never break a run; the day rule and the milestones are the focus streak's.
+// schedule never break a run; the day rule and the milestones are every streak's (StreakDays).
 struct DayStreak {
     struct Counted;
 

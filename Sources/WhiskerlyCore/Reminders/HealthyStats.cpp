@@ -1,6 +1,6 @@
 #include "Reminders/HealthyStats.h"
 
-#include "Focus/FocusStreak.h"
+#include "Reminders/StreakDays.h"
 
 #include <algorithm>
 #include <iterator>
@@ -29,7 +29,7 @@ QString activity(ReminderKind kind) {
 // The largest milestone a run of `current` days has passed; 0 below the first.
 qint64 reachedMilestone(qint64 current) {
     qint64 reached = 0;
-    for (qint64 milestone : FocusStreak::milestones)
+    for (qint64 milestone : StreakDays::milestones)
         if (milestone <= current) reached = milestone;
     return reached;
 }
