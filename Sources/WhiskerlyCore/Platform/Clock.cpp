@@ -9,4 +9,10 @@ Date SystemClock::now() const {
     return Date::fromUnixSeconds(std::chrono::duration<double>(since).count());
 }
 
+SteadyClock::SteadyClock() : SteadyClock(SystemClock().now()) {}
+
+SteadyClock::SteadyClock(Date launch) : launch_(launch) { elapsed_.start(); }
+
+Date SteadyClock::now() const { return launch_ + double(elapsed_.nsecsElapsed()) / 1e9; }
+
 }  // namespace whiskerly

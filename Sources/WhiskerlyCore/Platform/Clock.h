@@ -2,6 +2,8 @@
 
 #include "Platform/Date.h"
 
+#include <QElapsedTimer>
+
 namespace whiskerly {
 
 // The one source of "now" for time-dependent components; tests inject fixed clocks.
@@ -14,6 +16,22 @@ public:
 class SystemClock final : public Clock {
 public:
     Date now() const override;
+};
+
+// The wall time at construction carried forward by a monotonic timer: it never goes back when
+// the system clock is set, so intervals measured on it (movements, ticks) stay true. Its dates
+// drift from the wall clock by every later change of the system time.
+class SteadyClock final : public Clock {
+public:
+    // Starts at the system clock's present time.
+    SteadyClock();
+    explicit SteadyClock(Date launch);
+    Date now() const override;
+    Date launch() const { return launch_; }
+
+private:
+    Date launch_;
+    QElapsedTimer elapsed_;
 };
 
 // A clock that answers a set time until told otherwise.
