@@ -10,6 +10,7 @@ packages=(
   libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dbus dbus-daemon xvfb xauth fonts-dejavu-core
+  openbox tint2 x11-utils x11-xserver-utils
 )
 
 missing=()
