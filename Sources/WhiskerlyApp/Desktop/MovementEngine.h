@@ -16,8 +16,9 @@ namespace whiskerly {
 // running one and a cancel stops it where it is, and either way a cat in the air is first put
 // down on the ground point under it. A replaced or cancelled movement never completes.
 //
-// Main thread only. The timer exists only while a movement runs. Run it on a SteadyClock: a
-// wall clock set back mid-move would otherwise stall or reverse it.
+// Main thread only. The timer exists only while a movement runs. Each tick reads the clock, so
+// a late tick catches up. Run it on a SteadyClock: the wall clock jumps when it is set (a clock
+// that goes back anyway only holds the movement where it is for that tick).
 class MovementEngine {
 public:
     using TimerFactory = std::function<std::unique_ptr<CoordinatorTimer>()>;

@@ -23,13 +23,17 @@ struct EngineBench {
     std::unique_ptr<MovementEngine> engine = std::make_unique<MovementEngine>(clock, timers.factory());
     Point position{100, 50};
     int revalidations = 0;
+    bool movingWhileRevalidating = false;
     bool dragging = false;
 
     EngineBench() {
         engine->origin = [this] { return position; };
         engine->setOrigin = [this](Point p) { position = p; };
         engine->isDragging = [this] { return dragging; };
-        engine->revalidatePlacement = [this] { ++revalidations; };
+        engine->revalidatePlacement = [this] {
+            ++revalidations;
+            movingWhileRevalidating = movingWhileRevalidating || engine->isMoving();
+        };
     }
     // The timer of the running movement, while there is one.
     FakeTimer* liveTimer() const {
@@ -102,6 +106,7 @@ TEST(MovementEngine, MovesOnTheClockSoALateTickCatchesUp) {
     EXPECT_EQ(bench.position, (Point{300, 150}));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(bench.revalidations, 1);
+    EXPECT_FALSE(bench.movingWhileRevalidating) << "the placement check sees the movement over";
     ASSERT_EQ(progress.size(), 3u);
     EXPECT_NEAR(progress[0], 0.25, movementTolerance);
     EXPECT_NEAR(progress[1], 0.9, movementTolerance);
