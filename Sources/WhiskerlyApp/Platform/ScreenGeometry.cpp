@@ -10,7 +10,7 @@ namespace whiskerly {
 
 namespace {
 
-double usablePixelRatio(double ratio) { return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0; }
+double usableScreenPixelRatio(double ratio) { return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0; }
 
 // The screen's extent in root pixels: its top left is where Qt puts it, its size is scaled.
 QRectF nativeExtent(const ScreenInfo& screen) {
@@ -18,7 +18,7 @@ QRectF nativeExtent(const ScreenInfo& screen) {
     return QRectF(g.x(), g.y(), g.width() * screen.scale, g.height() * screen.scale);
 }
 
-double distanceToExtent(QPointF p, const QRectF& extent) {
+double distanceToNativeExtent(QPointF p, const QRectF& extent) {
     const double dx = std::max({extent.left() - p.x(), 0.0, p.x() - extent.right()});
     const double dy = std::max({extent.top() - p.y(), 0.0, p.y() - extent.bottom()});
     return std::hypot(dx, dy);
@@ -28,19 +28,19 @@ bool nativeExtentContains(const QRectF& extent, QPointF p) {
     return p.x() >= extent.left() && p.x() < extent.right() && p.y() >= extent.top() && p.y() < extent.bottom();
 }
 
-double overlapArea(const QRectF& a, const QRectF& b) {
+double rootPixelOverlapArea(const QRectF& a, const QRectF& b) {
     const double w = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
     const double h = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
     return w > 0 && h > 0 ? w * h : 0;
 }
 
 // Root pixels to Qt's logical coordinates through one screen.
-QPointF logicalFromNative(QPointF pixel, const ScreenInfo& screen) {
+QPointF screenLogicalFromNative(QPointF pixel, const ScreenInfo& screen) {
     const QPointF origin = screen.qtGeometry.topLeft();
     return origin + (pixel - origin) / screen.scale;
 }
 
-bool allFinite(std::initializer_list<double> values) {
+bool screenValuesFinite(std::initializer_list<double> values) {
     for (double v : values)
         if (!std::isfinite(v)) return false;
     return true;
@@ -62,7 +62,7 @@ std::vector<ScreenInfo> ScreenGeometry::screensFrom(const std::vector<ScreenRead
         QRect visible = r.availableGeometry.intersected(r.geometry);
         if (visible.width() <= 0 || visible.height() <= 0) visible = r.geometry;
         usable.push_back({screenID(r.name), r.name, ScreenSpace::toPoints(QRectF(r.geometry), primary),
-                          ScreenSpace::toPoints(QRectF(visible), primary), usablePixelRatio(r.devicePixelRatio),
+                          ScreenSpace::toPoints(QRectF(visible), primary), usableScreenPixelRatio(r.devicePixelRatio),
                           r.geometry});
     }
     return usable;
@@ -86,7 +86,7 @@ std::optional<ScreenInfo> ScreenGeometry::screen(const QString& id) const {
 }
 
 std::optional<ScreenInfo> ScreenGeometry::screenFor(const Rect& frame) const {
-    if (!allFinite({frame.origin.x, frame.origin.y, frame.size.width, frame.size.height})) return std::nullopt;
+    if (!screenValuesFinite({frame.origin.x, frame.origin.y, frame.size.width, frame.size.height})) return std::nullopt;
     std::optional<ScreenInfo> best;
     double bestArea = 0;
     for (const ScreenInfo& s : screens()) {
@@ -107,7 +107,7 @@ std::optional<ScreenInfo> ScreenGeometry::screenContaining(Point point) const {
 }
 
 std::optional<Point> ScreenGeometry::pointFromRootPixels(double x, double y) const {
-    if (!allFinite({x, y})) return std::nullopt;
+    if (!screenValuesFinite({x, y})) return std::nullopt;
     const auto all = screens();
     if (all.empty()) return std::nullopt;
     const QPointF pixel(x, y);
@@ -119,17 +119,17 @@ std::optional<Point> ScreenGeometry::pointFromRootPixels(double x, double y) con
             through = &s;
             break;
         }
-        const double d = distanceToExtent(pixel, extent);
+        const double d = distanceToNativeExtent(pixel, extent);
         if (d < nearest) {
             nearest = d;
             through = &s;
         }
     }
-    return ScreenSpace::toPoints(logicalFromNative(pixel, *through), all.front().qtGeometry);
+    return ScreenSpace::toPoints(screenLogicalFromNative(pixel, *through), all.front().qtGeometry);
 }
 
 std::optional<Rect> ScreenGeometry::rectFromRootPixels(double x, double y, double width, double height) const {
-    if (!allFinite({x, y, width, height}) || width < 0 || height < 0) return std::nullopt;
+    if (!screenValuesFinite({x, y, width, height}) || width < 0 || height < 0) return std::nullopt;
     const auto all = screens();
     if (all.empty()) return std::nullopt;
     // Both corners go through one screen, the one holding most of the rectangle, so that its
@@ -138,7 +138,7 @@ std::optional<Rect> ScreenGeometry::rectFromRootPixels(double x, double y, doubl
     const ScreenInfo* through = nullptr;
     double bestArea = 0;
     for (const ScreenInfo& s : all) {
-        const double area = overlapArea(nativeExtent(s), pixels);
+        const double area = rootPixelOverlapArea(nativeExtent(s), pixels);
         if (area > bestArea) {
             bestArea = area;
             through = &s;
@@ -147,15 +147,15 @@ std::optional<Rect> ScreenGeometry::rectFromRootPixels(double x, double y, doubl
     if (!through) {
         double nearest = std::numeric_limits<double>::infinity();
         for (const ScreenInfo& s : all) {
-            const double d = distanceToExtent(pixels.center(), nativeExtent(s));
+            const double d = distanceToNativeExtent(pixels.center(), nativeExtent(s));
             if (d < nearest) {
                 nearest = d;
                 through = &s;
             }
         }
     }
-    const QPointF topLeft = logicalFromNative(pixels.topLeft(), *through);
-    const QPointF bottomRight = logicalFromNative(pixels.bottomRight(), *through);
+    const QPointF topLeft = screenLogicalFromNative(pixels.topLeft(), *through);
+    const QPointF bottomRight = screenLogicalFromNative(pixels.bottomRight(), *through);
     return ScreenSpace::toPoints(QRectF(topLeft, bottomRight), all.front().qtGeometry);
 }
 
