@@ -22,7 +22,8 @@ double hopPlannerDistanceTo(const Surface& s, double x) {
 std::optional<Hop> plan(double fromCenterX, double heading, double catWidth, SurfaceKind on,
                         const std::vector<Surface>& surfaces, bool perching) {
     const double x = fromCenterX, w = catWidth;
-    if (!std::isfinite(x) || !std::isfinite(w)) return std::nullopt;
+    // Shelves are reserved: nothing stands on them yet.
+    if (on == SurfaceKind::manualShelf || !std::isfinite(x) || !std::isfinite(w)) return std::nullopt;
 
     const Surface* current = nullptr;
     const Surface* nearest = nullptr;

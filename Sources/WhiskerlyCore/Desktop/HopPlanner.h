@@ -19,8 +19,8 @@ struct Hop {
     bool operator==(const Hop&) const = default;
 };
 
-// None when no surface of the kind exists, the cat does not fit on the current one, or no
-// direction offers a landing.
+// None when no surface of the kind exists (a shelf never counts), the cat does not fit on the
+// current one, or no direction offers a landing.
 std::optional<Hop> plan(double fromCenterX, double heading, double catWidth, SurfaceKind on,
                         const std::vector<Surface>& surfaces, bool perching);
 // The lift of an arc of the given height above the straight path at linear progress f: 0 at

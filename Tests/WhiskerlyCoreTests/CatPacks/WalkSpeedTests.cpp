@@ -8,8 +8,8 @@ using namespace whiskerly;
 
 namespace {
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
-const double inf = std::numeric_limits<double>::infinity();
+const double walkNan = std::numeric_limits<double>::quiet_NaN();
+const double walkInf = std::numeric_limits<double>::infinity();
 
 TEST(WalkSpeed, CycleSecondsComesFromTheStrideOrTheLook) {
     struct Case {
@@ -27,7 +27,7 @@ TEST(WalkSpeed, CycleSecondsComesFromTheStrideOrTheLook) {
         {"white-black-patches ignores its stride", 60, 512, QStringLiteral("white-black-patches"), 283.0, 2.0},
         {"no stride", std::nullopt, 512, QStringLiteral("tabby"), std::nullopt, 1.5},
         {"a zero stride", 0.0, 512, std::nullopt, std::nullopt, 1.5},
-        {"a stride that is not finite", inf, 512, std::nullopt, std::nullopt, 1.5},
+        {"a stride that is not finite", walkInf, 512, std::nullopt, std::nullopt, 1.5},
         {"a canvas under one pixel", 100, 0, std::nullopt, std::nullopt, 1.5},
         {"the reference body: the same as no body", 80, 512, std::nullopt, 283.0, 80.0 / 512 / (3.0 / 28)},
         {"a body twice the reference walks twice as fast", 160, 512, std::nullopt, 566.0, 160.0 / 512 / (6.0 / 28)},
@@ -43,7 +43,7 @@ TEST(WalkSpeed, CycleSecondsComesFromTheStrideOrTheLook) {
 TEST(WalkSpeed, FramesPerSecondAndStrideMatchedSpeed) {
     EXPECT_DOUBLE_EQ(WalkSpeed::walkFPS(0, 0), 10);
     EXPECT_DOUBLE_EQ(WalkSpeed::walkFPS(12, 1.5), 8);
-    EXPECT_DOUBLE_EQ(WalkSpeed::walkFPS(12, nan), 120);
+    EXPECT_DOUBLE_EQ(WalkSpeed::walkFPS(12, walkNan), 120);
 
     struct Case {
         const char* rule;
@@ -58,7 +58,7 @@ TEST(WalkSpeed, FramesPerSecondAndStrideMatchedSpeed) {
         {"above 120 is 120", 512, 512, 200, 60, 12, 120.0},
         {"below 10 is 10", 10, 512, 110, 4, 12, 10.0},
         {"no stride", std::nullopt, 512, 140, 8, 12, std::nullopt},
-        {"a stride that is not a number", nan, 512, 140, 8, 12, std::nullopt},
+        {"a stride that is not a number", walkNan, 512, 140, 8, 12, std::nullopt},
         {"no canvas", 100, 0, 140, 8, 12, std::nullopt},
         {"no fps", 100, 512, 140, 0, 12, std::nullopt},
         {"no frames", 100, 512, 140, 8, 0, std::nullopt},
@@ -78,7 +78,7 @@ TEST(WalkSpeed, DistanceAndDurationAreInverses) {
     EXPECT_DOUBLE_EQ(WalkSpeed::walkDistance(20, 3), 53);
     EXPECT_DOUBLE_EQ(WalkSpeed::walkDistance(20, 0.5), 5);
     EXPECT_DOUBLE_EQ(WalkSpeed::walkDistance(20, 0), 0);
-    EXPECT_DOUBLE_EQ(WalkSpeed::walkDistance(20, inf), 0);
+    EXPECT_DOUBLE_EQ(WalkSpeed::walkDistance(20, walkInf), 0);
     EXPECT_DOUBLE_EQ(WalkSpeed::walkDuration(3.5, 10), 0.7);
     EXPECT_DOUBLE_EQ(WalkSpeed::walkDuration(2, 10), 0.4);
     EXPECT_DOUBLE_EQ(WalkSpeed::walkDistance(10, WalkSpeed::walkDuration(3.5, 10)), 3.5);
@@ -87,7 +87,7 @@ TEST(WalkSpeed, DistanceAndDurationAreInverses) {
     EXPECT_DOUBLE_EQ(WalkSpeed::walkDuration(-5, 10), 0);
     EXPECT_DOUBLE_EQ(WalkSpeed::walkDuration(5, 0), 0);
     EXPECT_DOUBLE_EQ(WalkSpeed::walkDuration(5, -3), 0);
-    EXPECT_DOUBLE_EQ(WalkSpeed::walkDuration(inf, 10), 0);
+    EXPECT_DOUBLE_EQ(WalkSpeed::walkDuration(walkInf, 10), 0);
 }
 
 TEST(WalkSpeed, TravelFractionRunsFromZeroToOneWithoutJumps) {
@@ -111,8 +111,8 @@ TEST(WalkSpeed, TravelFractionRunsFromZeroToOneWithoutJumps) {
     }
     EXPECT_DOUBLE_EQ(WalkSpeed::walkTravelFraction(0.3, 0), 0.3);
     EXPECT_DOUBLE_EQ(WalkSpeed::walkTravelFraction(1.7, -1), 1);
-    EXPECT_DOUBLE_EQ(WalkSpeed::walkTravelFraction(0.3, nan), 0.3);
-    EXPECT_DOUBLE_EQ(WalkSpeed::walkTravelFraction(nan, 3), 0);
+    EXPECT_DOUBLE_EQ(WalkSpeed::walkTravelFraction(0.3, walkNan), 0.3);
+    EXPECT_DOUBLE_EQ(WalkSpeed::walkTravelFraction(walkNan, 3), 0);
     EXPECT_DOUBLE_EQ(WalkSpeed::walkTravelFraction(-1, 3), 0);
 }
 
@@ -127,7 +127,7 @@ TEST(WalkSpeed, SpeedFractionRampsAtBothEnds) {
         {"halfway up the ramp", 0.175 / 3, 3, 0.5},
         {"standing at the end", 1, 3, 0},
         {"no duration: full speed", 0.3, 0, 1},
-        {"an endless duration counts as none", 0.3, inf, 1},
+        {"an endless duration counts as none", 0.3, walkInf, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -164,13 +164,13 @@ TEST(WalkSpeed, TheParabolicFamily) {
     EXPECT_DOUBLE_EQ(WalkSpeed::pacedCycleRate(0.5, -1), 0);
     EXPECT_DOUBLE_EQ(WalkSpeed::distanceCycleRate(0.5, 0.5), 0.5);
     EXPECT_DOUBLE_EQ(WalkSpeed::distanceCycleRate(0.5, 3), 1);
-    EXPECT_DOUBLE_EQ(WalkSpeed::distanceCycleRate(0.5, inf), 0);
+    EXPECT_DOUBLE_EQ(WalkSpeed::distanceCycleRate(0.5, walkInf), 0);
     EXPECT_DOUBLE_EQ(WalkSpeed::distanceCycleRate(0.5, 0), 0);
     EXPECT_DOUBLE_EQ(WalkSpeed::distanceRatio(-40, 80), 0.5);
     EXPECT_DOUBLE_EQ(WalkSpeed::distanceRatio(200, 80), 1);
     EXPECT_DOUBLE_EQ(WalkSpeed::distanceRatio(0.9, 80), 0);
     EXPECT_DOUBLE_EQ(WalkSpeed::distanceRatio(40, 0), 0);
-    EXPECT_DOUBLE_EQ(WalkSpeed::distanceRatio(nan, 80), 0);
+    EXPECT_DOUBLE_EQ(WalkSpeed::distanceRatio(walkNan, 80), 0);
 }
 
 }  // namespace

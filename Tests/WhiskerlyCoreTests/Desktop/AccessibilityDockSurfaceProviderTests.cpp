@@ -8,7 +8,7 @@ using namespace whiskerly;
 
 namespace {
 
-AccessibilityDockSurfaceProvider dockProvider(std::optional<DockGeometry> dock,
+AccessibilityDockSurfaceProvider dockTopProvider(std::optional<DockGeometry> dock,
                                               ScreenRect frame = ScreenRect{1440, -100, 3360, 980}) {
     return AccessibilityDockSurfaceProvider(
         8, [dock](const QString&) { return dock; },
@@ -35,12 +35,12 @@ TEST(AccessibilityDockSurfaceProvider, OnlyAShowingBottomDockGivesItsTop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(dockProvider(c.dock).currentSurfaces(QString::fromLatin1(c.screen)), c.expected);
+        EXPECT_EQ(dockTopProvider(c.dock).currentSurfaces(QString::fromLatin1(c.screen)), c.expected);
     }
 }
 
 TEST(AccessibilityDockSurfaceProvider, ADockNarrowerThanBothMarginsGivesALineNoCatFitsOn) {
-    const auto surfaces = dockProvider(DockGeometry{500, 1010, 12, 6}).currentSurfaces("screen-2");
+    const auto surfaces = dockTopProvider(DockGeometry{500, 1010, 12, 6}).currentSurfaces("screen-2");
     ASSERT_EQ(surfaces.size(), 1u);
     EXPECT_GT(surfaces[0].minX, surfaces[0].maxX);
     EXPECT_FALSE(surfaces[0].isValid(0));

@@ -6,9 +6,9 @@ using namespace whiskerly;
 
 namespace {
 
-const DisplayInfo one{"screen-1", "Built-in", true};
-const DisplayInfo two{"screen-2", "Monitor", false};
-const DisplayInfo three{"screen-3", "Projector", false};
+const DisplayInfo displayOne{"screen-1", "Built-in", true};
+const DisplayInfo displayTwo{"screen-2", "Monitor", false};
+const DisplayInfo displayThree{"screen-3", "Projector", false};
 
 TEST(DisplayPlacement, ChoosePrefersTheNamedDisplayThenTheMainOne) {
     struct Case {
@@ -18,16 +18,16 @@ TEST(DisplayPlacement, ChoosePrefersTheNamedDisplayThenTheMainOne) {
         std::optional<DisplayChoice> expected;
     };
     const Case cases[] = {
-        {"the preferred display is connected", QStringLiteral("screen-2"), {one, two}, DisplayChoice{"screen-2", false}},
-        {"the preferred display is gone: the main one as a fallback", QStringLiteral("screen-2"), {one},
+        {"the preferred display is connected", QStringLiteral("screen-2"), {displayOne, displayTwo}, DisplayChoice{"screen-2", false}},
+        {"the preferred display is gone: the main one as a fallback", QStringLiteral("screen-2"), {displayOne},
          DisplayChoice{"screen-1", true}},
-        {"no preference: the main one", std::nullopt, {two, one}, DisplayChoice{"screen-1", false}},
-        {"no main display: the first, a fallback", QStringLiteral("screen-9"), {two, three},
+        {"no preference: the main one", std::nullopt, {displayTwo, displayOne}, DisplayChoice{"screen-1", false}},
+        {"no main display: the first, a fallback", QStringLiteral("screen-9"), {displayTwo, displayThree},
          DisplayChoice{"screen-2", true}},
-        {"no main display and no preference: the first", std::nullopt, {three, two}, DisplayChoice{"screen-3", false}},
+        {"no main display and no preference: the first", std::nullopt, {displayThree, displayTwo}, DisplayChoice{"screen-3", false}},
         {"no displays", QStringLiteral("screen-2"), {}, std::nullopt},
         {"no displays, no preference", std::nullopt, {}, std::nullopt},
-        {"an empty preferred id names no display", QString(), {two, one}, DisplayChoice{"screen-1", true}},
+        {"an empty preferred id names no display", QString(), {displayTwo, displayOne}, DisplayChoice{"screen-1", true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);

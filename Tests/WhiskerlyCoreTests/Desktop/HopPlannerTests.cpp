@@ -18,7 +18,7 @@ inline void PrintTo(const Hop& h, std::ostream* os) {
 namespace {
 
 using HopPlanner::Hop;
-constexpr double cat = 100;
+constexpr double hopCat = 100;
 
 TEST(HopPlanner, PlanPrefersAlongThenAcrossThenTheEndAheadBeforeBehind) {
     const Surface longFloor = floorSurface(0, 1000);  // walkable 50 ... 950
@@ -64,20 +64,22 @@ TEST(HopPlanner, PlanPrefersAlongThenAcrossThenTheEndAheadBeforeBehind) {
          std::nullopt},
         {"a floor with no room either way", 60, 1, SurfaceKind::screenBottom, {floorSurface(0, 140)}, true,
          std::nullopt},
+        {"a shelf is never stood on", 500, 1, SurfaceKind::manualShelf, {shelfSurface(0, 1000, 0)}, true,
+         std::nullopt},
         {"no surfaces", 500, 1, SurfaceKind::screenBottom, {}, true, std::nullopt},
         {"an inverted floor", 500, 1, SurfaceKind::screenBottom, {floorSurface(1000, 0)}, true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(HopPlanner::plan(c.x, c.heading, cat, c.on, c.surfaces, c.perching), c.expected);
+        EXPECT_EQ(HopPlanner::plan(c.x, c.heading, hopCat, c.on, c.surfaces, c.perching), c.expected);
     }
-    EXPECT_EQ(HopPlanner::plan(std::numeric_limits<double>::quiet_NaN(), 1, cat, SurfaceKind::screenBottom,
+    EXPECT_EQ(HopPlanner::plan(std::numeric_limits<double>::quiet_NaN(), 1, hopCat, SurfaceKind::screenBottom,
                                {longFloor}, true),
               std::nullopt);
 }
 
 TEST(HopPlanner, ArcLiftFollowsTheLinearFraction) {
-    const double height = 0.3 * cat;
+    const double height = 0.3 * hopCat;
     struct Case {
         const char* rule;
         double fraction, expected;

@@ -8,8 +8,8 @@ using namespace whiskerly;
 
 namespace {
 
-const ScreenRect mainScreen{0, 0, 1440, 900};
-const ScreenRect rightScreen{1600, 0, 3520, 1080};  // a 160-point gap between the two
+const ScreenRect rectMainScreen{0, 0, 1440, 900};
+const ScreenRect rectRightScreen{1600, 0, 3520, 1080};  // a 160-point gap between the two
 
 TEST(ScreenRect, KeepsInvertedEdgesAsGiven) {
     const ScreenRect inverted{100, 50, 20, 10};
@@ -34,7 +34,7 @@ TEST(ScreenRect, ClampedAppliesTheLowerBoundFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(mainScreen.clamped(c.origin, c.boxWidth, c.boxHeight), c.expected);
+        EXPECT_EQ(rectMainScreen.clamped(c.origin, c.boxWidth, c.boxHeight), c.expected);
     }
 }
 
@@ -55,7 +55,7 @@ TEST(ScreenRect, IsOnAnyScreenIncludesAllFourEdges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(ScreenRect::isOnAnyScreen(c.point, {mainScreen, rightScreen}), c.expected);
+        EXPECT_EQ(ScreenRect::isOnAnyScreen(c.point, {rectMainScreen, rectRightScreen}), c.expected);
     }
     EXPECT_FALSE(ScreenRect::isOnAnyScreen({0, 0}, {}));
     EXPECT_FALSE(ScreenRect::isOnAnyScreen({50, 50}, {ScreenRect{100, 100, 0, 0}}));
@@ -69,14 +69,14 @@ TEST(ScreenRect, KeepOnScreenReturnsTheNearestClampedPoint) {
         ScreenPoint expected;
     };
     const Case cases[] = {
-        {"a point on an edge is unchanged", {1440, 900}, {mainScreen, rightScreen}, {1440, 900}},
+        {"a point on an edge is unchanged", {1440, 900}, {rectMainScreen, rectRightScreen}, {1440, 900}},
         {"no screens: unchanged", {-50, -50}, {}, {-50, -50}},
-        {"nearer to the main screen", {1500, 500}, {mainScreen, rightScreen}, {1440, 500}},
-        {"nearer to the right screen", {1580, 500}, {mainScreen, rightScreen}, {1600, 500}},
-        {"halfway between: the earlier screen", {1520, 500}, {mainScreen, rightScreen}, {1440, 500}},
-        {"halfway between, order swapped: the earlier screen", {1520, 500}, {rightScreen, mainScreen}, {1600, 500}},
-        {"below both: straight up onto the screen", {700, -80}, {mainScreen, rightScreen}, {700, 0}},
-        {"off a corner", {-10, 950}, {mainScreen}, {0, 900}},
+        {"nearer to the main screen", {1500, 500}, {rectMainScreen, rectRightScreen}, {1440, 500}},
+        {"nearer to the right screen", {1580, 500}, {rectMainScreen, rectRightScreen}, {1600, 500}},
+        {"halfway between: the earlier screen", {1520, 500}, {rectMainScreen, rectRightScreen}, {1440, 500}},
+        {"halfway between, order swapped: the earlier screen", {1520, 500}, {rectRightScreen, rectMainScreen}, {1600, 500}},
+        {"below both: straight up onto the screen", {700, -80}, {rectMainScreen, rectRightScreen}, {700, 0}},
+        {"off a corner", {-10, 950}, {rectMainScreen}, {0, 900}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);

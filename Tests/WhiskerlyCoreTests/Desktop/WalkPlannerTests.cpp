@@ -9,7 +9,7 @@ using namespace whiskerly::SurfaceTestSupport;
 
 namespace {
 
-constexpr double cat = 100;
+constexpr double walkCat = 100;
 
 TEST(WalkPlanner, LegStopsAtTheEndAheadWithItsEdge) {
     const ClosedRange<double> range{50, 950};
@@ -67,7 +67,7 @@ TEST(WalkPlanner, EdgeSeesTheDockBesideAFloorAndTheFloorBelowTheDock) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(WalkPlanner::edge(c.ahead, c.on, c.among, cat, c.perching), c.expected);
+        EXPECT_EQ(WalkPlanner::edge(c.ahead, c.on, c.among, walkCat, c.perching), c.expected);
     }
 }
 
@@ -91,7 +91,7 @@ TEST(WalkPlanner, NearestEndHeadingPrefersAnEndWithAFloorBelow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(WalkPlanner::nearestEndHeading(c.x, dock, c.among, cat), c.expected);
+        EXPECT_EQ(WalkPlanner::nearestEndHeading(c.x, dock, c.among, walkCat), c.expected);
     }
     EXPECT_EQ(WalkPlanner::nearestEndHeading(700, dock), 1);
     EXPECT_EQ(WalkPlanner::nearestEndHeading(699.9, dock), -1);
