@@ -182,7 +182,7 @@ QImage clips(const BubblePalette& palette) {
     return sheet;
 }
 
-QImage samples(const BubblePalette& palette) {
+QImage samples(const BubblePalette& palette, std::vector<QImage>* each) {
     const SampleLine lines[] = {
         {QStringLiteral("Time to stand up for a moment."), false, false},
         {QStringLiteral("Time for a little stretch."), true, true},
@@ -200,6 +200,7 @@ QImage samples(const BubblePalette& palette) {
         QImage image = bubble(palette, line, caption);
         width += image.width() + 30;
         height = std::max(height, image.height() + 30);
+        if (each) each->push_back(image);
         bubbles.emplace_back(std::move(image), caption);
     }
     QImage sheet = sheetImage(width + 30, height + 20);

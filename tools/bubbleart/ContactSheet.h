@@ -3,6 +3,7 @@
 #include "BubbleArt.h"
 
 #include <QImage>
+#include <vector>
 
 namespace whiskerly {
 
@@ -11,7 +12,8 @@ namespace whiskerly {
 namespace BubbleContactSheet {
 
 QImage clips(const BubblePalette& palette);
-QImage samples(const BubblePalette& palette);
+// Every sample bubble side by side; `each` also gets them one by one, at full size.
+QImage samples(const BubblePalette& palette, std::vector<QImage>* each = nullptr);
 
 }  // namespace BubbleContactSheet
 }  // namespace whiskerly

@@ -42,8 +42,11 @@ int main(int argc, char** argv) {
         QDir().mkpath(dir.path());
         for (const BubblePalette& palette : BubbleArt::palettes()) {
             BubbleContactSheet::clips(palette).save(dir.filePath(QStringLiteral("bubble-") + palette.theme + QStringLiteral(".png")));
-            BubbleContactSheet::samples(palette).save(
-                dir.filePath(QStringLiteral("bubble-samples-") + palette.theme + QStringLiteral(".png")));
+            std::vector<QImage> each;
+            BubbleContactSheet::samples(palette, &each)
+                .save(dir.filePath(QStringLiteral("bubble-samples-") + palette.theme + QStringLiteral(".png")));
+            for (size_t i = 0; i < each.size(); ++i)
+                each[i].save(dir.filePath(QStringLiteral("bubble-sample-%1-%2.png").arg(palette.theme).arg(i + 1)));
         }
     }
     return 0;

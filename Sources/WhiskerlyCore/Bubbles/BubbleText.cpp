@@ -28,7 +28,7 @@ bool isPictureScalar(char32_t s) {
 }
 
 // A cluster is a picture when any of its scalars is: a keycap "1️⃣" goes whole.
-bool isPicture(QStringView cluster) {
+bool isBubblePicture(QStringView cluster) {
     for (qsizetype i = 0; i < cluster.size();)
         if (isPictureScalar(nextBubbleScalar(cluster, i))) return true;
     return false;
@@ -39,16 +39,16 @@ bool isWhitespaceCluster(QStringView cluster) {
     return u_hasBinaryProperty(UChar32(nextBubbleScalar(cluster, i)), UCHAR_WHITE_SPACE);
 }
 
-bool isSentenceMark(QStringView cluster) {
+bool isBubbleSentenceMark(QStringView cluster) {
     return cluster.size() == 1 && QStringView(u".!?,:;").contains(cluster[0]);
 }
 
-bool isSpaceOrTab(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isBubbleSpaceOrTab(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-QString trimmedSpacesAndTabs(const QString& text) {
+QString trimmedBubbleSpaces(const QString& text) {
     qsizetype begin = 0, end = text.size();
-    while (begin < end && isSpaceOrTab(text[begin])) ++begin;
-    while (end > begin && isSpaceOrTab(text[end - 1])) --end;
+    while (begin < end && isBubbleSpaceOrTab(text[begin])) ++begin;
+    while (end > begin && isBubbleSpaceOrTab(text[end - 1])) --end;
     return text.mid(begin, end - begin);
 }
 
@@ -65,7 +65,7 @@ QString plain(const QString& line) {
         if (end <= start) end = line.size();
         const QStringView cluster = QStringView(line).mid(start, end - start);
         start = end;
-        if (isPicture(cluster)) {
+        if (isBubblePicture(cluster)) {
             afterPicture = true;
         } else if (isWhitespaceCluster(cluster)) {
             // Leaves afterPicture alone: spaces after a picture still stand before the next word.
@@ -74,9 +74,9 @@ QString plain(const QString& line) {
             if (afterPicture) {
                 // `out` trimmed of spaces and tabs, in place: long lines of pictures stay linear.
                 qsizetype end = out.size(), begin = 0;
-                while (end > 0 && isSpaceOrTab(out[end - 1])) --end;
-                while (begin < end && isSpaceOrTab(out[begin])) ++begin;
-                if (begin < end && !isSentenceMark(QStringView(out).mid(end - 1, 1)) && !isSentenceMark(cluster)) {
+                while (end > 0 && isBubbleSpaceOrTab(out[end - 1])) --end;
+                while (begin < end && isBubbleSpaceOrTab(out[begin])) ++begin;
+                if (begin < end && !isBubbleSentenceMark(QStringView(out).mid(end - 1, 1)) && !isBubbleSentenceMark(cluster)) {
                     out.truncate(end);
                     out.remove(0, begin);
                     out += QStringLiteral(". ");
@@ -86,7 +86,7 @@ QString plain(const QString& line) {
             afterPicture = false;
         }
     }
-    return NumberWords::digits(trimmedSpacesAndTabs(out));
+    return NumberWords::digits(trimmedBubbleSpaces(out));
 }
 
 }  // namespace whiskerly::BubbleText
