@@ -15,6 +15,8 @@ inline constexpr std::array<ActivityLevel, 3> allCases{ActivityLevel::low, Activ
 }
 
 QString toString(ActivityLevel level);  // the stored name
+// How much more or less often the cat chooses to walk: 0.5, 1.0, 1.3.
+double walkWeightFactor(ActivityLevel level);
 std::optional<ActivityLevel> activityLevelFromString(const QString& text);
 
 }  // namespace whiskerly
