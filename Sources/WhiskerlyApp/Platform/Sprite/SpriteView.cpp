@@ -126,11 +126,13 @@ void SpriteView::setOpacity(double opacity) {
     refreshDrawing(true);
 }
 
-void SpriteView::setAppearTransform(double scale, double lift) {
-    if (!std::isfinite(scale)) scale = 1;
+void SpriteView::setAppearTransform(double scaleX, double scaleY, double lift) {
+    if (!std::isfinite(scaleX)) scaleX = 1;
+    if (!std::isfinite(scaleY)) scaleY = 1;
     if (!std::isfinite(lift)) lift = 0;
-    if (scale == appearScale_ && lift == appearLift_) return;
-    appearScale_ = scale;
+    if (scaleX == appearScaleX_ && scaleY == appearScaleY_ && lift == appearLift_) return;
+    appearScaleX_ = scaleX;
+    appearScaleY_ = scaleY;
     appearLift_ = lift;
     refreshDrawing(true);
 }
@@ -157,11 +159,11 @@ void SpriteView::advanceFrame() {
 
 QTransform SpriteView::appearTransform() const {
     QTransform t;
-    if (appearScale_ == 1 && appearLift_ == 0) return t;
+    if (appearScaleX_ == 1 && appearScaleY_ == 1 && appearLift_ == 0) return t;
     const double cx = width() / 2.0, bottom = height();
     t.translate(0, -appearLift_ * height());
     t.translate(cx, bottom);
-    t.scale(appearScale_, appearScale_);
+    t.scale(appearScaleX_, appearScaleY_);
     t.translate(-cx, -bottom);
     return t;
 }

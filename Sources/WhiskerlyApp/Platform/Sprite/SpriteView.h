@@ -52,8 +52,9 @@ public:
     double opacity() const { return opacity_; }
     void setOpacity(double opacity);
     // Scales the drawing about the view's bottom centre, then lifts it by `lift` × the height.
-    void setAppearTransform(double scale, double lift);
-    double appearScale() const { return appearScale_; }
+    void setAppearTransform(double scaleX, double scaleY, double lift);
+    double appearScaleX() const { return appearScaleX_; }
+    double appearScaleY() const { return appearScaleY_; }
     double appearLift() const { return appearLift_; }
 
     // The pixels (alpha 32 or more) of nodes that take input, in view coordinates; kept up to
@@ -97,7 +98,8 @@ private:
     int fps_ = 30;
     bool paused_ = false;
     double opacity_ = 1;
-    double appearScale_ = 1;
+    double appearScaleX_ = 1;
+    double appearScaleY_ = 1;
     double appearLift_ = 0;
     bool tracksOpaqueRegion_ = false;
     QRegion opaqueRegion_;

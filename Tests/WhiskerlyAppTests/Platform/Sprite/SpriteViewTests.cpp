@@ -119,9 +119,9 @@ TEST(SpriteView, OpaqueRegionFollowsInputPixelsOpacityAndTheAppearTransform) {
     EXPECT_EQ(h.view.opaqueRegion(), QRegion(80, 80, 20, 20));
     EXPECT_GE(changed.count(), 1);
 
-    h.view.setAppearTransform(0.5, 0);  // about the bottom centre (100, 100)
+    h.view.setAppearTransform(0.5, 0.5, 0);  // about the bottom centre (100, 100)
     EXPECT_EQ(h.view.opaqueRegion().boundingRect(), QRect(90, 90, 10, 10));
-    h.view.setAppearTransform(1, 0);
+    h.view.setAppearTransform(1, 1, 0);
     h.view.setOpacity(0);
     EXPECT_TRUE(h.view.opaqueRegion().isEmpty());
 }
