@@ -1,0 +1,190 @@
+#include "Platform/Sprite/SpriteAction.h"
+
+#include "Platform/Sprite/SpriteNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace whiskerly {
+
+
+SpriteActionPtr SpriteAction::animate(std::vector<SpriteTexture> textures, double timePerFrame, bool restore) {
+    auto action = std::shared_ptr<SpriteAction>(new SpriteAction);
+    action->kind_ = Kind::textures;
+    action->textures_ = std::move(textures);
+    action->seconds_ = timePerFrame > 0 && std::isfinite(timePerFrame) ? timePerFrame : 0;
+    action->restore_ = restore;
+    return action;
+}
+
+SpriteActionPtr SpriteAction::wait(double seconds) {
+    auto action = std::shared_ptr<SpriteAction>(new SpriteAction);
+    action->kind_ = Kind::wait;
+    action->seconds_ = seconds > 0 ? seconds : 0;
+    return action;
+}
+
+SpriteActionPtr SpriteAction::perform(std::function<void()> block, const QObject* owner) {
+    auto action = std::shared_ptr<SpriteAction>(new SpriteAction);
+    action->kind_ = Kind::block;
+    action->block_ = std::move(block);
+    action->hasOwner_ = owner != nullptr;
+    action->owner_ = owner;
+    return action;
+}
+
+SpriteActionPtr SpriteAction::sequence(std::vector<SpriteActionPtr> actions) {
+    auto action = std::shared_ptr<SpriteAction>(new SpriteAction);
+    action->kind_ = Kind::sequence;
+    std::erase(actions, nullptr);
+    action->children_ = std::move(actions);
+    return action;
+}
+
+SpriteActionPtr SpriteAction::repeat(SpriteActionPtr child, int count) {
+    auto action = std::shared_ptr<SpriteAction>(new SpriteAction);
+    action->kind_ = Kind::repeat;
+    if (child) action->children_.push_back(std::move(child));
+    action->count_ = count;
+    return action;
+}
+
+SpriteActionPtr SpriteAction::scaleTo(std::optional<double> x, std::optional<double> y, double seconds,
+                                      SpriteTiming timing) {
+    auto action = std::shared_ptr<SpriteAction>(new SpriteAction);
+    action->kind_ = Kind::scale;
+    action->x_ = x;
+    action->y_ = y;
+    action->seconds_ = seconds > 0 ? seconds : 0;
+    action->timing_ = timing;
+    return action;
+}
+
+SpriteActionPtr SpriteAction::fadeAlphaTo(double alpha, double seconds, SpriteTiming timing) {
+    auto action = std::shared_ptr<SpriteAction>(new SpriteAction);
+    action->kind_ = Kind::fade;
+    action->alpha_ = alpha;
+    action->seconds_ = seconds > 0 ? seconds : 0;
+    action->timing_ = timing;
+    return action;
+}
+
+double SpriteAction::duration() const {
+    switch (kind_) {
+    case Kind::textures: return seconds_ * double(textures_.size());
+    case Kind::wait:
+    case Kind::scale:
+    case Kind::fade: return seconds_;
+    case Kind::block: return 0;
+    case Kind::sequence: {
+        double total = 0;
+        for (const auto& child : children_) total += child->duration();
+        return total;
+    }
+    case Kind::repeat:
+        if (children_.empty() || count_ == 0) return 0;
+        if (count_ < 0) return std::numeric_limits<double>::infinity();
+        return children_.front()->duration() * count_;
+    }
+    return 0;
+}
+
+double SpriteAction::eased(double t, SpriteTiming timing) {
+    t = std::clamp(t, 0.0, 1.0);
+    switch (timing) {
+    case SpriteTiming::linear: return t;
+    case SpriteTiming::easeIn: return t * t;
+    case SpriteTiming::easeOut: return t * (2 - t);
+    case SpriteTiming::easeInEaseOut: return t * t * (3 - 2 * t);
+    }
+    return t;
+}
+
+SpriteActionRun::SpriteActionRun(SpriteActionPtr action) : action_(std::move(action)) {}
+SpriteActionRun::~SpriteActionRun() = default;
+
+void SpriteActionRun::begin(SpriteNode& node) {
+    startX_ = node.xScale;
+    startY_ = node.yScale;
+    startAlpha_ = node.alpha;
+    restoreTexture_ = node.texture;
+}
+
+std::optional<double> SpriteActionRun::advance(SpriteNode& node, double seconds, const bool& alive) {
+    if (!(seconds >= 0)) seconds = 0;
+    if (!started_) {
+        begin(node);
+        started_ = true;
+    }
+    const SpriteAction& a = *action_;
+    using Kind = SpriteAction::Kind;
+    switch (a.kind_) {
+    case Kind::textures: {
+        elapsed_ += seconds;
+        const auto count = a.textures_.size();
+        if (count == 0) return elapsed_;
+        const double total = a.seconds_ * double(count);
+        // The frame follows the time passed, so a late tick skips frames rather than slowing them.
+        const auto frame = a.seconds_ > 0 ? std::min<std::size_t>(count - 1, std::size_t(elapsed_ / a.seconds_)) : count - 1;
+        node.texture = a.textures_[frame];
+        if (elapsed_ < total) return std::nullopt;
+        if (a.restore_) node.texture = restoreTexture_;
+        return elapsed_ - total;
+    }
+    case Kind::wait:
+        elapsed_ += seconds;
+        if (elapsed_ < a.seconds_) return std::nullopt;
+        return elapsed_ - a.seconds_;
+    case Kind::block:
+        if ((!a.hasOwner_ || a.owner_) && a.block_) a.block_();
+        return seconds;
+    case Kind::scale:
+    case Kind::fade: {
+        elapsed_ += seconds;
+        const double fraction = a.seconds_ > 0 ? elapsed_ / a.seconds_ : 1.0;
+        const double e = SpriteAction::eased(fraction, a.timing_);
+        if (a.kind_ == Kind::scale) {
+            if (a.x_) node.xScale = startX_ + (*a.x_ - startX_) * e;
+            if (a.y_) node.yScale = startY_ + (*a.y_ - startY_) * e;
+        } else {
+            node.alpha = startAlpha_ + (a.alpha_ - startAlpha_) * e;
+        }
+        if (elapsed_ < a.seconds_) return std::nullopt;
+        return elapsed_ - a.seconds_;
+    }
+    case Kind::sequence:
+    case Kind::repeat: return advanceChildren(node, seconds, alive);
+    }
+    return seconds;
+}
+
+std::optional<double> SpriteActionRun::advanceChildren(SpriteNode& node, double seconds, const bool& alive) {
+    const SpriteAction& a = *action_;
+    if (a.kind_ == SpriteAction::Kind::sequence) {
+        while (index_ < a.children_.size()) {
+            if (!child_) child_ = std::make_unique<SpriteActionRun>(a.children_[index_]);
+            const auto left = child_->advance(node, seconds, alive);
+            if (!alive || !left) return std::nullopt;
+            seconds = *left;
+            child_.reset();
+            ++index_;
+        }
+        return seconds;
+    }
+    if (a.children_.empty()) return seconds;
+    const SpriteActionPtr& child = a.children_.front();
+    while (a.count_ < 0 || passes_ < a.count_) {
+        if (!child_) child_ = std::make_unique<SpriteActionRun>(child);
+        const auto left = child_->advance(node, seconds, alive);
+        if (!alive || !left) return std::nullopt;
+        child_.reset();
+        ++passes_;
+        // A pass that takes no time runs once per frame, not without end.
+        if (a.count_ < 0 && !(child->duration() > 0)) return std::nullopt;
+        seconds = *left;
+    }
+    return seconds;
+}
+
+}  // namespace whiskerly

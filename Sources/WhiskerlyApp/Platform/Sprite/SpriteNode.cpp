@@ -1,0 +1,82 @@
+#include "Platform/Sprite/SpriteNode.h"
+
+#include <algorithm>
+
+namespace whiskerly {
+
+SpriteNode::~SpriteNode() {
+    for (auto& child : children_) child->parent_ = nullptr;
+}
+
+void SpriteNode::addChild(std::shared_ptr<SpriteNode> child) {
+    if (!child || child.get() == this) return;
+    child->removeFromParent();
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+}
+
+void SpriteNode::removeFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    // Keep this node alive until the parent lets go of it.
+    std::shared_ptr<SpriteNode> self;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+        if (it->get() == this) {
+            self = *it;
+            siblings.erase(it);
+            break;
+        }
+    }
+    parent_ = nullptr;
+}
+
+void SpriteNode::run(SpriteActionPtr action, const QString& key) {
+    if (!action) return;
+    if (!key.isEmpty()) removeAction(key);
+    auto entry = std::make_shared<Entry>();
+    entry->key = key;
+    entry->run = std::make_unique<SpriteActionRun>(std::move(action));
+    actions_.push_back(std::move(entry));
+}
+
+void SpriteNode::removeAction(const QString& key) {
+    std::erase_if(actions_, [&](const std::shared_ptr<Entry>& entry) {
+        if (entry->key != key) return false;
+        entry->alive = false;
+        return true;
+    });
+}
+
+void SpriteNode::removeAllActions() {
+    for (auto& entry : actions_) entry->alive = false;
+    actions_.clear();
+}
+
+bool SpriteNode::hasAction(const QString& key) const {
+    return std::any_of(actions_.begin(), actions_.end(), [&](const auto& entry) { return entry->key == key; });
+}
+
+bool SpriteNode::hasActionsInTree() const {
+    if (!actions_.empty()) return true;
+    return std::any_of(children_.begin(), children_.end(), [](const auto& child) { return child->hasActionsInTree(); });
+}
+
+void SpriteNode::advanceActions(double seconds) {
+    // Speeds multiply down the tree, so a frozen node freezes everything below it.
+    if (!(speed > 0)) return;
+    const double own = seconds * speed;
+    // Blocks may add or drop actions while this runs: walk a copy, skip the dropped ones.
+    const auto running = actions_;
+    for (const auto& entry : running) {
+        if (!entry->alive) continue;
+        const auto left = entry->run->advance(*this, own, entry->alive);
+        if (left && entry->alive) {
+            entry->alive = false;
+            std::erase(actions_, entry);
+        }
+    }
+    const auto children = children_;
+    for (const auto& child : children) child->advanceActions(own);
+}
+
+}  // namespace whiskerly

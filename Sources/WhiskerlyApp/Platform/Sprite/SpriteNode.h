@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Platform/Geometry.h"
+#include "Platform/Sprite/SpriteAction.h"
+
+#include <QColor>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+namespace whiskerly {
+
+// One picture in a sprite scene, with children. Scene space is y-up from the bottom left; the
+// anchor point is a fraction of the size from the node's bottom left; scales pivot at the
+// position. A node without a texture draws nothing but still carries its children.
+// Main thread only.
+class SpriteNode {
+public:
+    SpriteNode() = default;
+    explicit SpriteNode(Size size) : size(size) {}
+    ~SpriteNode();
+    SpriteNode(const SpriteNode&) = delete;
+    SpriteNode& operator=(const SpriteNode&) = delete;
+
+    Point position;
+    Size size;
+    Point anchorPoint{0.5, 0.5};
+    double zPosition = 0;
+    double alpha = 1;
+    bool isHidden = false;
+    double xScale = 1;
+    double yScale = 1;
+    // Multiplies the time this node's actions (and its children's) see; 0 freezes them all.
+    double speed = 1;
+    SpriteTexture texture;
+    // With a blend factor of 1 the texture is drawn as a silhouette in this colour.
+    QColor color = Qt::transparent;
+    double colorBlendFactor = 0;
+    // Whether the node's opaque pixels take pointer input in the view's input shape.
+    bool takesInput = true;
+    QVariantMap userData;
+
+    void addChild(std::shared_ptr<SpriteNode> child);
+    void removeFromParent();
+    SpriteNode* parent() const { return parent_; }
+    const std::vector<std::shared_ptr<SpriteNode>>& children() const { return children_; }
+
+    // Runs the action; one under the same key replaces it. An empty key never replaces.
+    void run(SpriteActionPtr action, const QString& key = {});
+    void removeAction(const QString& key);
+    void removeAllActions();
+    bool hasActions() const { return !actions_.empty(); }
+    bool hasAction(const QString& key) const;
+    // Whether this node or one below it runs an action.
+    bool hasActionsInTree() const;
+
+    // Advances the actions of this node and its children by `seconds` of the parent's time.
+    void advanceActions(double seconds);
+
+private:
+    struct Entry {
+        QString key;
+        std::unique_ptr<SpriteActionRun> run;
+        bool alive = true;
+    };
+
+    SpriteNode* parent_ = nullptr;
+    std::vector<std::shared_ptr<SpriteNode>> children_;
+    std::vector<std::shared_ptr<Entry>> actions_;
+};
+
+}  // namespace whiskerly

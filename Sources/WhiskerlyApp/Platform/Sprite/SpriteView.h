@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Platform/Sprite/SpriteScene.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRectF>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace whiskerly {
+
+// What one textured node puts on screen, in the view's logical pixels.
+struct SpriteDrawItem {
+    SpriteTexture texture;
+    QRectF rect;  // edges on whole device pixels
+    double alpha = 1;
+    bool mirroredX = false;
+    bool mirroredY = false;
+    QColor silhouette;  // invalid: the texture itself
+    bool takesInput = true;
+    bool operator==(const SpriteDrawItem& other) const {
+        return texture == other.texture && rect == other.rect && alpha == other.alpha &&
+               mirroredX == other.mirroredX && mirroredY == other.mirroredY && silhouette == other.silhouette &&
+               takesInput == other.takesInput;
+    }
+};
+
+// Shows a sprite scene, aspect-fit, flipped once from the scene's y-up space. Its one timer runs
+// at the preferred rate while not paused; a tick advances the actions on the frame clock, runs the
+// scene's update and repaints only when what is drawn changed. Main thread only.
+class SpriteView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpriteView(QWidget* parent = nullptr);
+    ~SpriteView() override;
+
+    void presentScene(std::shared_ptr<SpriteScene> scene);
+    SpriteScene* scene() const { return scene_.get(); }
+
+    int preferredFramesPerSecond() const { return fps_; }
+    void setPreferredFramesPerSecond(int fps);
+    bool isPaused() const { return paused_; }
+    // Paused time does not count towards the actions.
+    void setPaused(bool paused);
+
+    double opacity() const { return opacity_; }
+    void setOpacity(double opacity);
+    // Scales the drawing about the view's bottom centre, then lifts it by `lift` × the height.
+    void setAppearTransform(double scaleX, double scaleY, double lift);
+    double appearScaleX() const { return appearScaleX_; }
+    double appearScaleY() const { return appearScaleY_; }
+    double appearLift() const { return appearLift_; }
+
+    // The pixels (alpha 32 or more) of nodes that take input, in view coordinates; kept up to
+    // date only while tracked.
+    void setTracksOpaqueRegion(bool on);
+    QRegion opaqueRegion() const { return opaqueRegion_; }
+
+    // Seconds on a monotonic clock; tests set their own.
+    void setFrameClock(std::function<double()> clock);
+    // One tick now, as the timer would.
+    void advanceFrame();
+
+    bool isTicking() const { return timer_.isActive(); }
+    int framesPainted() const { return framesPainted_; }
+    const std::vector<SpriteDrawItem>& drawList() const { return drawList_; }
+    // Scene points to view coordinates (top-left) under the aspect fit.
+    QPointF mapFromScene(Point scenePoint) const;
+
+signals:
+    void opaqueRegionChanged();
+    void framePainted();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void syncTimer();
+    std::vector<SpriteDrawItem> buildDrawList() const;
+    void refreshDrawing(bool force);
+    QRegion computeOpaqueRegion() const;
+    QTransform appearTransform() const;
+    const QImage& silhouetteFor(const SpriteTexture& texture, QColor color);
+    const QRegion& maskFor(const SpriteTexture& texture) const;
+
+    std::shared_ptr<SpriteScene> scene_;
+    QTimer timer_;
+    int fps_ = 30;
+    bool paused_ = false;
+    double opacity_ = 1;
+    double appearScaleX_ = 1;
+    double appearScaleY_ = 1;
+    double appearLift_ = 0;
+    bool tracksOpaqueRegion_ = false;
+    QRegion opaqueRegion_;
+    std::function<double()> frameClock_;
+    QElapsedTimer monotonic_;
+    std::optional<double> lastTick_;
+    std::vector<SpriteDrawItem> drawList_;
+    int framesPainted_ = 0;
+    struct Silhouette {
+        SpriteTexture texture;
+        QRgb color;
+        QImage image;
+    };
+    std::vector<Silhouette> silhouettes_;
+    mutable std::map<const QImage*, std::pair<SpriteTexture, QRegion>> masks_;
+};
+
+}  // namespace whiskerly

@@ -1,0 +1,129 @@
+#include "Platform/Sprite/SpriteView.h"
+#include "AppTestSupport.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+
+namespace {
+
+SpriteTexture solid(int w, int h, QColor color) {
+    auto image = std::make_shared<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
+    image->fill(color);
+    return image;
+}
+
+// A view on a fake frame clock, shown so that it gets paint events.
+struct ViewHarness {
+    double now = 0;
+    SpriteView view;
+    std::shared_ptr<SpriteScene> scene = std::make_shared<SpriteScene>(Size{100, 100});
+    std::shared_ptr<SpriteNode> node = std::make_shared<SpriteNode>(Size{40, 20});
+
+    explicit ViewHarness(QSize size = {200, 100}) {
+        view.resize(size);
+        view.setFrameClock([this] { return now; });
+        node->position = {50, 0};
+        node->anchorPoint = {0.5, 0};
+        node->texture = solid(40, 20, Qt::red);
+        scene->addChild(node);
+        view.presentScene(scene);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        settle();
+    }
+    void settle() { whiskerly::testing::spin(30); }
+    // Ticks at 30 fps for `seconds`, letting paints through.
+    void run(double seconds) {
+        const int ticks = int(std::lround(seconds * 30));
+        for (int i = 0; i < ticks; ++i) {
+            now += 1.0 / 30;
+            view.advanceFrame();
+            QCoreApplication::processEvents();
+        }
+        settle();
+    }
+};
+
+TEST(SpriteView, NodesLandWhereTheSceneSaysFlippedAndFitted) {
+    ViewHarness h;
+    ASSERT_EQ(h.view.drawList().size(), 1u);
+    // 100 x 100 scene in 200 x 100: scale 1, 50 points of margin left and right.
+    EXPECT_EQ(h.view.drawList()[0].rect, QRectF(80, 80, 40, 20));
+    h.node->xScale = -1;
+    h.view.advanceFrame();
+    EXPECT_TRUE(h.view.drawList()[0].mirroredX);
+    EXPECT_EQ(h.view.drawList()[0].rect, QRectF(80, 80, 40, 20)) << "a mirror pivots at the position";
+
+    auto behind = std::make_shared<SpriteNode>(Size{10, 10});
+    behind->texture = solid(10, 10, Qt::blue);
+    behind->zPosition = -1;
+    h.scene->addChild(behind);
+    h.view.advanceFrame();
+    ASSERT_EQ(h.view.drawList().size(), 2u);
+    EXPECT_EQ(h.view.drawList()[0].texture, behind->texture) << "drawn first: by z, not by order";
+}
+
+TEST(SpriteView, RepaintsOnlyWhenWhatIsDrawnChanges) {
+    ViewHarness h;
+    const int before = h.view.framesPainted();
+    h.run(1.0);
+    EXPECT_EQ(h.view.framesPainted(), before) << "a still scene costs ticks, not paints";
+
+    const std::vector<SpriteTexture> frames{solid(40, 20, Qt::red), solid(40, 20, Qt::green)};
+    h.node->run(SpriteAction::repeatForever(SpriteAction::animate(frames, 0.25)));
+    const int looping = h.view.framesPainted();
+    h.run(1.0);
+    const int paints = h.view.framesPainted() - looping;
+    EXPECT_GE(paints, 3);
+    EXPECT_LE(paints, 5) << "once per texture change, not per tick";
+}
+
+TEST(SpriteView, APausedViewHasNoTimerAndPausedTimeIsNotCounted) {
+    ViewHarness h;
+    EXPECT_TRUE(h.view.isTicking());
+    int fired = 0;
+    h.node->run(SpriteAction::sequence({SpriteAction::wait(1.0), SpriteAction::perform([&] { ++fired; })}));
+    h.view.advanceFrame();
+    h.view.setPaused(true);
+    EXPECT_FALSE(h.view.isTicking());
+    const int painted = h.view.framesPainted();
+    whiskerly::testing::spin(100);
+    EXPECT_EQ(h.view.framesPainted(), painted);
+    h.now += 60;
+    h.view.setPaused(false);
+    EXPECT_TRUE(h.view.isTicking());
+    h.view.advanceFrame();
+    EXPECT_EQ(fired, 0) << "the minute paused does not count";
+    h.now += 1.0;
+    h.view.advanceFrame();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(SpriteView, OpaqueRegionFollowsInputPixelsOpacityAndTheAppearTransform) {
+    ViewHarness h;
+    auto half = std::make_shared<QImage>(40, 20, QImage::Format_ARGB32_Premultiplied);
+    half->fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) half->setPixelColor(x, y, Qt::black);
+    h.node->texture = half;
+    auto shadow = std::make_shared<SpriteNode>(Size{100, 10});
+    shadow->texture = solid(100, 10, QColor(0, 0, 0, 200));
+    shadow->takesInput = false;
+    h.scene->addChild(shadow);
+    QSignalSpy changed(&h.view, &SpriteView::opaqueRegionChanged);
+    h.view.setTracksOpaqueRegion(true);
+    EXPECT_EQ(h.view.opaqueRegion(), QRegion(80, 80, 20, 20));
+    EXPECT_GE(changed.count(), 1);
+
+    h.view.setAppearTransform(0.5, 0.5, 0);  // about the bottom centre (100, 100)
+    EXPECT_EQ(h.view.opaqueRegion().boundingRect(), QRect(90, 90, 10, 10));
+    h.view.setAppearTransform(1, 1, 0);
+    h.view.setOpacity(0);
+    EXPECT_TRUE(h.view.opaqueRegion().isEmpty());
+}
+
+}  // namespace

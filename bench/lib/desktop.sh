@@ -1,0 +1,58 @@
+# Shared by the bench scripts that measure the running program on a private desktop:
+# Xvfb, a compositor, a window manager, a private session bus and fresh XDG folders.
+# Source it, then call desktop_start; desktop_stop runs on exit.
+
+desktop_start() {
+  local display=${1:-:97}
+  DESKTOP_TMP=$(mktemp -d)
+  export XDG_CONFIG_HOME="$DESKTOP_TMP/config" XDG_DATA_HOME="$DESKTOP_TMP/data" \
+         XDG_CACHE_HOME="$DESKTOP_TMP/cache" XDG_RUNTIME_DIR="$DESKTOP_TMP/runtime"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$DESKTOP_TMP/xvfb.log" 2>&1 &
+  DESKTOP_PIDS=($!)
+  export DISPLAY=$display QT_QPA_PLATFORM=xcb
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  if command -v openbox >/dev/null; then openbox >"$DESKTOP_TMP/wm.log" 2>&1 & DESKTOP_PIDS+=($!); fi
+  if command -v xcompmgr >/dev/null; then xcompmgr >"$DESKTOP_TMP/cm.log" 2>&1 & DESKTOP_PIDS+=($!); fi
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
+  export DBUS_SESSION_BUS_ADDRESS=${bus%% *}
+  DESKTOP_PIDS+=(${bus##* })
+  trap desktop_stop EXIT
+  sleep 1
+}
+
+desktop_stop() {
+  for pid in "${DESKTOP_PIDS[@]:-}"; do kill "$pid" 2>/dev/null || true; done
+  [[ -n "${DESKTOP_TMP:-}" ]] && rm -rf "$DESKTOP_TMP"
+}
+
+# CPU seconds (user + system) a process has used so far, all threads.
+process_cpu_seconds() {
+  local ticks
+  ticks=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.3f", t / hz }'
+}
+
+# Context switches of every thread so far: each is a wake-up or a preemption.
+process_switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
+
+process_rss_mb() {
+  awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
+}
+
+# measure_window PID SETTLE WINDOW: prints "cpu_seconds wakeups_per_second rss_mb" over the window.
+measure_window() {
+  local pid=$1 settle=$2 window=$3
+  sleep "$settle"
+  local cpu0 sw0 cpu1 sw1
+  cpu0=$(process_cpu_seconds "$pid"); sw0=$(process_switches "$pid")
+  sleep "$window"
+  cpu1=$(process_cpu_seconds "$pid"); sw1=$(process_switches "$pid")
+  awk -v a="$cpu0" -v b="$cpu1" -v s="$sw0" -v t="$sw1" -v w="$window" -v r="$(process_rss_mb "$pid")" \
+    'BEGIN { printf "%.3f %.2f %s\n", b - a, (t - s) / w, r }'
+}
