@@ -1,5 +1,7 @@
 #include "Desktop/MovementEngine.h"
 
+#include "Desktop/HopPlanner.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,12 +10,6 @@ namespace whiskerly {
 namespace {
 
 double movementSmoothstep(double t) { return t * t * (3 - 2 * t); }
-
-// The arc follows the linear progress, so its peak is at half the duration whatever the easing.
-double movementArcLift(double t, double height) {
-    const double clamped = std::max(t, 0.0);
-    return height * 4 * clamped * (1 - clamped);
-}
 
 bool movementPointIsFinite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -92,7 +88,7 @@ void MovementEngine::tick() {
     if (!std::isfinite(e)) e = t;
     const double x = run.from.x + (m.to.x - run.from.x) * e;
     const double groundY = run.from.y + (m.to.y - run.from.y) * e;
-    const double y = groundY + movementArcLift(t, m.arcHeight);
+    const double y = groundY + HopPlanner::arcLift(t, m.arcHeight);
 
     const unsigned generation = generation_;
     const std::weak_ptr<bool> alive = alive_;
