@@ -1,0 +1,64 @@
+#include "Theme/ThemeText.h"
+
+#include "Theme/ThemeAccessibility.h"
+#include "Theme/ThemeEnvironment.h"
+
+#include <QEvent>
+
+namespace whiskerly {
+
+ThemeLabel::ThemeLabel(const QString& text, TextStyle style, ThemeColor color, QWidget* parent)
+    : ThemeLabel(text, TextStyles::font(style), color, parent) {}
+
+ThemeLabel::ThemeLabel(const QString& text, const QFont& font, ThemeColor color, QWidget* parent)
+    : QLabel(parent), color_(color) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(font);
+    refreshColor();
+}
+
+void ThemeLabel::setColor(ThemeColor color) {
+    color_ = color;
+    refreshColor();
+}
+
+bool ThemeLabel::event(QEvent* event) {
+    if (event->type() == ThemeEnvironment::changedEventType() || event->type() == QEvent::ParentChange) refreshColor();
+    return QLabel::event(event);
+}
+
+void ThemeLabel::refreshColor() {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color_.resolve(this));
+    setPalette(p);
+}
+
+PageHeader::PageHeader(const QString& title, QWidget* parent)
+    : ThemeLabel(title, TextStyles::font(TextStyle::largeTitle, QFont::Bold), Theme::textPrimary, parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ThemeAccessibility::mark(this, ThemeAccessibility::Kind::heading);
+}
+
+CardTitle::CardTitle(const QString& text, QWidget* parent)
+    : ThemeLabel(text, TextStyle::headline, Theme::textPrimary, parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ThemeAccessibility::mark(this, ThemeAccessibility::Kind::heading);
+}
+
+CardCaption::CardCaption(const QString& text, QWidget* parent)
+    : ThemeLabel(text, TextStyle::caption, Theme::textSecondary, parent) {
+    setWordWrap(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+}
+
+ChartEmptyNote::ChartEmptyNote(const QString& text, QWidget* parent)
+    : ThemeLabel(text, TextStyle::subheadline, Theme::textSecondary, parent) {
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setContentsMargins(16, 0, 16, 0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+}  // namespace whiskerly
