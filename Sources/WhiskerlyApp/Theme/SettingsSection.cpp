@@ -45,9 +45,8 @@ SettingsSection::SettingsSection(const QString& title, std::optional<QString> id
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    heading_ = new ThemeLabel(title, TextStyle::headline, Theme::textPrimary, this);
+    heading_ = new CardTitle(title, this);
     heading_->setContentsMargins(4, 0, 0, 0);
-    ThemeAccessibility::mark(heading_, ThemeAccessibility::Kind::heading);
     column->addWidget(heading_);
     card_ = new ThemeCard(20, this);
     column->addWidget(card_);

@@ -12,7 +12,7 @@ class QVariantAnimation;
 namespace whiskerly {
 
 class ThemeCard;
-class ThemeLabel;
+class CardTitle;
 
 // A titled block of settings: a heading above a card holding the rows. A section with an
 // identifier flashes an accent outline around its card when the window's spotlight points at
@@ -24,7 +24,7 @@ public:
 
     QVBoxLayout* contentLayout() const;
     ThemeCard* card() const { return card_; }
-    ThemeLabel* heading() const { return heading_; }
+    CardTitle* heading() const { return heading_; }
     const std::optional<QString>& id() const { return id_; }
 
     bool isSpotlightTarget() const;
@@ -45,7 +45,7 @@ private:
     void placeOutline();
 
     std::optional<QString> id_;
-    ThemeLabel* heading_;
+    CardTitle* heading_;
     ThemeCard* card_;
     QWidget* outline_;
     std::vector<QTimer*> steps_;

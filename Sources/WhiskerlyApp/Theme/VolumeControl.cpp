@@ -59,6 +59,14 @@ private:
 
 namespace {
 
+// Its own class, so that its accessible interface is ours rather than Qt's stock slider's.
+class VolumeSlider final : public QSlider {
+public:
+    explicit VolumeSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+        ThemeAccessibility::mark(this, ThemeAccessibility::Kind::valueText);
+    }
+};
+
 // The speaker symbol after the slider; decorative.
 class VolumeSpeakerSymbol final : public QWidget {
 public:
@@ -92,10 +100,9 @@ VolumeControl::VolumeControl(double volume, bool muted, bool compact, QWidget* p
     });
     row->addWidget(mute_, 0, Qt::AlignVCenter);
 
-    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_ = new VolumeSlider(this);
     slider_->setRange(0, sliderSteps);
     slider_->setAccessibleName(QStringLiteral("Volume"));
-    ThemeAccessibility::mark(slider_, ThemeAccessibility::Kind::valueText);
     if (compact) slider_->setMaximumHeight(16);
     sliderOpacity_ = new QGraphicsOpacityEffect(slider_);
     slider_->setGraphicsEffect(sliderOpacity_);
