@@ -10,6 +10,7 @@ packages=(
   libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dbus dbus-daemon xvfb xauth fonts-dejavu-core
+  openbox xcompmgr
 )
 
 missing=()

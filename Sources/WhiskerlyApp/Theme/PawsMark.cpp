@@ -1,6 +1,7 @@
 #include "Theme/PawsMark.h"
 
 #include "Theme/Symbol.h"
+#include "Theme/Theme.h"
 #include "Theme/ThemeAccessibility.h"
 
 #include <QPainter>
@@ -44,7 +45,7 @@ QSize PawsMark::sizeHint() const { return {qCeil(17 * scale_), qCeil(14 * scale_
 void PawsMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PawsMarkDrawing::mark(painter, scale_, QPointF(0, 0),
-                          color_.isValid() ? color_ : palette().color(QPalette::WindowText));
+                          color_.isValid() ? color_ : Theme::textPrimary.resolve(this));
 }
 
 }  // namespace whiskerly

@@ -25,7 +25,7 @@ class PawsMark : public QWidget {
 public:
     explicit PawsMark(double scale = 1, QWidget* parent = nullptr);
 
-    // The prints take this colour; the palette's window text when unset.
+    // The prints take this colour; the primary text colour when unset.
     void setColor(const QColor& color);
 
     QSize sizeHint() const override;

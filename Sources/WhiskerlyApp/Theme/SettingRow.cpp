@@ -48,6 +48,8 @@ QSize SettingRow::minimumSizeHint() const {
 }
 
 int SettingRow::heightForWidth(int width) const {
+    // A layout may offer more than the row's maximum width; the row never uses more.
+    width = qMin(width, maximumWidth());
     const QSize control = control_->sizeHint();
     if (fitsOnOneLine(width)) return qMax(QFontMetrics(titleFont()).height(), control.height());
     return wrappedTitleHeight(width) + stackedSpacing + control.height();

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace whiskerly {
@@ -43,6 +44,17 @@ void ThemeCard::paint(QPainter& painter, const QRectF& rect, const QWidget* envi
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
     painter.restore();
+}
+
+QSize ThemeCard::sizeHint() const {
+    QSize hint = QWidget::sizeHint();
+    if (layout_->hasHeightForWidth() && width() > 0) hint.setHeight(qMax(hint.height(), layout_->totalHeightForWidth(width())));
+    return hint;
+}
+
+void ThemeCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width() && layout_->hasHeightForWidth()) updateGeometry();
 }
 
 void ThemeCard::paintEvent(QPaintEvent*) {

@@ -27,8 +27,12 @@ public:
     static QColor fillColor(const QWidget* environment);
     static void paint(QPainter& painter, const QRectF& rect, const QWidget* environment);
 
+    // The content's height at the card's current width, so wrapping text is never cut.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QVBoxLayout* layout_;

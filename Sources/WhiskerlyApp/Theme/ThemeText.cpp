@@ -24,13 +24,20 @@ void ThemeLabel::setColor(ThemeColor color) {
 }
 
 bool ThemeLabel::event(QEvent* event) {
-    if (event->type() == ThemeEnvironment::changedEventType() || event->type() == QEvent::ParentChange) refreshColor();
+    // The environment is complete only once the label sits in its window: look again then.
+    const auto type = event->type();
+    if (type == ThemeEnvironment::changedEventType() || type == QEvent::ParentChange || type == QEvent::Polish ||
+        type == QEvent::Show)
+        refreshColor();
     return QLabel::event(event);
 }
 
 void ThemeLabel::refreshColor() {
+    const QColor color = color_.resolve(this);
+    if (palette().isBrushSet(QPalette::Active, QPalette::WindowText) && palette().color(QPalette::WindowText) == color)
+        return;
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, color_.resolve(this));
+    p.setColor(QPalette::WindowText, color);
     setPalette(p);
 }
 

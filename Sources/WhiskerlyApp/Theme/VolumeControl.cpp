@@ -150,7 +150,7 @@ void VolumeControl::setHovering(bool hovering) {
 }
 
 bool VolumeControl::event(QEvent* event) {
-    if (event->type() == ThemeEnvironment::changedEventType()) refresh();
+    if (event->type() == ThemeEnvironment::changedEventType() || event->type() == QEvent::Show) refresh();
     return QWidget::event(event);
 }
 
