@@ -15,7 +15,8 @@ enum class Kind {
     valueText,   // a control whose value is the text given by setValueText
 };
 
-// Marks `widget`; call before anything asks for its accessible interface (in constructors).
+// Marks `widget`. Qt makes a widget's accessible interface at its first change (a text, a
+// name), so mark it right after creating it, before anything else is set.
 void mark(QWidget* widget, Kind kind);
 // The words a valueText widget's value reads as.
 void setValueText(QWidget* widget, const QString& text);

@@ -90,10 +90,11 @@ ThemedDialogView::ThemedDialogView(ThemedDialog dialog, QWidget* parent) : QDial
 
     if (dialog_.art) {
         art_ = new QLabel(this);
+        // Marked first: its accessible interface is made at the first change.
+        ThemeAccessibility::mark(art_, ThemeAccessibility::Kind::decorative);
         art_->setFixedSize(110, 84);
         art_->setAlignment(Qt::AlignCenter);
         art_->setPixmap(artPixmap(*dialog_.art, QSize(110, 84), devicePixelRatioF()));
-        ThemeAccessibility::mark(art_, ThemeAccessibility::Kind::decorative);
         column->addWidget(art_, 0, Qt::AlignHCenter);
     }
     auto* title = new ThemeLabel(dialog_.title, TextStyles::font(TextStyle::title3, QFont::DemiBold), Theme::textPrimary, this);

@@ -16,7 +16,7 @@ ThemedDialogView* show(ThemedDialog dialog) {
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setModal(false);
     view->setWindowModality(Qt::NonModal);
-    view->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    view->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QPointer<ThemedDialogView> guard(view);
     view->onDismiss = [guard] {
         if (guard) guard->QDialog::close();

@@ -3,6 +3,7 @@
 
 #include "AppTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -137,6 +138,7 @@ TEST(ThemedDialogWindow, StandAloneWindowsAreNamedNotModalAndTheCloseButtonRunsN
     ASSERT_NE(one->artLabel(), nullptr);
     EXPECT_EQ(one->artLabel()->size(), QSize(110, 84));
     EXPECT_FALSE(one->artLabel()->pixmap().isNull()) << "the application's icon stands in for the art";
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(one->artLabel())->state().invisible) << "decorative";
 
     QPointer<ThemedDialogView> guard(one);
     one->close();  // as the window's close button does
