@@ -122,6 +122,9 @@ GalleryPane::GalleryPane(bool dark, const QString& spotlight, QWidget* parent) :
         ThemeEnvironment::set(art, ThemeEnvironment::cardOverArt, true);
         auto* over = new ThemeCard(12);
         over->contentLayout()->addWidget(new CardTitle(QStringLiteral("Over art")));
+        auto* streak = new ThemeLabel(QStringLiteral("4-day streak"), TextStyle::callout, Theme::accentText);
+        legibleTint(streak);
+        over->contentLayout()->addWidget(streak);
         artLayout->addWidget(over);
         auto* cards = new QWidget;
         auto* line = new QHBoxLayout(cards);

@@ -9,8 +9,8 @@ class QVBoxLayout;
 namespace whiskerly {
 
 // The small icon at the head of a settings row: the symbol at 14 points in the secondary text
-// colour, centred in 26 × 26. The tint is kept for callers but, like the original design, not
-// drawn. Hidden from assistive technologies.
+// colour, centred in 26 × 26, so every row's icon looks the same. The tint is kept for
+// callers; it does not colour the symbol. Hidden from assistive technologies.
 class IconBadge : public QWidget {
     Q_OBJECT
 public:

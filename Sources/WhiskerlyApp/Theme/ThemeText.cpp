@@ -4,6 +4,7 @@
 #include "Theme/ThemeEnvironment.h"
 
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 
 namespace whiskerly {
 
@@ -32,7 +33,28 @@ bool ThemeLabel::event(QEvent* event) {
     return QLabel::event(event);
 }
 
+void ThemeLabel::setLifted(bool lifted) {
+    lifted_ = lifted;
+    if (!lifted) setGraphicsEffect(nullptr);
+    refreshColor();
+}
+
+void legibleTint(ThemeLabel* label) {
+    label->setColor(Theme::accentText);
+    label->setLifted(true);
+}
+
 void ThemeLabel::refreshColor() {
+    if (lifted_) {
+        auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect());
+        if (!shadow) {
+            shadow = new QGraphicsDropShadowEffect(this);
+            shadow->setBlurRadius(1);
+            shadow->setOffset(0, 0.5);
+            setGraphicsEffect(shadow);
+        }
+        shadow->setColor(Theme::textLift.resolve(this));
+    }
     const QColor color = color_.resolve(this);
     if (palette().isBrushSet(QPalette::Active, QPalette::WindowText) && palette().color(QPalette::WindowText) == color)
         return;

@@ -17,6 +17,9 @@ public:
 
     void setColor(ThemeColor color);
     ThemeColor color() const { return color_; }
+    // The soft text-lift shadow (radius 1, 0.5 down) for small text over gradients and pictures.
+    void setLifted(bool lifted);
+    bool isLifted() const { return lifted_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -24,7 +27,12 @@ protected:
 private:
     void refreshColor();
     ThemeColor color_;
+    bool lifted_ = false;
 };
+
+// Short accent text over gradients and pictures: the accent text colour with the text-lift
+// shadow.
+void legibleTint(ThemeLabel* label);
 
 // The title at the top of a page: large title, bold, as wide as the page; a heading.
 class PageHeader : public ThemeLabel {

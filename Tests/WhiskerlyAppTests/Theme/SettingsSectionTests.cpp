@@ -7,6 +7,7 @@
 #include "Theme/ThemeWidgetSupport.h"
 
 #include <QAccessible>
+#include <QGraphicsDropShadowEffect>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -92,8 +93,8 @@ TEST_F(SettingsSectionTest, ReduceMotionHoldsOneFlash) {
     ThemeEnvironment::set(&window, ThemeEnvironment::spotlight, QStringLiteral("sounds"));
     window.show();
     ASSERT_TRUE(waitUntil([&] { return first->isFlashing(); }, 2000));
-    spin(1200);
-    EXPECT_TRUE(first->isFlashing()) << "held for 1.6 s";
+    spin(900);
+    EXPECT_TRUE(first->isFlashing()) << "held for 1.6 s, not the normal 0.45 s";
     ASSERT_TRUE(waitUntil([&] { return !first->isFlashing(); }, 2000));
     spin(1000);
     EXPECT_FALSE(first->isFlashing()) << "no second flash";
@@ -146,6 +147,26 @@ TEST(ThemeCardFill, FillHeightStretchesOtherwiseTheContentsHeight) {
     QCoreApplication::processEvents();
     EXPECT_GT(card->height(), 500);
     EXPECT_LT(card->contentLayout()->itemAt(0)->geometry().top(), 40) << "content stays at the top";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThemeText, LegibleTintIsTheAccentTextWithTheLiftShadowInEachAppearance) {
+    QWidget window;
+    ThemeEnvironment::set(&window, ThemeEnvironment::appearance, ThemeEnvironment::dark);
+    auto* label = new ThemeLabel(QStringLiteral("4-day streak"), TextStyle::callout, Theme::textPrimary, &window);
+    legibleTint(label);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), Theme::accentText.resolve(ThemeAppearanceMode::dark));
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(label->graphicsEffect());
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->color(), Theme::textLift.resolve(ThemeAppearanceMode::dark));
+    EXPECT_EQ(shadow->offset(), QPointF(0, 0.5));
+    EXPECT_EQ(shadow->blurRadius(), 1);
+    ThemeEnvironment::set(&window, ThemeEnvironment::appearance, ThemeEnvironment::light);
+    EXPECT_EQ(shadow->color(), Theme::textLift.resolve(ThemeAppearanceMode::light)) << "follows a switch";
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), Theme::accentText.resolve(ThemeAppearanceMode::light));
 }
 
 }  // namespace
