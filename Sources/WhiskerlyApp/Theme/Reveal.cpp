@@ -22,7 +22,10 @@ void Reveal::start() {
     animation_->setStartValue(0.0);
     animation_->setEndValue(1.0);
     animation_->setDuration(durationMs);
-    animation_->setEasingCurve(QEasingCurve::OutCubic);
+    // The standard ease-out: a cubic Bézier through (0.58, 1).
+    QEasingCurve easeOut(QEasingCurve::BezierSpline);
+    easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    animation_->setEasingCurve(easeOut);
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         progress_ = value.toDouble();
         if (holder_) holder_->update();

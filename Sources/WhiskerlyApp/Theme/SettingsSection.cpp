@@ -128,7 +128,10 @@ void SettingsSection::setFlashing(bool on) {
     if (!fade_) {
         fade_ = new QVariantAnimation(this);
         fade_->setDuration(int(SpotlightFlash::fadeSeconds * 1000));
-        fade_->setEasingCurve(QEasingCurve::InOutQuad);
+        // The standard ease-in-out: a cubic Bézier through (0.42, 0) and (0.58, 1).
+        QEasingCurve easeInOut(QEasingCurve::BezierSpline);
+        easeInOut.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+        fade_->setEasingCurve(easeInOut);
         connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
             outlineOpacity_ = value.toDouble();
             outline_->update();

@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
@@ -191,6 +193,15 @@ void ThemedDialogView::closeEvent(QCloseEvent* event) {
     // The window's close button closes without running an action.
     dismissing_ = true;
     event->accept();
+}
+
+void ThemedDialogView::mousePressEvent(QMouseEvent* event) {
+    // A stand-alone dialog moves when dragged by its background.
+    if (event->button() == Qt::LeftButton && isWindow() && windowHandle() && windowHandle()->startSystemMove()) {
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
 }
 
 void ThemedDialogView::paintEvent(QPaintEvent*) {
