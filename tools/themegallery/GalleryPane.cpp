@@ -67,7 +67,7 @@ private:
     double size_;
 };
 
-QWidget* titled(const QString& title, QWidget* content) {
+QWidget* galleryTitled(const QString& title, QWidget* content) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +77,7 @@ QWidget* titled(const QString& title, QWidget* content) {
     return box;
 }
 
-QWidget* row(std::initializer_list<QWidget*> children, int spacing = 12) {
+QWidget* galleryRow(std::initializer_list<QWidget*> children, int spacing = 12) {
     auto* box = new QWidget;
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
@@ -87,14 +87,14 @@ QWidget* row(std::initializer_list<QWidget*> children, int spacing = 12) {
     return box;
 }
 
-ProgressRing* ringOf(ReminderKind kind, const QString& title, int done, std::optional<int> goal, bool stacked, bool large,
+ProgressRing* galleryRing(ReminderKind kind, const QString& title, int done, std::optional<int> goal, bool stacked, bool large,
                      std::optional<QString> detail = std::nullopt) {
     static const QString symbols[] = {QStringLiteral("figure.stand"), QStringLiteral("figure.flexibility"),
                                       QStringLiteral("drop.fill")};
     return new ProgressRing({title, symbols[int(kind)], Theme::color(kind), done, goal, stacked, large, detail});
 }
 
-PillButton* pressed(PillButton* button) {
+PillButton* galleryPressed(PillButton* button) {
     button->setDown(true);
     return button;
 }
@@ -132,16 +132,16 @@ GalleryPane::GalleryPane(bool dark, const QString& spotlight, QWidget* parent) :
         line->setSpacing(12);
         line->addWidget(plain, 1);
         line->addWidget(art, 1);
-        column->addWidget(titled(QStringLiteral("Cards"), cards));
+        column->addWidget(galleryTitled(QStringLiteral("Cards"), cards));
     }
 
     // Rings.
-    column->addWidget(titled(QStringLiteral("Progress rings"),
-                             row({ringOf(ReminderKind::stand, QStringLiteral("Stand"), 1, 4, true, false),
-                                  ringOf(ReminderKind::stretch, QStringLiteral("Stretch"), 3, 4, false, false,
+    column->addWidget(galleryTitled(QStringLiteral("Progress rings"),
+                             galleryRow({galleryRing(ReminderKind::stand, QStringLiteral("Stand"), 1, 4, true, false),
+                                  galleryRing(ReminderKind::stretch, QStringLiteral("Stretch"), 3, 4, false, false,
                                          QStringLiteral("in 20 min")),
-                                  ringOf(ReminderKind::water, QStringLiteral("Water"), 9, 8, false, true),
-                                  ringOf(ReminderKind::stand, QStringLiteral("Off"), 0, std::nullopt, true, false)},
+                                  galleryRing(ReminderKind::water, QStringLiteral("Water"), 9, 8, false, true),
+                                  galleryRing(ReminderKind::stand, QStringLiteral("Off"), 0, std::nullopt, true, false)},
                                  18)));
 
     // Bars at 0, 0.001, 0.5 and 1.7.
@@ -151,7 +151,7 @@ GalleryPane::GalleryPane(bool dark, const QString& spotlight, QWidget* parent) :
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setSpacing(6);
         for (const double f : {0.0, 0.001, 0.5, 1.7}) grid->addWidget(new TintedBar(f, Theme::accent, 8));
-        column->addWidget(titled(QStringLiteral("Tinted bars: 0, 0.001, 0.5, 1.7"), bars));
+        column->addWidget(galleryTitled(QStringLiteral("Tinted bars: 0, 0.001, 0.5, 1.7"), bars));
     }
 
     // Buttons, each also pressed.
@@ -162,11 +162,11 @@ GalleryPane::GalleryPane(bool dark, const QString& spotlight, QWidget* parent) :
         chipOff->setSelection(false, Theme::textPrimary, Theme::card);
         auto* round = new PillButton(PillStyle::roundAccent, QString());
         round->setSymbol(QStringLiteral("pawprint.fill"), 16);
-        column->addWidget(titled(QStringLiteral("Buttons (each second one pressed)"),
-                                 row({new PillButton(PillStyle::pill, QStringLiteral("Start")),
-                                      pressed(new PillButton(PillStyle::pill, QStringLiteral("Start"))),
+        column->addWidget(galleryTitled(QStringLiteral("Buttons (each second one pressed)"),
+                                 galleryRow({new PillButton(PillStyle::pill, QStringLiteral("Start")),
+                                      galleryPressed(new PillButton(PillStyle::pill, QStringLiteral("Start"))),
                                       new PillButton(PillStyle::secondaryPill, QStringLiteral("Later")),
-                                      pressed(new PillButton(PillStyle::secondaryPill, QStringLiteral("Later"))),
+                                      galleryPressed(new PillButton(PillStyle::secondaryPill, QStringLiteral("Later"))),
                                       new PillButton(PillStyle::smallPill, QStringLiteral("Done")), chipOn, chipOff,
                                       round},
                                      8)));
@@ -199,8 +199,8 @@ GalleryPane::GalleryPane(bool dark, const QString& spotlight, QWidget* parent) :
             auto* badge = new IconBadge(StreakMarks::symbol(mark), StreakMarks::color(mark));
             markLine->addWidget(badge, 0, Qt::AlignBottom);
         }
-        column->addWidget(titled(QStringLiteral("Tiles, icon rows, paw marks, ground shadow"),
-                                 row({compact, regular, icons, marks, new GalleryCat(64)}, 14)));
+        column->addWidget(galleryTitled(QStringLiteral("Tiles, icon rows, paw marks, ground shadow"),
+                                 galleryRow({compact, regular, icons, marks, new GalleryCat(64)}, 14)));
     }
 
     // A section that the spotlight points at, with its rows.
@@ -248,8 +248,8 @@ GalleryPane::GalleryPane(bool dark, const QString& spotlight, QWidget* parent) :
         empty->setFixedSize(220, 96);
         empty->contentLayout()->setContentsMargins(0, 0, 0, 0);
         empty->contentLayout()->addWidget(new ChartEmptyNote(QStringLiteral("Nothing yet today. Breaks you take show up here.")));
-        column->addWidget(titled(QStringLiteral("Adaptive stacks at 900 and 500 (breakpoint 700); empty chart"),
-                                 row({stacks, empty}, 16)));
+        column->addWidget(galleryTitled(QStringLiteral("Adaptive stacks at 900 and 500 (breakpoint 700); empty chart"),
+                                 galleryRow({stacks, empty}, 16)));
     }
     column->addStretch(1);
 }

@@ -76,7 +76,7 @@ QAccessibleInterface* themeAccessibleFactory(const QString&, QObject* object) {
     return nullptr;
 }
 
-void ensureFactory() {
+void ensureThemeAccessibleFactory() {
     static const bool installed = [] {
         QAccessible::installFactory(themeAccessibleFactory);
         return true;
@@ -87,7 +87,7 @@ void ensureFactory() {
 }  // namespace
 
 void mark(QWidget* widget, Kind kind) {
-    ensureFactory();
+    ensureThemeAccessibleFactory();
     widget->setProperty(themeAccessibleKind, int(kind));
 }
 

@@ -7,12 +7,12 @@ namespace whiskerly::ThemeEnvironment {
 
 namespace {
 
-void tellSubtree(QWidget* widget) {
+void themeTellSubtree(QWidget* widget) {
     QEvent event(changedEventType());
     QCoreApplication::sendEvent(widget, &event);
     widget->update();
     for (QObject* child : widget->children())
-        if (child->isWidgetType()) tellSubtree(static_cast<QWidget*>(child));
+        if (child->isWidgetType()) themeTellSubtree(static_cast<QWidget*>(child));
 }
 
 }  // namespace
@@ -33,13 +33,13 @@ QVariant value(const QWidget* widget, const char* key) {
 void set(QWidget* widget, const char* key, const QVariant& value) {
     if (!widget) return;
     widget->setProperty(key, value);
-    tellSubtree(widget);
+    themeTellSubtree(widget);
 }
 
 void setForApplication(const char* key, const QVariant& value) {
     if (!QCoreApplication::instance()) return;
     QCoreApplication::instance()->setProperty(key, value);
-    for (QWidget* top : QApplication::topLevelWidgets()) tellSubtree(top);
+    for (QWidget* top : QApplication::topLevelWidgets()) themeTellSubtree(top);
 }
 
 bool flag(const QWidget* widget, const char* key, bool fallback) {

@@ -12,7 +12,7 @@ using namespace whiskerly;
 
 namespace {
 
-QWidget* box(int w, int h) {
+QWidget* adaptiveBox(int w, int h) {
     auto* widget = new QWidget;
     widget->setFixedSize(w, h);
     return widget;
@@ -50,8 +50,8 @@ TEST(AdaptiveStack, SwitchingKeepsTheChildrenAndWideOnlyDropsItsSpacing) {
     column->addWidget(stack, 0, Qt::AlignTop);
     auto* field = new QLineEdit;
     field->setFixedSize(100, 30);
-    auto* art = new WideOnly(box(50, 50));
-    auto* last = box(100, 40);
+    auto* art = new WideOnly(adaptiveBox(50, 50));
+    auto* last = adaptiveBox(100, 40);
     stack->addWidget(field);
     stack->addWidget(art);
     stack->addWidget(last);
@@ -81,14 +81,14 @@ TEST(AdaptiveStack, NestedStacksDecideAloneAndWideOnlyFollowsTheInnermost) {
     auto* outer = new AdaptiveStack(800, 10, &page);
     auto* inner = new AdaptiveStack(1000, 10);
     outer->addWidget(inner);
-    auto* piece = new WideOnly(box(10, 10));
+    auto* piece = new WideOnly(adaptiveBox(10, 10));
     inner->addWidget(piece);
     EXPECT_TRUE(outer->isWide());
     EXPECT_FALSE(inner->isWide());
     EXPECT_TRUE(piece->isHidden());
 
     QWidget elsewhere;
-    auto* free = new WideOnly(box(10, 10), &elsewhere);
+    auto* free = new WideOnly(adaptiveBox(10, 10), &elsewhere);
     EXPECT_FALSE(free->isHidden()) << "outside any stack it always shows";
 }
 

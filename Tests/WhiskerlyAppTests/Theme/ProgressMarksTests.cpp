@@ -16,7 +16,7 @@ using namespace whiskerly::testing;
 
 namespace {
 
-ProgressRing::Content ring(int done, std::optional<int> expected, std::optional<QString> detail = std::nullopt) {
+ProgressRing::Content progressRingContent(int done, std::optional<int> expected, std::optional<QString> detail = std::nullopt) {
     return {QStringLiteral("Stand"), QStringLiteral("figure.stand"), Theme::color(ReminderKind::stand), done, expected,
             false, false, detail};
 }
@@ -30,13 +30,13 @@ TEST(ProgressRing, CountFractionAndLabel) {
         QString label;
     };
     const Case cases[] = {
-        {"off: no goal", ring(3, std::nullopt), "Off", 0, "Stand, off today"},
-        {"goal 0: the count alone, the third form", ring(2, 0), "2", 0, "Stand, 2 of 0 done"},
-        {"under the goal", ring(1, 4), "1 of 4", 0.25, "Stand, 1 of 4 done"},
-        {"over the goal: full and met", ring(6, 4), "6 of 4", 1.0, "Stand, 6 done, goal of 4 met"},
-        {"a detail follows", ring(4, 4, QStringLiteral("in 20 min")), "4 of 4", 1.0,
+        {"off: no goal", progressRingContent(3, std::nullopt), "Off", 0, "Stand, off today"},
+        {"goal 0: the count alone, the third form", progressRingContent(2, 0), "2", 0, "Stand, 2 of 0 done"},
+        {"under the goal", progressRingContent(1, 4), "1 of 4", 0.25, "Stand, 1 of 4 done"},
+        {"over the goal: full and met", progressRingContent(6, 4), "6 of 4", 1.0, "Stand, 6 done, goal of 4 met"},
+        {"a detail follows", progressRingContent(4, 4, QStringLiteral("in 20 min")), "4 of 4", 1.0,
          "Stand, 4 done, goal of 4 met, next in 20 min"},
-        {"off with a detail", ring(0, std::nullopt, QStringLiteral("later")), "Off", 0, "Stand, off today, next later"},
+        {"off with a detail", progressRingContent(0, std::nullopt, QStringLiteral("later")), "Off", 0, "Stand, off today, next later"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -49,7 +49,7 @@ TEST(ProgressRing, CountFractionAndLabel) {
 }
 
 TEST(ProgressRing, SizesFollowTheVariant) {
-    auto c = ring(1, 2);
+    auto c = progressRingContent(1, 2);
     EXPECT_EQ(ProgressRing::diameter(c), 40);
     EXPECT_EQ(ProgressRing::lineWidth(c), 5);
     c.large = true;

@@ -13,7 +13,7 @@ using namespace whiskerly::testing;
 
 namespace {
 
-int opaquePixels(const QImage& image) {
+int symbolOpaquePixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) > 0;
@@ -37,7 +37,7 @@ TEST_F(SymbolTest, EveryNamedSymbolShipsAndIsTintedIntoItsSquare) {
         const QPixmap pixmap = Symbol::pixmap(QString::fromLatin1(name), 24, QColor(200, 30, 40), 2);
         ASSERT_EQ(pixmap.size(), QSize(48, 48));
         const QImage image = pixmap.toImage();
-        EXPECT_GT(opaquePixels(image), 48 * 48 / 12) << "something is drawn";
+        EXPECT_GT(symbolOpaquePixels(image), 48 * 48 / 12) << "something is drawn";
         bool tinted = true;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -61,7 +61,7 @@ TEST_F(SymbolTest, UnknownAndBrokenSymbolsDrawNothingAndKeepTheirSpace) {
 
     IconBadge badge(QStringLiteral("no.such.symbol"), Theme::accent);
     EXPECT_EQ(badge.sizeHint(), QSize(26, 26));
-    EXPECT_EQ(opaquePixels(render(badge)), 0);
+    EXPECT_EQ(symbolOpaquePixels(render(badge)), 0);
 }
 
 TEST_F(SymbolTest, PawsMarkGeometryAndAPainterLeftAsItWas) {

@@ -14,7 +14,7 @@ using namespace whiskerly::testing;
 
 namespace {
 
-QColor srgb(quint32 rgb, double alpha) {
+QColor themeSRGBColor(quint32 rgb, double alpha) {
     QColor c(QRgb(rgb | 0xFF000000u));
     c.setAlphaF(float(alpha));
     return c;
@@ -44,12 +44,12 @@ TEST_F(ThemeTest, TheSameColourResolvesPerWidgetInDarkAndLightWindowsAtOnce) {
         QColor light;
     };
     const Case cases[] = {
-        {"card: white at 7 % and 72 %", Theme::card, srgb(0xFFFFFF, 0.07), srgb(0xFFFFFF, 0.72)},
-        {"onAccent is the same violet in both", Theme::onAccent, srgb(0x2A1E3A, 1), srgb(0x2A1E3A, 1)},
-        {"cardBorder has its own light alpha", Theme::cardBorder, srgb(0xFFFFFF, 0.10), srgb(0xE8823C, 0.18)},
-        {"textLift", Theme::textLift, srgb(0x000000, 0.45), srgb(0xFFFFFF, 0.70)},
-        {"level", Theme::level, srgb(0xA35BF0, 1), srgb(0x8B3FD9, 1)},
-        {"stretch", Theme::color(ReminderKind::stretch), srgb(0xC25AB4, 1), srgb(0xB0479E, 1)},
+        {"card: white at 7 % and 72 %", Theme::card, themeSRGBColor(0xFFFFFF, 0.07), themeSRGBColor(0xFFFFFF, 0.72)},
+        {"onAccent is the same violet in both", Theme::onAccent, themeSRGBColor(0x2A1E3A, 1), themeSRGBColor(0x2A1E3A, 1)},
+        {"cardBorder has its own light alpha", Theme::cardBorder, themeSRGBColor(0xFFFFFF, 0.10), themeSRGBColor(0xE8823C, 0.18)},
+        {"textLift", Theme::textLift, themeSRGBColor(0x000000, 0.45), themeSRGBColor(0xFFFFFF, 0.70)},
+        {"level", Theme::level, themeSRGBColor(0xA35BF0, 1), themeSRGBColor(0x8B3FD9, 1)},
+        {"stretch", Theme::color(ReminderKind::stretch), themeSRGBColor(0xC25AB4, 1), themeSRGBColor(0xB0479E, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -61,18 +61,18 @@ TEST_F(ThemeTest, TheSameColourResolvesPerWidgetInDarkAndLightWindowsAtOnce) {
 
 TEST_F(ThemeTest, TheTopByteIsIgnoredAndOpaqueKeepsThePair) {
     const ThemeColor withTopByte{0xAB2A1E3A, 0.5, 0xCDFFFFFF, 0.25};
-    EXPECT_EQ(withTopByte.resolve(ThemeAppearanceMode::dark), srgb(0x2A1E3A, 0.5));
-    EXPECT_EQ(withTopByte.resolve(ThemeAppearanceMode::light), srgb(0xFFFFFF, 0.25));
+    EXPECT_EQ(withTopByte.resolve(ThemeAppearanceMode::dark), themeSRGBColor(0x2A1E3A, 0.5));
+    EXPECT_EQ(withTopByte.resolve(ThemeAppearanceMode::light), themeSRGBColor(0xFFFFFF, 0.25));
     EXPECT_EQ(Theme::textSecondary.opaque(), Theme::textSecondary);
-    EXPECT_EQ(Theme::card.opaque().resolve(ThemeAppearanceMode::light), srgb(0xFFFFFF, 1));
+    EXPECT_EQ(Theme::card.opaque().resolve(ThemeAppearanceMode::light), themeSRGBColor(0xFFFFFF, 1));
 }
 
 TEST_F(ThemeTest, EnergyCauseColours) {
     EXPECT_EQ(Theme::color(EnergyCause::lowBattery(5)), Theme::color(EnergyCause::lowBattery(60)));
-    EXPECT_EQ(Theme::color(EnergyCause::lowBattery(5)).resolve(ThemeAppearanceMode::light), srgb(0xC62828, 1));
+    EXPECT_EQ(Theme::color(EnergyCause::lowBattery(5)).resolve(ThemeAppearanceMode::light), themeSRGBColor(0xC62828, 1));
     EXPECT_EQ(Theme::color(EnergyCause::screenLocked()), Theme::textSecondary);
     EXPECT_EQ(Theme::color(EnergyCause::displaysAsleep()), Theme::textSecondary);
-    EXPECT_EQ(Theme::color(EnergyCause::hot()).resolve(ThemeAppearanceMode::dark), srgb(0x7CC8F5, 1));
+    EXPECT_EQ(Theme::color(EnergyCause::hot()).resolve(ThemeAppearanceMode::dark), themeSRGBColor(0x7CC8F5, 1));
     EXPECT_EQ(Theme::color(EnergyCause::busy()), Theme::success);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using Role = ThemedDialog::Role;
 
-ThemedDialog dialogWith(std::vector<std::pair<QString, Role>> actions, std::vector<QString>* ran = nullptr) {
+ThemedDialog themedDialogWith(std::vector<std::pair<QString, Role>> actions, std::vector<QString>* ran = nullptr) {
     ThemedDialog dialog;
     dialog.title = QStringLiteral("Title");
     for (auto& [title, role] : actions)
@@ -49,12 +49,12 @@ TEST(ThemedDialog, DefaultActionsAndKeys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
-        const ThemedDialog dialog = dialogWith(c.actions);
+        const ThemedDialog dialog = themedDialogWith(c.actions);
         EXPECT_EQ(ThemedDialogs::defaultActionTitle(dialog), c.defaultTitle);
         for (size_t i = 0; i < dialog.actions.size(); ++i)
             EXPECT_EQ(ThemedDialogs::buttonFor(dialog, dialog.actions[i]).key, c.keys[i]) << i;
     }
-    const ThemedDialog mixed = dialogWith({{"Cancel", Role::cancel}, {"Go", Role::primary}, {"Drop", Role::destructive}});
+    const ThemedDialog mixed = themedDialogWith({{"Cancel", Role::cancel}, {"Go", Role::primary}, {"Drop", Role::destructive}});
     EXPECT_EQ(ThemedDialogs::buttonFor(mixed, mixed.actions[0]).style, PillStyle::secondaryPill);
     EXPECT_EQ(ThemedDialogs::buttonFor(mixed, mixed.actions[1]).style, PillStyle::pill);
     EXPECT_EQ(ThemedDialogs::buttonFor(mixed, mixed.actions[2]).style, PillStyle::pill);
@@ -78,7 +78,7 @@ TEST(ThemedDialogView, ReturnRunsTheDefaultEscapeTheFirstCancelThenEachCloses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         std::vector<QString> ran;
-        ThemedDialogView view(dialogWith(c.actions, &ran));
+        ThemedDialogView view(themedDialogWith(c.actions, &ran));
         int closed = 0;
         view.onDismiss = [&] { ++closed; };
         view.show();
@@ -91,7 +91,7 @@ TEST(ThemedDialogView, ReturnRunsTheDefaultEscapeTheFirstCancelThenEachCloses) {
 
 TEST(ThemedDialogView, AClickRunsThenClosesAndTheLayoutIs380Wide) {
     std::vector<QString> ran;
-    ThemedDialog dialog = dialogWith({{"Later", Role::cancel}, {"Now", Role::primary}}, &ran);
+    ThemedDialog dialog = themedDialogWith({{"Later", Role::cancel}, {"Now", Role::primary}}, &ran);
     dialog.message = QStringLiteral("A long message that goes on and on so that it needs several lines to be shown in a dialog "
                                     "that never grows wider than it is allowed to be.");
     dialog.points = {QStringLiteral("First point"), QStringLiteral("Second point")};
@@ -99,7 +99,7 @@ TEST(ThemedDialogView, AClickRunsThenClosesAndTheLayoutIs380Wide) {
     int closed = 0;
     view.onDismiss = [&] { ++closed; };
     EXPECT_EQ(view.width(), 380);
-    ThemedDialogView shortOne(dialogWith({{"OK", Role::primary}}));
+    ThemedDialogView shortOne(themedDialogWith({{"OK", Role::primary}}));
     EXPECT_EQ(shortOne.width(), 380);
     EXPECT_GT(view.height(), shortOne.height()) << "more text makes it taller, never wider";
     ASSERT_EQ(view.buttons().size(), 2u);
@@ -111,7 +111,7 @@ TEST(ThemedDialogView, AClickRunsThenClosesAndTheLayoutIs380Wide) {
 }
 
 TEST(ThemedDialogView, CallerTextIsPlain) {
-    ThemedDialog dialog = dialogWith({});
+    ThemedDialog dialog = themedDialogWith({});
     dialog.title = QStringLiteral("Remove <b>Tom</b>?");
     ThemedDialogView view(std::move(dialog));
     const auto labels = view.findChildren<QLabel*>();
@@ -125,10 +125,10 @@ TEST(ThemedDialogView, CallerTextIsPlain) {
 
 TEST(ThemedDialogWindow, StandAloneWindowsAreNamedNotModalAndTheCloseButtonRunsNothing) {
     std::vector<QString> ran;
-    ThemedDialog first = dialogWith({{"Cancel", Role::cancel}}, &ran);
+    ThemedDialog first = themedDialogWith({{"Cancel", Role::cancel}}, &ran);
     first.art = QStringLiteral("empty-state");
     ThemedDialogView* one = ThemedDialogWindow::show(std::move(first));
-    ThemedDialogView* two = ThemedDialogWindow::show(dialogWith({{"OK", Role::primary}}, &ran));
+    ThemedDialogView* two = ThemedDialogWindow::show(themedDialogWith({{"OK", Role::primary}}, &ran));
     EXPECT_EQ(ThemedDialogWindow::openWindows().size(), 2u);
     EXPECT_EQ(one->objectName(), QStringLiteral("qa.dialog"));
     EXPECT_EQ(one->windowTitle(), QStringLiteral("Title"));
@@ -156,7 +156,7 @@ TEST(ThemedDialogWindow, StandAloneWindowsAreNamedNotModalAndTheCloseButtonRunsN
 TEST(ThemedDialogView, ASheetIsWindowModal) {
     QWidget window;
     window.show();
-    ThemedDialogView* sheet = ThemedDialogView::presentSheet(&window, dialogWith({{"OK", Role::primary}}));
+    ThemedDialogView* sheet = ThemedDialogView::presentSheet(&window, themedDialogWith({{"OK", Role::primary}}));
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(sheet->parentWidget(), &window);
     QPointer<ThemedDialogView> guard(sheet);
