@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSlider>
+#include <QVariantAnimation>
 #include <QtMath>
 #include <cmath>
 
@@ -123,6 +124,16 @@ VolumeControl::VolumeControl(double volume, bool muted, bool compact, QWidget* p
     row->addWidget(new VolumeSpeakerSymbol(speaker, this), 0, Qt::AlignVCenter);
 
     label_ = new QLabel(this);
+    labelFade_ = new QVariantAnimation(this);
+    labelFade_->setDuration(120);
+    QEasingCurve easeOut(QEasingCurve::BezierSpline);
+    easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    labelFade_->setEasingCurve(easeOut);
+    connect(labelFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        QPalette p = label_->palette();
+        p.setColor(QPalette::WindowText, value.value<QColor>());
+        label_->setPalette(p);
+    });
     label_->setTextFormat(Qt::PlainText);
     label_->setFixedWidth(compact ? 50 : 58);
     label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -146,7 +157,29 @@ void VolumeControl::setMuted(bool muted) {
 
 void VolumeControl::setHovering(bool hovering) {
     hovering_ = hovering;
+    // The colour eases over 0.12 s when the hover state changes.
+    animateLabel_ = true;
     refresh();
+    animateLabel_ = false;
+}
+
+void VolumeControl::setLabelColor(const QColor& color) {
+    const auto apply = [this](const QColor& c) {
+        QPalette p = label_->palette();
+        p.setColor(QPalette::WindowText, c);
+        label_->setPalette(p);
+    };
+    if (color == labelColor_) return;
+    const QColor from = labelColor_.isValid() ? labelColor_ : color;
+    labelColor_ = color;
+    labelFade_->stop();
+    if (!animateLabel_ || ThemeEnvironment::reducesMotion(this)) {
+        apply(color);
+        return;
+    }
+    labelFade_->setStartValue(from);
+    labelFade_->setEndValue(color);
+    labelFade_->start();
 }
 
 bool VolumeControl::event(QEvent* event) {
@@ -182,10 +215,7 @@ void VolumeControl::refresh() {
     label_->setText(labelText());
     label_->setFont(TextStyles::font(compact_ ? TextStyle::caption : TextStyle::body,
                                      hovering_ ? QFont::DemiBold : QFont::Normal));
-    QPalette p = label_->palette();
-    p.setColor(QPalette::WindowText,
-               (muted_ || hovering_ ? Theme::accent : Theme::textSecondary).resolve(this));
-    label_->setPalette(p);
+    setLabelColor((muted_ || hovering_ ? Theme::accent : Theme::textSecondary).resolve(this));
     mute_->update();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QWidget>
 #include <functional>
 
 class QLabel;
 class QSlider;
 class QGraphicsOpacityEffect;
+class QVariantAnimation;
 
 namespace whiskerly {
 
@@ -47,6 +49,7 @@ protected:
 private:
     void refresh();
     void setHovering(bool hovering);
+    void setLabelColor(const QColor& color);
 
     double volume_;
     bool muted_;
@@ -57,6 +60,9 @@ private:
     QSlider* slider_;
     QLabel* label_;
     QGraphicsOpacityEffect* sliderOpacity_;
+    QVariantAnimation* labelFade_;
+    QColor labelColor_;
+    bool animateLabel_ = false;
 
     friend class VolumeMuteButton;
 };

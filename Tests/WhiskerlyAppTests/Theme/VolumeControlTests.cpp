@@ -1,5 +1,8 @@
 #include "Theme/VolumeControl.h"
 
+#include "AppTestSupport.h"
+#include "Theme/Theme.h"
+
 #include <QAccessible>
 #include <QLabel>
 #include <QSlider>
@@ -7,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
+using namespace whiskerly::testing;
 
 namespace {
 
@@ -80,6 +84,9 @@ TEST(VolumeControl, HoveringTheMuteButtonSwapsTheLabelAndTheButtonToggles) {
     EXPECT_TRUE(control.isHoveringMute());
     EXPECT_EQ(control.label()->text(), QStringLiteral("Mute"));
     EXPECT_EQ(control.label()->font().weight(), QFont::DemiBold);
+    const QColor accent = Theme::accent.resolve(&control);
+    EXPECT_NE(control.label()->palette().color(QPalette::WindowText), accent) << "the colour eases in";
+    EXPECT_TRUE(waitUntil([&] { return control.label()->palette().color(QPalette::WindowText) == accent; }, 1000));
     control.setMuted(true);
     EXPECT_EQ(control.label()->text(), QStringLiteral("Unmute"));
     QEvent leave(QEvent::Leave);
