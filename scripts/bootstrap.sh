@@ -11,7 +11,7 @@ packages=(
   libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dbus dbus-daemon xvfb xauth fonts-dejavu-core
-  openbox tint2 x11-utils x11-xserver-utils
+  openbox tint2 xcompmgr x11-utils x11-xserver-utils
 )
 
 missing=()

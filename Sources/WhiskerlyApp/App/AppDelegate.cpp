@@ -2,6 +2,8 @@
 
 #include "Platform/DBusSessionEvents.h"
 #include "Platform/Log.h"
+#include "Platform/MotionPreference.h"
+#include "Platform/SystemAppearance.h"
 #include "Platform/SystemInputIdleTime.h"
 #include "Platform/SystemTimeEvents.h"
 #include "Reminders/HealthyStatsModel.h"
@@ -9,7 +11,10 @@
 #include "Reminders/NotificationPresenting.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
+#include "Theme/AppClock.h"
+#include "Theme/ThemeAppearance.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -58,7 +63,31 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (settingsStore_->recoveredFromCorruptPreferences())
         qCWarning(Log::preferences) << "Stored settings were unreadable; kept aside, defaults in use";
 
+    buildAppearance();
     buildReminders();
+}
+
+void AppDelegate::buildAppearance() {
+    // Before any window: the appearance and the clock format from the settings just loaded.
+    // The desktop's answers arrive later; until then the platform palette, read before ours
+    // replaces it, decides light or dark.
+    const bool platformDark = SystemAppearance::paletteIsDark(QGuiApplication::palette());
+    systemAppearance_ = std::make_unique<PortalSystemAppearance>(environment_.sessionBus, platformDark);
+    motionPreference_ = std::make_unique<PortalMotionPreference>(environment_.sessionBus);
+    themeAppearance_ = std::make_unique<ThemeAppearance>(systemAppearance_.get(), motionPreference_.get());
+    appClock_ = std::make_unique<AppClock>();
+    const AppPreferences launch = settingsStore_->preferences();
+    themeAppearance_->apply(launch.appearance);
+    appClock_->setFormat(launch.clockFormat);
+
+    // Afterwards each acts only on a real change of its setting.
+    QPointer<AppDelegate> self(this);
+    appearanceObservation_ = settingsStore_->addObserver([self](const AppPreferences& preferences) {
+        if (!self) return;
+        if (self->appClock_) self->appClock_->setFormat(preferences.clockFormat);
+        if (self->themeAppearance_ && self->themeAppearance_->choice() != preferences.appearance)
+            self->themeAppearance_->apply(preferences.appearance);
+    });
 }
 
 void AppDelegate::buildReminders() {

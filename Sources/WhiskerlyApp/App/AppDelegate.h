@@ -14,7 +14,12 @@
 
 namespace whiskerly {
 
+class AppClock;
 class HealthyStatsModel;
+class MotionPreference;
+class SettingsObservation;
+class SystemAppearance;
+class ThemeAppearance;
 class InputIdleTime;
 class JSONFileHistoryStore;
 class NotificationPresenting;
@@ -57,8 +62,11 @@ public:
     NotificationPresenting* notifications() const { return notifications_.get(); }
     ReminderCoordinator* reminderCoordinator() const { return reminderCoordinator_.get(); }
     HealthyStatsModel* healthyStats() const { return healthyStats_.get(); }
+    AppClock* appClock() const { return appClock_.get(); }
+    ThemeAppearance* themeAppearance() const { return themeAppearance_.get(); }
 
 private:
+    void buildAppearance();
     void buildReminders();
     void refreshForDayChange();
 
@@ -82,6 +90,12 @@ private:
     std::unique_ptr<InputIdleTime> idleTime_;
     std::unique_ptr<ReminderCoordinator> reminderCoordinator_;
     std::unique_ptr<HealthyStatsModel> healthyStats_;
+    // Appearance and clock format, applied at launch and kept in step with the settings.
+    std::unique_ptr<SystemAppearance> systemAppearance_;
+    std::unique_ptr<MotionPreference> motionPreference_;
+    std::unique_ptr<ThemeAppearance> themeAppearance_;
+    std::unique_ptr<AppClock> appClock_;
+    std::unique_ptr<SettingsObservation> appearanceObservation_;
     bool launched_ = false;
     bool terminated_ = false;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+
+namespace whiskerly {
+
+// The text styles, each a scale of the application font (body).
+enum class TextStyle { largeTitle, title2, title3, headline, body, callout, subheadline, caption };
+
+namespace TextStyles {
+
+double scale(TextStyle style);
+// The application font scaled for `style`; headline is bold, the others regular.
+QFont font(TextStyle style);
+QFont font(TextStyle style, QFont::Weight weight);
+// The style's size in pixels (one point is one logical pixel), for symbols set beside text.
+double pixelSize(TextStyle style);
+
+}  // namespace TextStyles
+
+}  // namespace whiskerly

@@ -1,0 +1,93 @@
+#include "Theme/ThemeText.h"
+
+#include "Theme/ThemeAccessibility.h"
+#include "Theme/ThemeEnvironment.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+
+namespace whiskerly {
+
+ThemeLabel::ThemeLabel(const QString& text, TextStyle style, ThemeColor color, QWidget* parent)
+    : ThemeLabel(text, TextStyles::font(style), color, parent) {}
+
+ThemeLabel::ThemeLabel(const QString& text, const QFont& font, ThemeColor color, QWidget* parent)
+    : QLabel(parent), color_(color) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(font);
+    refreshColor();
+}
+
+void ThemeLabel::setColor(ThemeColor color) {
+    color_ = color;
+    refreshColor();
+}
+
+bool ThemeLabel::event(QEvent* event) {
+    // The environment is complete only once the label sits in its window: look again then.
+    const auto type = event->type();
+    if (type == ThemeEnvironment::changedEventType() || type == QEvent::ParentChange || type == QEvent::Polish ||
+        type == QEvent::Show)
+        refreshColor();
+    return QLabel::event(event);
+}
+
+void ThemeLabel::setLifted(bool lifted) {
+    lifted_ = lifted;
+    if (!lifted) setGraphicsEffect(nullptr);
+    refreshColor();
+}
+
+void legibleTint(ThemeLabel* label) {
+    label->setColor(Theme::accentText);
+    label->setLifted(true);
+}
+
+void ThemeLabel::refreshColor() {
+    if (lifted_) {
+        auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect());
+        if (!shadow) {
+            shadow = new QGraphicsDropShadowEffect(this);
+            shadow->setBlurRadius(1);
+            shadow->setOffset(0, 0.5);
+            setGraphicsEffect(shadow);
+        }
+        shadow->setColor(Theme::textLift.resolve(this));
+    }
+    const QColor color = color_.resolve(this);
+    if (palette().isBrushSet(QPalette::Active, QPalette::WindowText) && palette().color(QPalette::WindowText) == color)
+        return;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+PageHeader::PageHeader(const QString& title, QWidget* parent)
+    : ThemeLabel(title, TextStyles::font(TextStyle::largeTitle, QFont::Bold), Theme::textPrimary, parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ThemeAccessibility::mark(this, ThemeAccessibility::Kind::heading);
+}
+
+CardTitle::CardTitle(const QString& text, QWidget* parent)
+    : ThemeLabel(text, TextStyle::headline, Theme::textPrimary, parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ThemeAccessibility::mark(this, ThemeAccessibility::Kind::heading);
+}
+
+CardCaption::CardCaption(const QString& text, QWidget* parent)
+    : ThemeLabel(text, TextStyle::caption, Theme::textSecondary, parent) {
+    setWordWrap(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+}
+
+ChartEmptyNote::ChartEmptyNote(const QString& text, QWidget* parent)
+    : ThemeLabel(text, TextStyle::subheadline, Theme::textSecondary, parent) {
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setContentsMargins(16, 0, 16, 0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+}  // namespace whiskerly
