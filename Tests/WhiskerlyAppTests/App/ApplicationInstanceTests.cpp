@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -69,18 +70,36 @@ public:
     QTemporaryDir temp;
 };
 
-TEST(ApplicationInstance, ASecondStartExitsAtOnceAndChangesNoFileAndAKilledFirstFreesTheLock) {
+void touch(const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("left behind");
+}
+
+TEST(ApplicationInstance, TheLockHolderRemovesLeftoversASecondStartChangesNothingAKilledFirstFreesTheLock) {
     MewtideHome home;
     ASSERT_TRUE(home.temp.isValid());
+    // What writes cut short by a kill leave, and files of other names beside them.
+    const QDir config(home.configFolder()), data(home.dataFolder());
+    const QStringList leftovers = {config.filePath("Mewtide.json.AbC123"), data.filePath("history.json.xYz789"),
+                                   data.filePath(".partial-6F1C2A9E-0000-4000-8000-000000000001")};
+    const QStringList others = {config.filePath("Mewtide.json.bak"), data.filePath("notes.txt.abcdef")};
+    for (const auto& path : leftovers + others) touch(path);
+
     auto first = home.start();
     ASSERT_TRUE(first->waitForStarted(30000));
     ASSERT_TRUE(whiskerly::testing::waitUntil(
         [&] { return home.startsLogged() == 1 && QFile::exists(QDir(home.configFolder()).filePath("Mewtide.json")); },
         60000));
     EXPECT_TRUE(QFile::exists(QDir(home.dataFolder()).filePath(InstanceLock::fileName)));
+    for (const auto& path : leftovers) EXPECT_FALSE(QFile::exists(path)) << "removed at launch: " << path.toStdString();
+    for (const auto& path : others) EXPECT_TRUE(QFile::exists(path)) << "not ours: " << path.toStdString();
 
-    // The first stays still, so any change to the files would be the second's.
+    // The first stays still, so any change to the files would be the second's; a leftover is
+    // only removed by the copy that holds the lock.
     ::kill(pid_t(first->processId()), SIGSTOP);
+    touch(data.filePath("focus-history.json.QwErTy"));
     const auto before = home.snapshot();
     auto second = home.start();
     ASSERT_TRUE(second->waitForFinished(60000));
