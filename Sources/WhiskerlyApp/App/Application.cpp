@@ -1,12 +1,17 @@
 #include "App/Application.h"
 
 #include "App/AppDelegate.h"
+#include "App/InstanceLock.h"
 #include "App/UnixSignalWatcher.h"
+#include "Platform/AtomicFile.h"
 #include "Platform/BuildConfiguration.h"
+#include "Platform/DataFolder.h"
 #include "Platform/Log.h"
+#include "Platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 
 namespace whiskerly {
 
@@ -22,9 +27,26 @@ int runApplication(int argc, char* argv[]) {
     // An accessory: closing a window never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // One Mewtide per user, taken before any file of ours is touched: a second copy would
+    // overwrite the first one's settings and history.
+    const auto instanceLock = InstanceLock::acquire(dataFolder());
+    if (!instanceLock && instanceLock.error() == InstanceLockError::heldElsewhere) {
+        std::fputs("Mewtide is already running for this user.\n", stderr);
+        return 0;
+    }
+
     Log::install(Log::standardLogFilePath());
     qCInfo(Log::launch).noquote() << "Mewtide" << BuildConfiguration::version() << "starting on"
                         << QApplication::platformName();
+
+    // Before any store opens: the temporary files of writes that a kill cut short were never
+    // acknowledged, and nothing else removes them.
+    if (!instanceLock)
+        qCWarning(Log::launch).noquote() << "Running without the instance lock:" << toString(instanceLock.error());
+    else
+        for (const QString& folder : {FileUserDefaults::standardFolder(), dataFolder()})
+            if (const int removed = AtomicFile::removeLeftovers(folder); removed > 0)
+                qCInfo(Log::launch) << "Removed" << removed << "temporary files left by an interrupted write";
 
     UnixSignalWatcher unixSignals({SIGINT, SIGTERM});
     QObject::connect(&unixSignals, &UnixSignalWatcher::received, &app, [](int signal) {

@@ -109,7 +109,7 @@ std::vector<CatPack> CatPackCatalog::readFolders(const QStringList& roots) {
                 if (const auto it = measured.find(name); it != measured.end()) return it->second;
                 std::optional<CatFrameInfo> info;
                 if (PackFileName::isSafe(name)) {
-                    const QString path = QDir(folder).filePath(name);
+                    const QString path = PackFileName::joined(folder, name);
                     if (PackFileName::isResolved(path, folder)) info = CatImageDecoder::infoAt(path);
                 }
                 measured.emplace(name, info);

@@ -26,7 +26,7 @@ std::vector<QString> FolderPackSource::fileNames() const {
 
 std::optional<QByteArray> FolderPackSource::data(const QString& name) const {
     if (!PackFileName::isSafe(name)) return std::nullopt;
-    const QString path = QDir(folder_).filePath(name);
+    const QString path = PackFileName::joined(folder_, name);
     if (!PackFileName::isResolved(path, folder_)) return std::nullopt;
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > maxFileBytes) return std::nullopt;

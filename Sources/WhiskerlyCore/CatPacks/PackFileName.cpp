@@ -21,7 +21,7 @@ QString resolved(const QString& path) {
         if (info.exists() || info.isSymLink()) {
             QString canonical = info.canonicalFilePath();
             if (canonical.isEmpty()) return {};  // a dangling link leads nowhere we can vouch for
-            for (auto it = missing.crbegin(); it != missing.crend(); ++it) canonical = QDir(canonical).filePath(*it);
+            for (auto it = missing.crbegin(); it != missing.crend(); ++it) canonical = joined(canonical, *it);
             return QDir::cleanPath(canonical);
         }
         const QString parent = QFileInfo(existing).path();
@@ -43,6 +43,10 @@ bool precedes(const QString& a, const QString& b) {
     const QList<uint> left = a.normalized(QString::NormalizationForm_C).toUcs4();
     const QList<uint> right = b.normalized(QString::NormalizationForm_C).toUcs4();
     return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
+}
+
+QString joined(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 bool isContained(const QString& path, const QString& folder) {

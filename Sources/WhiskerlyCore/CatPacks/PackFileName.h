@@ -15,6 +15,10 @@ bool isSafe(const QString& name);
 // normalisation (plain byte order for ASCII names).
 bool precedes(const QString& a, const QString& b);
 
+// The path of `name` in `folder`: the folder, one "/" and the name. Unlike QDir::filePath, a
+// name beginning with ":" stays a file of the folder instead of becoming a resource path.
+QString joined(const QString& folder, const QString& name);
+
 // Text only: `path` begins with `folder` plus "/" and is longer than that.
 bool isContained(const QString& path, const QString& folder);
 

@@ -100,14 +100,17 @@ bool JSONFileFocusHistoryStore::save() {
     object.insert(kSessions, array);
     const auto written = AtomicFile::write(filePath_, Json::compact(object));
     if (!written) {
-        qCCritical(Log::focusHistory).noquote()
-            << QStringLiteral("Focus history write failed: %1").arg(AtomicFile::toString(written.error()));
+        if (writeFailures_.failed())
+            qCCritical(Log::focusHistory).noquote()
+                << QStringLiteral("Focus history write failed: %1").arg(AtomicFile::toString(written.error()));
         return false;
     }
+    writeFailures_.succeeded();
     return true;
 }
 
 bool JSONFileFocusHistoryStore::append(const FocusSession& session) {
+    // Kept in memory whatever the disk says; the next successful write carries it.
     sessions_.push_back(session);
     return save();
 }

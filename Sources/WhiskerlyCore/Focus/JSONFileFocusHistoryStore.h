@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Focus/FocusHistoryStore.h"
+#include "Platform/FailureLatch.h"
 
 #include <QString>
 
@@ -40,6 +41,8 @@ private:
     QString directory_;
     std::vector<FocusSession> sessions_;
     bool isReadOnly_ = false;
+    // A write that keeps failing is logged once until one succeeds.
+    FailureLatch writeFailures_;
 };
 
 }  // namespace whiskerly

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUuid>
 #include <cstdio>
+#include <unistd.h>
 
 namespace whiskerly::AtomicFile {
 
@@ -14,6 +16,7 @@ QString toString(FileWriteError error) {
     case FileWriteError::cannotCreateFolder: return QStringLiteral("cannot create folder");
     case FileWriteError::cannotOpen: return QStringLiteral("cannot open file");
     case FileWriteError::cannotWrite: return QStringLiteral("cannot write file");
+    case FileWriteError::cannotSync: return QStringLiteral("cannot sync file to disk");
     case FileWriteError::cannotCommit: return QStringLiteral("cannot move file into place");
     }
     return {};
@@ -23,10 +26,17 @@ std::expected<void, FileWriteError> write(const QString& path, const QByteArray&
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) return std::unexpected(FileWriteError::cannotCreateFolder);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return std::unexpected(FileWriteError::cannotOpen);
-    if (file.write(bytes) != bytes.size()) {
+    // Unbuffered, every write(2) is seen here. Buffered, the only write(2) happens inside commit(),
+    // which renames the short file into place even when that write failed (a full disk).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return std::unexpected(FileWriteError::cannotOpen);
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return std::unexpected(FileWriteError::cannotWrite);
+    }
+    // The data is on the disk before the rename makes it the file; commit() ignores a failed sync.
+    if (::fdatasync(file.handle()) != 0) {
+        file.cancelWriting();
+        return std::unexpected(FileWriteError::cannotSync);
     }
     if (!file.commit()) return std::unexpected(FileWriteError::cannotCommit);
     return {};
@@ -44,10 +54,11 @@ std::expected<void, FileWriteError> writeLarge(const QString& path, const QByteA
     QFile file(partial);
     if (!file.open(QIODevice::WriteOnly)) return std::unexpected(FileWriteError::cannotOpen);
     const bool complete = file.write(bytes) == bytes.size() && file.flush();
+    const bool synced = complete && ::fdatasync(file.handle()) == 0;
     file.close();
-    if (!complete) {
+    if (!synced) {
         QFile::remove(partial);
-        return std::unexpected(FileWriteError::cannotWrite);
+        return std::unexpected(complete ? FileWriteError::cannotSync : FileWriteError::cannotWrite);
     }
     // rename(2) replaces the target in one step; QFile::rename refuses an existing target.
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
@@ -67,6 +78,21 @@ int removeLeftoverPartials(const QString& folder) {
                                                               : QFile::remove(entry.filePath());
         if (gone) ++removed;
     }
+    return removed;
+}
+
+bool isLeftoverName(const QString& fileName) {
+    // QSaveFile links its finished file under "<name>.XXXXXX" just before the rename; every file
+    // written through write() is JSON.
+    static const QRegularExpression saveFileName(QStringLiteral("^.+\\.json\\.[A-Za-z0-9]{6}$"));
+    return fileName.startsWith(QStringLiteral(".partial-")) || saveFileName.match(fileName).hasMatch();
+}
+
+int removeLeftovers(const QString& folder) {
+    int removed = removeLeftoverPartials(folder);
+    const auto entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const auto& entry : entries)
+        if (isLeftoverName(entry.fileName()) && QFile::remove(entry.filePath())) ++removed;
     return removed;
 }
 

@@ -6,13 +6,15 @@
 
 namespace whiskerly {
 
-enum class FileWriteError { cannotCreateFolder, cannotOpen, cannotWrite, cannotCommit };
+enum class FileWriteError { cannotCreateFolder, cannotOpen, cannotWrite, cannotSync, cannotCommit };
 
 namespace AtomicFile {
 
 QString toString(FileWriteError error);
 
-// Writes the whole file or leaves the old one in place (QSaveFile).
+// Writes the whole file or leaves the old one in place, byte for byte (QSaveFile). Every write
+// is checked and the data is synced before the new file is renamed over the old one, so a full
+// disk or a kill never leaves a short file under `path`.
 [[nodiscard]] std::expected<void, FileWriteError> write(const QString& path, const QByteArray& bytes);
 
 // Large writes and downloads: the bytes go to ".partial-<uuid>" in the target folder and are
@@ -23,6 +25,12 @@ QString toString(FileWriteError error);
 QString partialPath(const QString& folder);
 // Removes ".partial-*" leftovers of an earlier run; returns how many went.
 int removeLeftoverPartials(const QString& folder);
+// Whether `fileName` is one of the temporary names write() or writeLarge() use: ".partial-*", or
+// a JSON file's name followed by "." and six letters or digits (QSaveFile's names).
+bool isLeftoverName(const QString& fileName);
+// Removes every entry of `folder` that isLeftoverName() (not its subfolders' contents); only safe
+// while no write is under way, that is at launch with the instance lock held. Returns how many went.
+int removeLeftovers(const QString& folder);
 
 // `path` itself when nothing is there, else `path` with "-2", "-3", ... appended.
 QString uniqueSiblingPath(const QString& path);

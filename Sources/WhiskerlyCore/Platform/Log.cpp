@@ -1,6 +1,7 @@
 #include "Platform/Log.h"
 
 #include "Platform/DataFolder.h"
+#include "Platform/FailureLatch.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -65,6 +66,8 @@ struct Sink {
     QString filePath;
     QtMessageHandler previous = nullptr;
     bool showPrivateOnConsole = false;
+    // Said once on the console until the file can be written again; the ring goes on meanwhile.
+    FailureLatch fileFailures;
 };
 
 Sink& sink() {
@@ -98,7 +101,15 @@ void appendToFile(Sink& s, const QString& line) {
         QFile::rename(s.filePath, previous);
     }
     QFile file(s.filePath);
-    if (file.open(QIODevice::Append | QIODevice::Text)) file.write((line + QLatin1Char('\n')).toUtf8());
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    const bool opened = file.open(QIODevice::Append | QIODevice::Text);
+    if (opened && file.write(bytes) == bytes.size() && file.flush()) {
+        s.fileFailures.succeeded();
+        return;
+    }
+    if (!s.fileFailures.failed()) return;
+    std::fprintf(stderr, "Mewtide cannot %s its log file (%s); recent lines are kept in memory only.\n",
+                 opened ? "write" : "open", file.errorString().toLocal8Bit().constData());
 }
 
 void handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -140,6 +151,7 @@ void install(const QString& logFilePath, int ringCapacity) {
     {
         QMutexLocker lock(&s.mutex);
         s.filePath = logFilePath;
+        s.fileFailures = {};
         s.capacity = std::max(1, ringCapacity);
         s.showPrivateOnConsole = qEnvironmentVariable("WHISKERLY_LOG_PRIVATE") == QStringLiteral("1");
     }

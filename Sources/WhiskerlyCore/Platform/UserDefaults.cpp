@@ -180,16 +180,21 @@ void FileUserDefaults::load() {
 }
 
 bool FileUserDefaults::save() {
-    if (readOnly_) return false;
-    QJsonObject object;
-    for (auto it = values_.begin(); it != values_.end(); ++it) object.insert(it.key(), toJson(it.value()));
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    auto written = AtomicFile::write(path_, QJsonDocument(object).toJson(QJsonDocument::Indented));
-    if (!written) {
-        qCWarning(Log::preferences) << "defaults file could not be written:" << Log::priv(path_)
-                                    << AtomicFile::toString(written.error());
+    if (readOnly_) {
+        unsaved_ = true;
         return false;
     }
+    QJsonObject object;
+    for (auto it = values_.begin(); it != values_.end(); ++it) object.insert(it.key(), toJson(it.value()));
+    auto written = AtomicFile::write(path_, QJsonDocument(object).toJson(QJsonDocument::Indented));
+    unsaved_ = !written;
+    if (!written) {
+        if (writeFailures_.failed())
+            qCWarning(Log::preferences) << "defaults file could not be written:" << Log::priv(path_)
+                                        << AtomicFile::toString(written.error());
+        return false;
+    }
+    writeFailures_.succeeded();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/FailureLatch.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -53,7 +55,8 @@ private:
 
 // One JSON file per domain, "<folder>/<domain>.json", written atomically after every change.
 // A file that cannot be parsed is moved aside (never silently overwritten) and the domain
-// starts empty; a file that cannot be read leaves the domain read-only for this run.
+// starts empty; a file that cannot be read leaves the domain read-only for this run. A write
+// that fails keeps the old file and the change in memory; the next successful write carries it.
 class FileUserDefaults : public UserDefaults {
 public:
     FileUserDefaults(QString folder, QString domain);
@@ -68,6 +71,8 @@ public:
 
     QString filePath() const { return path_; }
     bool isReadOnly() const { return readOnly_; }
+    // True while a change is held in memory only: the last write failed or the domain is read-only.
+    bool hasUnsavedChanges() const { return unsaved_; }
     // Where an unparsable file was moved, when that happened at load.
     std::optional<QString> movedAsidePath() const { return movedAside_; }
     // Whether the domain's file exists on disk at all.
@@ -80,6 +85,8 @@ private:
     QString path_;
     QHash<QString, QVariant> values_;
     bool readOnly_ = false;
+    bool unsaved_ = false;
+    FailureLatch writeFailures_;
     std::optional<QString> movedAside_;
 };
 

@@ -60,7 +60,8 @@ public:
     }
 
     // A JSON number, read as the JSON decoder reads it: integers exactly (then as a double),
-    // everything else correctly rounded. Nothing for numbers out of range.
+    // everything else, and integers beyond qint64, correctly rounded. Nothing for numbers out
+    // of range of a double.
     std::optional<double> number() {
         const char* start = at_;
         character('-');
@@ -82,8 +83,8 @@ public:
         if (integral) {
             qint64 value = 0;
             const auto [ptr, ec] = std::from_chars(start, at_, value);
-            if (ec != std::errc() || ptr != at_) return std::nullopt;
-            return double(value);
+            if (ec == std::errc() && ptr == at_) return double(value);
+            if (ec != std::errc::result_out_of_range) return std::nullopt;
         }
         double value = 0;
         const auto [ptr, ec] = std::from_chars(start, at_, value);

@@ -13,7 +13,9 @@ class HistoryStore {
 public:
     virtual ~HistoryStore() = default;
 
-    // Records one event. False when it was refused: a second resolution of one occurrence.
+    // Records one event. True once it is on disk. False when it was refused (a second resolution
+    // of one occurrence), or when it is kept in memory only because the file could not be
+    // written; a later successful write then carries it.
     virtual bool append(const ReminderEvent& event) = 0;
     // The newest events, newest first; at most `limit`.
     virtual std::vector<ReminderEvent> recent(int limit) const = 0;

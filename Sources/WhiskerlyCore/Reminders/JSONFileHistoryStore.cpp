@@ -123,11 +123,18 @@ void JSONFileHistoryStore::preserveCorruptFile(Date now) {
 
 bool JSONFileHistoryStore::save() {
     if (isReadOnly_) return false;
-    const auto written = fileManager_->writeAtomically(fileURL_, encode(events_));
+    return writeEvents(events_);
+}
+
+bool JSONFileHistoryStore::writeEvents(const std::vector<ReminderEvent>& events) {
+    const auto written = fileManager_->writeAtomically(fileURL_, encode(events));
     if (!written) {
-        qCCritical(Log::history).noquote() << QStringLiteral("History write failed: %1").arg(Log::pub(written.error()));
+        if (writeFailures_.failed())
+            qCCritical(Log::history).noquote()
+                << QStringLiteral("History write failed: %1").arg(Log::pub(written.error()));
         return false;
     }
+    writeFailures_.succeeded();
     return true;
 }
 
@@ -150,8 +157,8 @@ bool JSONFileHistoryStore::append(const ReminderEvent& event) {
     events_.push_back(event);
     // Ids of resolutions cut off here stay in the set until the next prune or launch.
     trimToMax();
-    save();
-    return true;
+    // A failed write keeps the event in memory; the next successful write carries it.
+    return save();
 }
 
 std::vector<ReminderEvent> JSONFileHistoryStore::recent(int limit) const {
@@ -167,11 +174,7 @@ bool JSONFileHistoryStore::clear() {
             << QStringLiteral("History not cleared: the history file cannot be written during this run");
         return false;
     }
-    const auto written = fileManager_->writeAtomically(fileURL_, encode({}));
-    if (!written) {
-        qCCritical(Log::history).noquote() << QStringLiteral("History write failed: %1").arg(Log::pub(written.error()));
-        return false;
-    }
+    if (!writeEvents({})) return false;
     events_.clear();
     resolvedOccurrences_.clear();
     return true;

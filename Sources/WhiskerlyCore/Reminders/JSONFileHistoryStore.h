@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/FailureLatch.h"
 #include "Reminders/HistoryFileManager.h"
 #include "Reminders/HistoryStore.h"
 
@@ -13,7 +14,8 @@ namespace whiskerly {
 // The reminder history in "history.json" in the data folder: {"schemaVersion": 1, "events": [...]},
 // oldest first. Every change rewrites the whole file atomically. A file that does not decode is
 // moved aside and the store starts empty; a file that cannot be read (or moved aside) is never
-// written over: the store then works in memory for the rest of the run.
+// written over: the store then works in memory for the rest of the run. `append` answers true
+// only once the event is on disk.
 class JSONFileHistoryStore final : public HistoryStore {
 public:
     static constexpr double retention = 2592000;  // 30 days
@@ -47,6 +49,7 @@ private:
     void load(Date now);
     void preserveCorruptFile(Date now);
     bool save();
+    bool writeEvents(const std::vector<ReminderEvent>& events);
     void rebuildResolved();
     void trimToMax();
 
@@ -57,6 +60,8 @@ private:
     std::vector<ReminderEvent> events_;
     QSet<QUuid> resolvedOccurrences_;
     bool isReadOnly_ = false;
+    // A write that keeps failing is logged once until one succeeds.
+    FailureLatch writeFailures_;
 };
 
 }  // namespace whiskerly

@@ -81,6 +81,23 @@ TEST_F(CatPackCatalogTest, ReadsValidFoldersInDisplayOrderAndSkipsTheRestWithARe
     EXPECT_EQ(orange.source->name(), QStringLiteral("orange-tabby"));
 }
 
+TEST_F(CatPackCatalogTest, FrameNamesBeginningWithAColonAreFound) {
+    // Joined with QDir::filePath, ":idle_000.png" would be taken for a resource path.
+    CatManifest manifest = simpleManifest("colon", "Colon");
+    manifest.clips[QStringLiteral("idle")].frames = {":idle_000", ":idle_001"};
+    manifest.clips[QStringLiteral("walk")].frames = {":walk_000"};
+    const QString folder = path() + "/colon";
+    writeFile(folder + "/cat.json", manifest.encoded());
+    for (const char* frame : {":idle_000.png", ":idle_001.png", ":walk_000.png"})
+        writeFile(folder + "/" + frame, pngBytes(64, 64));
+
+    LogCapture log;
+    const auto packs = CatPackCatalog::readFolders({path()});
+    EXPECT_EQ(idsOf(packs), std::vector<QString>{"colon"}) << log.lines().join("\n").toStdString();
+    ASSERT_FALSE(packs.empty());
+    EXPECT_EQ(packs.front().source->data(":walk_000.png"), pngBytes(64, 64));
+}
+
 TEST_F(CatPackCatalogTest, TheFirstFolderWithAnIdWinsAcrossRoots) {
     QTemporaryDir second;
     auto a = simpleManifest("calico", "Calico");

@@ -1,5 +1,9 @@
 #include "CatPacks/FolderPackSource.h"
 
+#include "CatPacks/CatPackValidator.h"
+#include "CatPacks/FakeFrameReader.h"
+#include "CatPacks/PackFileName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,6 +59,35 @@ TEST_F(FolderPackSourceTest, AFolderThatCannotBeListedIsEmpty) {
     const FolderPackSource source(QDir(root.path()).filePath("nothing-here"));
     EXPECT_TRUE(source.fileNames().empty());
     EXPECT_EQ(source.data("cat.json"), std::nullopt);
+}
+
+TEST_F(FolderPackSourceTest, NamesBeginningWithAColonAreFilesOfTheFolder) {
+    // Qt reads a path beginning with ":" as a resource; such a name must still be found here.
+    EXPECT_EQ(PackFileName::joined(folder, ":idle_000.png"), folder + "/:idle_000.png");
+    EXPECT_EQ(PackFileName::joined(folder + "/", ":idle_000.png"), folder + "/:idle_000.png");
+
+    CatManifest manifest;
+    manifest.id = QStringLiteral("white");
+    manifest.displayName = QStringLiteral("White");
+    manifest.canvasPixels = {64, 64};
+    manifest.footAnchorNormalized = {0.5, 0.1};
+    manifest.anchorOrigin = QStringLiteral("bottomLeft");
+    manifest.supportsMirroring = true;
+    manifest.clips["idle"] = {{":idle_000", ":idle_001"}, 12, true, false};
+    manifest.clips["walk"] = {{":walk_000"}, 24, true, false};
+    manifest.fallbackClip = QStringLiteral("idle");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(folder + "/cat.json", manifest.encoded());
+    for (const char* frame : {":idle_000.png", ":idle_001.png", ":walk_000.png"})
+        writeFile(folder + "/" + frame, whiskerly::testing::FakeFrameReader::picture(64, 64));
+
+    const FolderPackSource source(folder);
+    EXPECT_EQ(source.data(":idle_000.png"), whiskerly::testing::FakeFrameReader::picture(64, 64));
+    const auto valid = CatPackValidator::validate(source, QStringLiteral("white"),
+                                                  CatPackValidator::FrameCheck::fullDecode, whiskerly::testing::FakeFrameReader());
+    ASSERT_TRUE(valid.has_value()) << toString(valid.error()).toStdString();
+    EXPECT_EQ(*valid, manifest);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Focus/JSONFileFocusHistoryStore.h"
 #include "Focus/FocusEventPrinters.h"
+#include "Platform/FailingWrites.h"
 #include "Platform/Json.h"
 
 #include <QDir>
@@ -199,6 +200,41 @@ TEST_F(FocusHistoryStoreTest, AFailedWriteKeepsTheChangeAndTriesAgainNextTime) {
     EXPECT_TRUE(store.append(second));
     EXPECT_EQ(JSONFileFocusHistoryStore(folder(), loadedAt).sessions(Date::distantPast()),
               (std::vector<FocusSession>{first, second}));
+}
+
+TEST_F(FocusHistoryStoreTest, AFullDiskKeepsTheOldFileAndLogsOnceUntilAWriteSucceeds) {
+    makeFolder();
+    std::vector<FocusSession> stored;
+    for (int n = 0; n < 8; ++n) stored.push_back(session(60.0 * n));
+    const QByteArray old = historyBytes(stored);
+    writeFile(file(), old);
+    ASSERT_GT(old.size(), 1024);
+
+    const std::string answer = whiskerly::testing::inChildWithFileSizeLimit(1024, [&] {
+        whiskerly::testing::MessageCount failures(QStringLiteral("Focus history write failed"));
+        JSONFileFocusHistoryStore store(folder(), loadedAt);
+        const bool first = store.append(session(600));
+        const bool second = store.append(session(660));
+        const bool intact = readAll(file()) == old;
+        const int logged = failures.count();
+        whiskerly::testing::setFileSizeLimit(RLIM_INFINITY);
+        const bool third = store.append(session(720));
+        whiskerly::testing::setFileSizeLimit(1024);
+        const bool fourth = store.append(session(780));
+        return QStringLiteral("appended=%1%2 intact=%3 logged=%4 then=%5 again=%6 loggedAgain=%7")
+            .arg(first)
+            .arg(second)
+            .arg(intact)
+            .arg(logged)
+            .arg(third)
+            .arg(fourth)
+            .arg(failures.count())
+            .toStdString();
+    });
+    EXPECT_EQ(answer, "appended=00 intact=1 logged=1 then=1 again=0 loggedAgain=2");
+    EXPECT_EQ(JSONFileFocusHistoryStore(folder(), loadedAt).sessions(Date::distantPast()).size(), 11u)
+        << "the write that succeeded carried both refused sessions";
+    EXPECT_EQ(entries(folder()), QStringList{"focus-history.json"});
 }
 
 TEST_F(FocusHistoryStoreTest, PruneKeepsThirtyDaysAndWritesOnlyWhenSomethingWent) {

@@ -1,5 +1,7 @@
 #include "Platform/UserDefaults.h"
 
+#include "Platform/FailingWrites.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,7 +93,50 @@ TEST(FileUserDefaults, AnUnreadableFileIsNeverOverwritten) {
     EXPECT_TRUE(defaults.isReadOnly());
     defaults.set(QStringLiteral("k"), QStringLiteral("v"));
     EXPECT_EQ(defaults.string(QStringLiteral("k")), QStringLiteral("v"));  // still served from memory
+    EXPECT_TRUE(defaults.hasUnsavedChanges());
     EXPECT_TRUE(QFile::exists(QDir(path).filePath(QStringLiteral("inside"))));
+}
+
+TEST(FileUserDefaults, AFullDiskKeepsTheLastGoodFileAndLogsOnceUntilAWriteSucceeds) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Mewtide.json"));
+    {
+        FileUserDefaults defaults(dir.path(), QStringLiteral("Mewtide"));
+        defaults.set(QStringLiteral("name"), QStringLiteral("Mochi"));
+        EXPECT_FALSE(defaults.hasUnsavedChanges());
+    }
+    const QByteArray good = whiskerly::testing::fileBytes(path);
+    const QString big(12000, QLatin1Char('x'));  // the whole file no longer fits under the limit
+
+    const std::string answer = whiskerly::testing::inChildWithFileSizeLimit(4096, [&] {
+        whiskerly::testing::MessageCount warnings(QStringLiteral("defaults file could not be written"));
+        FileUserDefaults defaults(dir.path(), QStringLiteral("Mewtide"));
+        defaults.set(QStringLiteral("notes"), big);
+        defaults.set(QStringLiteral("notes"), big + QStringLiteral("y"));
+        const bool intact = whiskerly::testing::fileBytes(path) == good;
+        const bool unsaved = defaults.hasUnsavedChanges();
+        const int whileFull = warnings.count();
+
+        whiskerly::testing::setFileSizeLimit(RLIM_INFINITY);
+        defaults.set(QStringLiteral("count"), qint64(2));  // carries the held change too
+        const bool savedLater = !defaults.hasUnsavedChanges();
+        whiskerly::testing::setFileSizeLimit(4096);
+        defaults.set(QStringLiteral("count"), qint64(3));
+        return QStringLiteral("intact=%1 unsaved=%2 logged=%3 savedLater=%4 loggedAgain=%5")
+            .arg(intact)
+            .arg(unsaved)
+            .arg(whileFull)
+            .arg(savedLater)
+            .arg(warnings.count())
+            .toStdString();
+    });
+    EXPECT_EQ(answer, "intact=1 unsaved=1 logged=1 savedLater=1 loggedAgain=2");
+
+    // What the child saved once it could is what the next launch reads.
+    FileUserDefaults reread(dir.path(), QStringLiteral("Mewtide"));
+    EXPECT_EQ(reread.string(QStringLiteral("name")), QStringLiteral("Mochi"));
+    EXPECT_EQ(reread.string(QStringLiteral("notes")), big + QStringLiteral("y"));
+    EXPECT_EQ(reread.integer(QStringLiteral("count")), 2);
 }
 
 }  // namespace

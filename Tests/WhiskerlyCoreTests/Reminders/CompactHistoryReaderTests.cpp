@@ -3,6 +3,7 @@
 #include "Reminders/JSONFileHistoryStore.h"
 
 #include <QJsonDocument>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -92,6 +93,37 @@ TEST(CompactHistoryReader, OtherLayoutsAreLeftToTheJsonDecoder) {
         EXPECT_FALSE(readCompactHistory(c.bytes).has_value());
         EXPECT_EQ(JSONFileHistoryStore::decode(c.bytes), events);
     }
+}
+
+TEST(CompactHistoryReader, ReadsIntegersBeyondQint64AsTheJsonDecoderDoes) {
+    // The store writes these as plain digits ("9223372036854776000"), too large for a qint64.
+    const struct Case {
+        const char* rule;
+        double timestamp;
+    } cases[] = {
+        {"2^63", std::ldexp(1.0, 63)},
+        {"2^64", std::ldexp(1.0, 64)},
+        {"minus 2^63 fits", -std::ldexp(1.0, 63)},
+        {"below minus 2^63", -std::ldexp(1.0, 64)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const std::vector<ReminderEvent> events{{QUuid::createUuid(), QUuid::createUuid(), ReminderKind::stand,
+                                                 Date(c.timestamp), ReminderAction::completed,
+                                                 ReminderEventSource::menu}};
+        const QByteArray bytes = JSONFileHistoryStore::encode(events);
+        const auto fast = readCompactHistory(bytes);
+        ASSERT_TRUE(fast.has_value()) << bytes.toStdString();
+        EXPECT_EQ(*fast, events);
+        EXPECT_EQ(JSONFileHistoryStore::decodeDocument(bytes), fast);
+    }
+    // Digits past any double stay with the general decoder, which refuses them.
+    const QByteArray tooLarge = QByteArray(R"({"schemaVersion":1,"events":[{"eventID":"6F1C2A9E-0000-4000-8000-000000000001",)"
+                                           R"("occurrenceID":"6F1C2A9E-0000-4000-8000-000000000002","kind":"stand",)"
+                                           R"("timestampUTC":)") +
+                                QByteArray(400, '9') + R"(,"action":"completed","source":"menu"}]})";
+    EXPECT_FALSE(readCompactHistory(tooLarge).has_value());
+    EXPECT_EQ(JSONFileHistoryStore::decode(tooLarge), JSONFileHistoryStore::decodeDocument(tooLarge));
 }
 
 }  // namespace

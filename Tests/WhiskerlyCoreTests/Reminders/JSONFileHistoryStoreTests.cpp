@@ -1,5 +1,6 @@
 #include "Reminders/JSONFileHistoryStore.h"
 
+#include "Platform/FailingWrites.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -243,8 +244,9 @@ TEST_F(HistoryStoreTest, AFileThatCannotBeReadIsNeverWritten) {
     files->failRead = true;
     auto store = open();
     EXPECT_TRUE(store->isReadOnly());
-    EXPECT_TRUE(store->append(event(2, 2, ReminderAction::presented)));
-    EXPECT_TRUE(store->append(event(3, 2, ReminderAction::completed)));
+    // Kept in memory, and answered false: these events are not on disk.
+    EXPECT_FALSE(store->append(event(2, 2, ReminderAction::presented)));
+    EXPECT_FALSE(store->append(event(3, 2, ReminderAction::completed)));
     EXPECT_FALSE(store->append(event(4, 2, ReminderAction::skipped)));
     EXPECT_EQ(store->recent(10).size(), 2u);
     store->prune(launchTime + 40 * 86400.0);
@@ -261,7 +263,7 @@ TEST_F(HistoryStoreTest, ARealFileThatCannotBeReadLeavesTheStoreReadOnly) {
     auto store = std::make_unique<JSONFileHistoryStore>(folder(), 10000, std::make_shared<HistoryFileManager>(),
                                                         launchTime);
     EXPECT_TRUE(store->isReadOnly());
-    EXPECT_TRUE(store->append(event(1, 1, ReminderAction::presented)));
+    EXPECT_FALSE(store->append(event(1, 1, ReminderAction::presented)));
     EXPECT_EQ(store->recent(5).size(), 1u);
     EXPECT_TRUE(QFileInfo(historyPath()).isDir());
     EXPECT_TRUE(corruptCopies().isEmpty());
@@ -277,14 +279,63 @@ TEST_F(HistoryStoreTest, ACorruptFileThatCannotBeMovedIsKeptAndNotWritten) {
     EXPECT_EQ(files->writes, 0);
 }
 
-TEST_F(HistoryStoreTest, AFailedWriteKeepsMemoryAndTriesAgainNextTime) {
+TEST_F(HistoryStoreTest, AFailedWriteAnswersFalseKeepsTheEventAndTheNextSuccessWritesIt) {
     auto store = open();
     files->failingWrites = 1;
-    EXPECT_TRUE(store->append(event(1, 1, ReminderAction::presented)));
+    EXPECT_FALSE(store->append(event(1, 1, ReminderAction::presented)));
     EXPECT_FALSE(QFileInfo::exists(historyPath()));
     EXPECT_FALSE(store->isReadOnly());
-    store->append(event(2, 1, ReminderAction::completed));
+    EXPECT_EQ(store->recent(10).size(), 1u);
+    EXPECT_TRUE(store->append(event(2, 1, ReminderAction::completed)));
     EXPECT_EQ(fileEvents().size(), 2);
+    EXPECT_EQ(open()->recent(10), store->recent(10));
+}
+
+TEST_F(HistoryStoreTest, AWriteThatKeepsFailingIsLoggedOnceUntilOneSucceeds) {
+    whiskerly::testing::MessageCount failures(QStringLiteral("History write failed: disk full"));
+    auto store = open();
+    files->failingWrites = 3;
+    for (uint n = 1; n <= 3; ++n) EXPECT_FALSE(store->append(event(n, n, ReminderAction::presented)));
+    EXPECT_EQ(failures.count(), 1);
+    EXPECT_TRUE(store->append(event(4, 4, ReminderAction::presented)));
+    files->failingWrites = 2;
+    EXPECT_FALSE(store->append(event(5, 5, ReminderAction::presented)));
+    EXPECT_FALSE(store->clear()) << "clear writes through the same file";
+    EXPECT_EQ(failures.count(), 2) << "a success in between starts a new run of failures";
+}
+
+TEST_F(HistoryStoreTest, AFullDiskKeepsTheOldFileByteForByte) {
+    std::vector<ReminderEvent> stored;
+    for (uint n = 1; n <= 10; ++n) stored.push_back(event(n, n, ReminderAction::presented, launchTime + n));
+    const QByteArray old = JSONFileHistoryStore::encode(stored);
+    writeHistory(old);
+    ASSERT_GT(old.size(), 1024);
+
+    // The real file system under a file size limit below the new file's size.
+    const std::string answer = whiskerly::testing::inChildWithFileSizeLimit(1024, [&] {
+        whiskerly::testing::MessageCount failures(QStringLiteral("History write failed"));
+        JSONFileHistoryStore store(folder(), 10000, std::make_shared<HistoryFileManager>(), launchTime);
+        const bool first = store.append(event(11, 11, ReminderAction::presented));
+        const bool second = store.append(event(12, 12, ReminderAction::completed));
+        const bool intact = whiskerly::testing::fileBytes(historyPath()) == old;
+        const size_t kept = store.recent(100).size();
+        const int logged = failures.count();
+        whiskerly::testing::setFileSizeLimit(RLIM_INFINITY);
+        const bool third = store.append(event(13, 13, ReminderAction::presented));
+        return QStringLiteral("appended=%1%2 intact=%3 kept=%4 logged=%5 then=%6")
+            .arg(first)
+            .arg(second)
+            .arg(intact)
+            .arg(kept)
+            .arg(logged)
+            .arg(third)
+            .toStdString();
+    });
+    EXPECT_EQ(answer, "appended=00 intact=1 kept=12 logged=1 then=1");
+    const auto reread = open()->recent(100);
+    ASSERT_EQ(reread.size(), 13u) << "the next write carried the events the full disk refused";
+    EXPECT_EQ(reread[1].eventID, id(1012));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("history.json")});
 }
 
 TEST_F(HistoryStoreTest, ClearEmptiesTheFileAndForgetsResolutions) {
