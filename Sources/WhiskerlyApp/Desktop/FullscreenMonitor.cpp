@@ -124,7 +124,8 @@ bool FullscreenMonitor::windowListFullscreen(std::int64_t pid, const ScreenRect&
     std::vector<WindowInfo> windows;
     for (const ListedWindow& w : *listed) {
         if (!fullscreenFitsPID(w.processID)) continue;
-        const auto bounds = screens_.rectFromRootPixels(w.bounds.x(), w.bounds.y(), w.bounds.width(), w.bounds.height());
+        const QRect& b = w.bounds;
+        const auto bounds = screens_.rectFromRootPixels(b.x(), b.y(), b.width(), b.height());
         if (!bounds || !fullscreenFinite(*bounds) || bounds->isEmpty()) continue;
         windows.push_back({std::int32_t(w.processID), w.layer, fullscreenTopLeft(*bounds, primaryHeight)});
     }

@@ -30,7 +30,8 @@ DockWindowRequests requestDockWindow(const EwmhConnection& x, xcb_window_t windo
     const auto& a = x.atoms();
     return {x.requestProperty(window, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 64),
             x.requestProperty(window, a._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL, dockStrutValues + 1),
-            xcb_get_geometry(x.connection(), window), xcb_translate_coordinates(x.connection(), window, x.root(), 0, 0)};
+            xcb_get_geometry(x.connection(), window),
+            xcb_translate_coordinates(x.connection(), window, x.root(), 0, 0)};
 }
 
 // The reading of one window, or none when it is no dock or cannot be read soundly.
@@ -57,7 +58,8 @@ std::optional<DockWindowReading> collectDockWindow(const EwmhConnection& x, cons
             const std::uint32_t start = (*strut)[dockStrutBottomStartX];
             const std::uint32_t end = (*strut)[dockStrutBottomEndX];
             if (height <= std::uint32_t(root.height()) && start <= end && end < std::uint32_t(root.width()))
-                reading->bottomStrut = QRect(int(start), root.height() - int(height), int(end - start + 1), int(height));
+                reading->bottomStrut =
+                    QRect(int(start), root.height() - int(height), int(end - start + 1), int(height));
             else
                 reading.reset();  // a strut past the root window
         }

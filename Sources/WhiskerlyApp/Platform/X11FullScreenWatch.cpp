@@ -119,7 +119,8 @@ std::optional<std::vector<ListedWindow>> X11FullScreenWatch::windowList() {
     if (!x_->isOpen()) return std::nullopt;
     const auto& a = x_->atoms();
     xcb_connection_t* c = x_->connection();
-    const auto listCookie = x_->requestProperty(x_->root(), a._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, watchMaxValues);
+    const auto listCookie =
+        x_->requestProperty(x_->root(), a._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW, watchMaxValues);
     const auto desktopCookie = x_->requestProperty(x_->root(), a._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, 2);
     const auto listed = x_->values(listCookie, XCB_ATOM_WINDOW);
     const auto current = x_->values(desktopCookie, XCB_ATOM_CARDINAL, 1);

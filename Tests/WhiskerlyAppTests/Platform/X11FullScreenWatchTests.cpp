@@ -33,7 +33,8 @@ struct WatchDesktop {
     }
     void supportFullScreen(bool on) {
         if (on)
-            wm->setAtoms(wm->root(), "_NET_SUPPORTED", {"_NET_ACTIVE_WINDOW", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"});
+            wm->setAtoms(wm->root(), "_NET_SUPPORTED",
+                         {"_NET_ACTIVE_WINDOW", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"});
         else
             wm->setAtoms(wm->root(), "_NET_SUPPORTED", {"_NET_ACTIVE_WINDOW", "_NET_WM_STATE"});
     }
