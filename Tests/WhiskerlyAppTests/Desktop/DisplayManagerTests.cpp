@@ -34,10 +34,11 @@ public:
     }
 };
 
-const ScreenReading mainScreen{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1};
-const ScreenReading sideScreen{QStringLiteral("HDMI-1"), QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024), 1};
-const QString mainID = QStringLiteral("screen-DP-1");
-const QString sideID = QStringLiteral("screen-HDMI-1");
+const ScreenReading displayMainScreen{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1};
+const ScreenReading displaySideScreen{QStringLiteral("HDMI-1"), QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024),
+                                      1};
+const QString displayMainID = QStringLiteral("screen-DP-1");
+const QString displaySideID = QStringLiteral("screen-HDMI-1");
 
 struct DisplayFixture : ::testing::Test {
     InMemoryUserDefaults defaults;
@@ -46,7 +47,7 @@ struct DisplayFixture : ::testing::Test {
     FakeOverlayPlacement cat;
     DisplayManager manager{store, cat, screens};
 
-    DisplayFixture() { screens.current = {mainScreen, sideScreen}; }
+    DisplayFixture() { screens.current = {displayMainScreen, displaySideScreen}; }
     void prefer(std::optional<QString> id) {
         store.update([&](AppPreferences& p) { p.preferredDisplayID = id; });
     }
@@ -59,72 +60,73 @@ struct DisplayFixture : ::testing::Test {
 };
 
 TEST_F(DisplayFixture, ChoosesThePreferredDisplayWhileItIsConnected) {
-    EXPECT_EQ(manager.chosenScreen()->id, mainID) << "no preference: the primary";
-    prefer(sideID);
-    EXPECT_EQ(manager.chosenScreen()->id, sideID);
+    EXPECT_EQ(manager.chosenScreen()->id, displayMainID) << "no preference: the primary";
+    prefer(displaySideID);
+    EXPECT_EQ(manager.chosenScreen()->id, displaySideID);
     prefer(QStringLiteral("screen-VGA-9"));
-    EXPECT_EQ(manager.chosenScreen()->id, mainID) << "a display that is not connected";
+    EXPECT_EQ(manager.chosenScreen()->id, displayMainID) << "a display that is not connected";
     screens.setReadings({});
     EXPECT_EQ(manager.chosenScreen(), std::nullopt);
     EXPECT_EQ(manager.availableDisplays(), std::vector<DisplayInfo>{});
-    screens.setReadings({mainScreen, sideScreen});
-    EXPECT_EQ(manager.availableDisplays(), (std::vector<DisplayInfo>{{mainID, QStringLiteral("DP-1"), true},
-                                                                     {sideID, QStringLiteral("HDMI-1"), false}}));
+    screens.setReadings({displayMainScreen, displaySideScreen});
+    const std::vector<DisplayInfo> both{{displayMainID, QStringLiteral("DP-1"), true},
+                                        {displaySideID, QStringLiteral("HDMI-1"), false}};
+    EXPECT_EQ(manager.availableDisplays(), both);
 }
 
 TEST_F(DisplayFixture, ThePreferredDisplayUnpluggedAndBack) {
-    prefer(sideID);
-    putCatOn(sideID);
+    prefer(displaySideID);
+    putCatOn(displaySideID);
     manager.apply();  // a first change that removes nothing leaves the cat alone
     EXPECT_TRUE(cat.placedOn.empty());
 
-    screens.setReadings({mainScreen});
+    screens.setReadings({displayMainScreen});
     manager.apply();
-    EXPECT_EQ(cat.placedOn, std::vector<QString>{mainID}) << "its screen went: onto the main display's floor";
-    EXPECT_EQ(store.preferences().preferredDisplayID, sideID) << "the preference stays";
+    EXPECT_EQ(cat.placedOn, std::vector<QString>{displayMainID}) << "its screen went: onto the main display's floor";
+    EXPECT_EQ(store.preferences().preferredDisplayID, displaySideID) << "the preference stays";
 
-    screens.setReadings({mainScreen, sideScreen});
+    screens.setReadings({displayMainScreen, displaySideScreen});
     manager.apply();
-    EXPECT_EQ(cat.placedOn, (std::vector<QString>{mainID, sideID})) << "back on the preferred display";
-    EXPECT_EQ(manager.knownDisplays(), (std::set<QString>{mainID, sideID}));
+    EXPECT_EQ(cat.placedOn, (std::vector<QString>{displayMainID, displaySideID})) << "back on the preferred display";
+    EXPECT_EQ(manager.knownDisplays(), (std::set<QString>{displayMainID, displaySideID}));
 }
 
 TEST_F(DisplayFixture, ARearrangementKeepsTheCatWhereTheUserPutIt) {
-    putCatOn(sideID);  // dragged there; the main display is the chosen one
+    putCatOn(displaySideID);  // dragged there; the main display is the chosen one
     manager.apply();
     // The side screen moves to the left of the main one: same displays, new places.
     const QRect left(-1280, 0, 1280, 1024);
-    screens.setReadings({mainScreen, {QStringLiteral("HDMI-1"), left, left, 1}});
+    screens.setReadings({displayMainScreen, {QStringLiteral("HDMI-1"), left, left, 1}});
     cat.frame = Rect(-1000, 56, 80, 80);
     manager.apply();
     EXPECT_TRUE(cat.placedOn.empty());
-    EXPECT_EQ(cat.revalidatedOn, (std::vector<QString>{sideID, sideID}));
+    EXPECT_EQ(cat.revalidatedOn, (std::vector<QString>{displaySideID, displaySideID}));
 }
 
 TEST_F(DisplayFixture, TheFirstChangeComparesTheDisplaysWithThemselves) {
     ASSERT_TRUE(manager.knownDisplays().empty());
-    putCatOn(sideID);
+    putCatOn(displaySideID);
     // The side screen was plugged in before the manager saw any set: not a change, so the cat
     // that stands on it is only revalidated.
     manager.apply();
     EXPECT_TRUE(cat.placedOn.empty());
-    EXPECT_EQ(cat.revalidatedOn, std::vector<QString>{sideID});
-    EXPECT_EQ(manager.knownDisplays(), (std::set<QString>{mainID, sideID}));
+    EXPECT_EQ(cat.revalidatedOn, std::vector<QString>{displaySideID});
+    EXPECT_EQ(manager.knownDisplays(), (std::set<QString>{displayMainID, displaySideID}));
 }
 
 TEST_F(DisplayFixture, ACatOffEveryScreenGoesByWhereItWasPlaced) {
     cat.frame = Rect(5000, 5000, 80, 80);
-    cat.lastPlaced = sideID;
+    cat.lastPlaced = displaySideID;
     manager.apply();
-    EXPECT_EQ(cat.revalidatedOn, std::vector<QString>{sideID}) << "the last placed screen is still there";
+    EXPECT_EQ(cat.revalidatedOn, std::vector<QString>{displaySideID}) << "the last placed screen is still there";
     cat.lastPlaced.reset();
     cat.frame = Rect(5000, 5000, 80, 80);
     manager.apply();
-    EXPECT_EQ(cat.placedOn, std::vector<QString>{mainID}) << "no screen known at all";
+    EXPECT_EQ(cat.placedOn, std::vector<QString>{displayMainID}) << "no screen known at all";
 }
 
 TEST_F(DisplayFixture, NoScreensLeaveTheCatAlone) {
-    putCatOn(mainID);
+    putCatOn(displayMainID);
     screens.setReadings({});
     manager.apply();
     EXPECT_TRUE(cat.placedOn.empty());
@@ -133,24 +135,24 @@ TEST_F(DisplayFixture, NoScreensLeaveTheCatAlone) {
 }
 
 TEST_F(DisplayFixture, MoveToChosenPlacesOnlyWhenTheCatIsElsewhere) {
-    putCatOn(mainID);
+    putCatOn(displayMainID);
     manager.moveToChosen();
-    EXPECT_EQ(cat.revalidatedOn, std::vector<QString>{mainID});
-    prefer(sideID);
+    EXPECT_EQ(cat.revalidatedOn, std::vector<QString>{displayMainID});
+    prefer(displaySideID);
     manager.moveToChosen();
-    EXPECT_EQ(cat.placedOn, std::vector<QString>{sideID});
-    EXPECT_EQ(manager.knownDisplays(), (std::set<QString>{mainID, sideID}));
+    EXPECT_EQ(cat.placedOn, std::vector<QString>{displaySideID});
+    EXPECT_EQ(manager.knownDisplays(), (std::set<QString>{displayMainID, displaySideID}));
 }
 
 TEST_F(DisplayFixture, StartFollowsTheScreensUntilStop) {
-    prefer(sideID);
-    putCatOn(sideID);
+    prefer(displaySideID);
+    putCatOn(displaySideID);
     manager.start();
-    screens.setReadings({mainScreen});
+    screens.setReadings({displayMainScreen});
     ASSERT_TRUE(waitUntil([&] { return !cat.placedOn.empty(); }));
-    EXPECT_EQ(cat.placedOn, std::vector<QString>{mainID});
+    EXPECT_EQ(cat.placedOn, std::vector<QString>{displayMainID});
     manager.stop();
-    screens.setReadings({mainScreen, sideScreen});
+    screens.setReadings({displayMainScreen, displaySideScreen});
     spin(30);
     EXPECT_EQ(cat.placedOn.size(), 1u) << "stopped, it hears nothing";
 }

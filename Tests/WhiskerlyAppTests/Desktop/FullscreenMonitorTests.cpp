@@ -12,8 +12,8 @@ using namespace whiskerly::testing;
 
 namespace {
 
-constexpr std::int64_t ownPID = 500;
-constexpr std::int64_t playerPID = 900;
+constexpr std::int64_t monitorOwnPID = 500;
+constexpr std::int64_t videoPID = 900;
 
 class FakeFullScreenWatch final : public FullScreenWatch {
 public:
@@ -45,7 +45,7 @@ struct FullscreenFixture : ::testing::Test {
         screens.current = {{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1},
                            {QStringLiteral("HDMI-1"), QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024), 1}};
         monitor = std::make_unique<FullscreenMonitor>(
-            watch, screens, [this] { return catScreen; }, timers.factory(), ownPID);
+            watch, screens, [this] { return catScreen; }, timers.factory(), monitorOwnPID);
         monitor->onChange = [this](bool state) { heard.push_back(state); };
     }
     FakeTimer& recheck(std::size_t i) { return *timers.made.at(i).timer; }
@@ -59,23 +59,23 @@ TEST_F(FullscreenFixture, ByTheWindowsOwnState) {
         bool expected;
     };
     const Case cases[] = {
-        {"a full-screen window at the cat's screen's corner", ActiveWindowReading{playerPID, true, QPoint(0, 0)},
+        {"a full-screen window at the cat's screen's corner", ActiveWindowReading{videoPID, true, QPoint(0, 0)},
          Rect(0, 0, 1920, 1080), true},
-        {"a window not marked full screen", ActiveWindowReading{playerPID, false, QPoint(0, 0)},
+        {"a window not marked full screen", ActiveWindowReading{videoPID, false, QPoint(0, 0)},
          Rect(0, 0, 1920, 1080), false},
         {"no active window", std::nullopt, Rect(0, 0, 1920, 1080), false},
-        {"no cat screen", ActiveWindowReading{playerPID, true, QPoint(0, 0)}, std::nullopt, false},
-        {"a full-screen window whose place is unknown", ActiveWindowReading{playerPID, true, std::nullopt},
+        {"no cat screen", ActiveWindowReading{videoPID, true, QPoint(0, 0)}, std::nullopt, false},
+        {"a full-screen window whose place is unknown", ActiveWindowReading{videoPID, true, std::nullopt},
          Rect(0, 0, 1920, 1080), true},
-        {"full screen on the other display", ActiveWindowReading{playerPID, true, QPoint(1920, 0)},
+        {"full screen on the other display", ActiveWindowReading{videoPID, true, QPoint(1920, 0)},
          Rect(0, 0, 1920, 1080), false},
-        {"on the cat's second display", ActiveWindowReading{playerPID, true, QPoint(1920, 0)},
+        {"on the cat's second display", ActiveWindowReading{videoPID, true, QPoint(1920, 0)},
          Rect(1920, 56, 1280, 1024), true},
-        {"1 point above and left of the screen still counts", ActiveWindowReading{playerPID, true, QPoint(1919, -1)},
+        {"1 point above and left of the screen still counts", ActiveWindowReading{videoPID, true, QPoint(1919, -1)},
          Rect(1920, 56, 1280, 1024), true},
-        {"2 points left does not", ActiveWindowReading{playerPID, true, QPoint(1918, 0)},
+        {"2 points left does not", ActiveWindowReading{videoPID, true, QPoint(1918, 0)},
          Rect(1920, 56, 1280, 1024), false},
-        {"exactly on the right edge does not", ActiveWindowReading{playerPID, true, QPoint(3200, 0)},
+        {"exactly on the right edge does not", ActiveWindowReading{videoPID, true, QPoint(3200, 0)},
          Rect(1920, 56, 1280, 1024), false},
         {"a window without a process id is another's", ActiveWindowReading{std::nullopt, true, QPoint(0, 0)},
          Rect(0, 0, 1920, 1080), true},
@@ -84,7 +84,7 @@ TEST_F(FullscreenFixture, ByTheWindowsOwnState) {
         SCOPED_TRACE(c.rule);
         watch.active = c.active;
         catScreen = c.catScreen;
-        FullscreenMonitor fresh(watch, screens, [this] { return catScreen; }, timers.factory(), ownPID);
+        FullscreenMonitor fresh(watch, screens, [this] { return catScreen; }, timers.factory(), monitorOwnPID);
         fresh.evaluate();
         EXPECT_EQ(fresh.isFullscreen(), c.expected);
         EXPECT_EQ(fresh.method(), FullscreenMonitor::Method::accessibility);
@@ -93,30 +93,30 @@ TEST_F(FullscreenFixture, ByTheWindowsOwnState) {
 
 TEST_F(FullscreenFixture, ByTheWindowList) {
     watch.marks = false;
-    watch.active = ActiveWindowReading{playerPID, false, QPoint(0, 0)};
+    watch.active = ActiveWindowReading{videoPID, false, QPoint(0, 0)};
     struct Case {
         const char* rule;
         std::optional<std::vector<ListedWindow>> list;
         bool expected;
     };
     const Case cases[] = {
-        {"the player's window covers the screen", std::vector<ListedWindow>{{playerPID, 0, QRect(0, 0, 1920, 1080)}},
+        {"the player's window covers the screen", std::vector<ListedWindow>{{videoPID, 0, QRect(0, 0, 1920, 1080)}},
          true},
         {"a wide window and a tall one together",
-         std::vector<ListedWindow>{{playerPID, 0, QRect(0, 600, 1920, 480)}, {playerPID, 0, QRect(0, 30, 200, 300)}},
+         std::vector<ListedWindow>{{videoPID, 0, QRect(0, 600, 1920, 480)}, {videoPID, 0, QRect(0, 30, 200, 300)}},
          true},
-        {"below a 45-point top inset", std::vector<ListedWindow>{{playerPID, 0, QRect(0, 46, 1920, 1034)}}, false},
+        {"below a 45-point top inset", std::vector<ListedWindow>{{videoPID, 0, QRect(0, 46, 1920, 1034)}}, false},
         {"another process covers it", std::vector<ListedWindow>{{777, 0, QRect(0, 0, 1920, 1080)}}, false},
-        {"kept above is not a normal layer", std::vector<ListedWindow>{{playerPID, 3, QRect(0, 0, 1920, 1080)}},
+        {"kept above is not a normal layer", std::vector<ListedWindow>{{videoPID, 3, QRect(0, 0, 1920, 1080)}},
          false},
-        {"covering the other display only", std::vector<ListedWindow>{{playerPID, 0, QRect(1920, 0, 1280, 1024)}},
+        {"covering the other display only", std::vector<ListedWindow>{{videoPID, 0, QRect(1920, 0, 1280, 1024)}},
          false},
         {"the list cannot be read", std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         watch.list = c.list;
-        FullscreenMonitor fresh(watch, screens, [this] { return catScreen; }, timers.factory(), ownPID);
+        FullscreenMonitor fresh(watch, screens, [this] { return catScreen; }, timers.factory(), monitorOwnPID);
         fresh.evaluate();
         EXPECT_EQ(fresh.isFullscreen(), c.expected);
         EXPECT_EQ(fresh.method(), FullscreenMonitor::Method::windowList);
@@ -128,27 +128,27 @@ TEST_F(FullscreenFixture, TheWindowListAtScaleTwo) {
     screens.current = {{QStringLiteral("DP-1"), QRect(0, 0, 960, 540), QRect(0, 0, 960, 540), 2}};
     catScreen = Rect(0, 0, 960, 540);
     watch.marks = false;
-    watch.active = ActiveWindowReading{playerPID, false, QPoint(0, 0)};
-    watch.list = std::vector<ListedWindow>{{playerPID, 0, QRect(0, 0, 1920, 1080)}};
+    watch.active = ActiveWindowReading{videoPID, false, QPoint(0, 0)};
+    watch.list = std::vector<ListedWindow>{{videoPID, 0, QRect(0, 0, 1920, 1080)}};
     monitor->evaluate();
     EXPECT_TRUE(monitor->isFullscreen());
-    watch.list = std::vector<ListedWindow>{{playerPID, 0, QRect(0, 0, 1900, 1080)}};
+    watch.list = std::vector<ListedWindow>{{videoPID, 0, QRect(0, 0, 1900, 1080)}};
     monitor->evaluate();
     EXPECT_FALSE(monitor->isFullscreen()) << "20 pixels short are 10 points short";
 }
 
 TEST_F(FullscreenFixture, OurOwnWindowKeepsTheVerdict) {
-    watch.active = ActiveWindowReading{playerPID, true, QPoint(0, 0)};
+    watch.active = ActiveWindowReading{videoPID, true, QPoint(0, 0)};
     monitor->evaluate();
     ASSERT_TRUE(monitor->isFullscreen());
     // The user opens our settings window while the video plays on.
-    watch.active = ActiveWindowReading{ownPID, false, QPoint(300, 200)};
+    watch.active = ActiveWindowReading{monitorOwnPID, false, QPoint(300, 200)};
     monitor->evaluate();
     EXPECT_TRUE(monitor->isFullscreen());
-    watch.active = ActiveWindowReading{playerPID, false, QPoint(0, 0)};
+    watch.active = ActiveWindowReading{videoPID, false, QPoint(0, 0)};
     monitor->evaluate();
     EXPECT_FALSE(monitor->isFullscreen());
-    watch.active = ActiveWindowReading{ownPID, true, QPoint(0, 0)};
+    watch.active = ActiveWindowReading{monitorOwnPID, true, QPoint(0, 0)};
     monitor->evaluate();
     EXPECT_FALSE(monitor->isFullscreen()) << "not even our own full-screen window";
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
@@ -156,7 +156,7 @@ TEST_F(FullscreenFixture, OurOwnWindowKeepsTheVerdict) {
 
 TEST_F(FullscreenFixture, OnlyTheLatestEvaluationsRechecksRun) {
     ASSERT_EQ(timers.made.size(), 2u);
-    watch.active = ActiveWindowReading{playerPID, false, QPoint(0, 0)};
+    watch.active = ActiveWindowReading{videoPID, false, QPoint(0, 0)};
     monitor->evaluate();
     EXPECT_DOUBLE_EQ(recheck(0).interval, 0.75);
     EXPECT_DOUBLE_EQ(recheck(1).interval, 2.0);
@@ -165,7 +165,7 @@ TEST_F(FullscreenFixture, OnlyTheLatestEvaluationsRechecksRun) {
     const auto firstLate = recheck(1).action;
 
     monitor->evaluate();
-    watch.active = ActiveWindowReading{playerPID, true, QPoint(0, 0)};  // the window manager settles
+    watch.active = ActiveWindowReading{videoPID, true, QPoint(0, 0)};  // the window manager settles
     const int reads = watch.activeReads;
     firstEarly();
     firstLate();
@@ -174,20 +174,20 @@ TEST_F(FullscreenFixture, OnlyTheLatestEvaluationsRechecksRun) {
 
     ASSERT_TRUE(recheck(0).fire());
     EXPECT_TRUE(monitor->isFullscreen()) << "the second evaluation's re-check at 0.75 s";
-    watch.active = ActiveWindowReading{playerPID, false, QPoint(0, 0)};
+    watch.active = ActiveWindowReading{videoPID, false, QPoint(0, 0)};
     ASSERT_TRUE(recheck(1).fire());
     EXPECT_FALSE(monitor->isFullscreen()) << "and at 2.0 s";
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 TEST_F(FullscreenFixture, StopVoidsThePendingRechecks) {
-    watch.active = ActiveWindowReading{playerPID, false, QPoint(0, 0)};
+    watch.active = ActiveWindowReading{videoPID, false, QPoint(0, 0)};
     monitor->start();
     const auto pending = recheck(0).action;
     monitor->stop();
     EXPECT_FALSE(recheck(0).isActive());
     EXPECT_FALSE(recheck(1).isActive());
-    watch.active = ActiveWindowReading{playerPID, true, QPoint(0, 0)};
+    watch.active = ActiveWindowReading{videoPID, true, QPoint(0, 0)};
     pending();
     EXPECT_FALSE(monitor->isFullscreen());
 
@@ -199,13 +199,13 @@ TEST_F(FullscreenFixture, StopVoidsThePendingRechecks) {
 }
 
 TEST_F(FullscreenFixture, StartEvaluatesAndFollowsTheWatchAndTheScreens) {
-    watch.active = ActiveWindowReading{playerPID, true, QPoint(0, 0)};
+    watch.active = ActiveWindowReading{videoPID, true, QPoint(0, 0)};
     monitor->start();
     EXPECT_TRUE(monitor->isFullscreen()) << "the first evaluation happens in start()";
-    watch.active = ActiveWindowReading{playerPID, false, QPoint(0, 0)};
+    watch.active = ActiveWindowReading{videoPID, false, QPoint(0, 0)};
     watch.reportChange();
     EXPECT_FALSE(monitor->isFullscreen());
-    watch.active = ActiveWindowReading{playerPID, true, QPoint(0, 0)};
+    watch.active = ActiveWindowReading{videoPID, true, QPoint(0, 0)};
     screens.reportChange();
     EXPECT_TRUE(waitUntil([&] { return monitor->isFullscreen(); })) << "a change of the screens re-evaluates";
 }

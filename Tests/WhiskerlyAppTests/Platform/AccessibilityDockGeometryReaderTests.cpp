@@ -30,8 +30,8 @@ public:
 // The primary 1920 x 1080 at Qt's origin and a 1280 x 1024 screen to its right, top-aligned.
 const ScreenReading dockPrimary{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1};
 const ScreenReading dockSecond{QStringLiteral("HDMI-1"), QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024), 1};
-const QString primaryID = QStringLiteral("screen-DP-1");
-const QString secondID = QStringLiteral("screen-HDMI-1");
+const QString dockPrimaryID = QStringLiteral("screen-DP-1");
+const QString dockSecondID = QStringLiteral("screen-HDMI-1");
 
 struct DockReaderFixture : ::testing::Test {
     FixedClock clock{Date(1000)};
@@ -48,8 +48,8 @@ TEST_F(DockReaderFixture, EachScreenHasItsOwnDockInItsOwnCoordinates) {
         {QRect(480, 1048, 960, 32), QRect(480, 1048, 960, 32)},
         {QRect(2020, 984, 600, 40), std::nullopt},
     };
-    EXPECT_EQ(reader.currentDockGeometry(primaryID), (DockGeometry{480, 1048, 960, 32}));
-    EXPECT_EQ(reader.currentDockGeometry(secondID), (DockGeometry{100, 984, 600, 40}));
+    EXPECT_EQ(reader.currentDockGeometry(dockPrimaryID), (DockGeometry{480, 1048, 960, 32}));
+    EXPECT_EQ(reader.currentDockGeometry(dockSecondID), (DockGeometry{100, 984, 600, 40}));
     EXPECT_EQ(reader.currentDockGeometry(QStringLiteral("screen-VGA-9")), std::nullopt);
     EXPECT_EQ(source.readings, 1) << "one reading serves every screen within 0.1 s";
 }
@@ -89,58 +89,58 @@ TEST_F(DockReaderFixture, PicksTheWidestDockOnTheScreensBottomAndItsStrut) {
         CountingDockSource source;
         source.windows = c.windows;
         AccessibilityDockGeometryReader reader(clock, screens, source);
-        EXPECT_EQ(reader.currentDockGeometry(primaryID), c.expected);
+        EXPECT_EQ(reader.currentDockGeometry(dockPrimaryID), c.expected);
     }
 }
 
 TEST_F(DockReaderFixture, WithoutADockWindowTheVisibleFramesBottomStripIsTheDock) {
     screens.current = {{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), QRect(0, 24, 1920, 1020), 1}, dockSecond};
     // Visible 24..1044: a 24-point top panel, and 36 points reserved at the bottom.
-    EXPECT_EQ(reader.currentDockGeometry(primaryID), (DockGeometry{0, 1044, 1920, 36}));
-    EXPECT_EQ(reader.currentDockGeometry(secondID), std::nullopt) << "nothing reserved, no Dock";
+    EXPECT_EQ(reader.currentDockGeometry(dockPrimaryID), (DockGeometry{0, 1044, 1920, 36}));
+    EXPECT_EQ(reader.currentDockGeometry(dockSecondID), std::nullopt) << "nothing reserved, no Dock";
 
     source.windows = std::nullopt;  // no window list at all: the strip still answers
     clock.advance(0.2);
-    EXPECT_EQ(reader.currentDockGeometry(primaryID), (DockGeometry{0, 1044, 1920, 36}));
+    EXPECT_EQ(reader.currentDockGeometry(dockPrimaryID), (DockGeometry{0, 1044, 1920, 36}));
 }
 
 TEST_F(DockReaderFixture, ScaleTwoMapsRootPixelsToPoints) {
     // 1920 x 1080 root pixels at twice the density: 960 x 540 points.
     screens.current = {{QStringLiteral("DP-1"), QRect(0, 0, 960, 540), QRect(0, 0, 960, 540), 2}};
     source.windows = std::vector<DockWindowReading>{{QRect(480, 1016, 960, 64), QRect(480, 1016, 960, 64)}};
-    EXPECT_EQ(reader.currentDockGeometry(primaryID), (DockGeometry{240, 508, 480, 32}));
+    EXPECT_EQ(reader.currentDockGeometry(dockPrimaryID), (DockGeometry{240, 508, 480, 32}));
 }
 
 TEST_F(DockReaderFixture, AnswersAreKeptForATenthOfASecond) {
     source.windows = std::vector<DockWindowReading>{{QRect(480, 1048, 960, 32), std::nullopt}};
-    EXPECT_TRUE(reader.currentDockGeometry(primaryID));
+    EXPECT_TRUE(reader.currentDockGeometry(dockPrimaryID));
     clock.advance(0.05);
     source.windows = std::vector<DockWindowReading>{};
-    EXPECT_EQ(reader.currentDockGeometry(primaryID), (DockGeometry{480, 1048, 960, 32}));
+    EXPECT_EQ(reader.currentDockGeometry(dockPrimaryID), (DockGeometry{480, 1048, 960, 32}));
     EXPECT_EQ(source.readings, 1);
     clock.advance(0.1);
-    reader.currentDockGeometry(primaryID);
+    reader.currentDockGeometry(dockPrimaryID);
     EXPECT_EQ(source.readings, 2) << "150 ms after the first reading the windows are read again";
 
     // A clock set back does not make an old answer fresh.
     clock.advance(-10);
-    reader.currentDockGeometry(primaryID);
+    reader.currentDockGeometry(dockPrimaryID);
     EXPECT_EQ(source.readings, 3);
 }
 
 TEST_F(DockReaderFixture, AVanishedDockIsHeldForUpToOneSecond) {
     source.windows = std::vector<DockWindowReading>{{QRect(480, 1048, 960, 32), std::nullopt}};
     const DockGeometry dock{480, 1048, 960, 32};
-    EXPECT_EQ(reader.currentDockGeometry(primaryID), dock);
+    EXPECT_EQ(reader.currentDockGeometry(dockPrimaryID), dock);
 
     source.windows = std::vector<DockWindowReading>{};  // the panel restarts
     clock.advance(0.5);
-    EXPECT_EQ(reader.currentDockGeometry(primaryID), dock);
+    EXPECT_EQ(reader.currentDockGeometry(dockPrimaryID), dock);
     clock.advance(1.0);
-    EXPECT_EQ(reader.currentDockGeometry(primaryID), std::nullopt);
+    EXPECT_EQ(reader.currentDockGeometry(dockPrimaryID), std::nullopt);
     // The hold was cleared: a later gap is not bridged by the old reading.
     clock.advance(0.2);
-    EXPECT_EQ(reader.currentDockGeometry(primaryID), std::nullopt);
+    EXPECT_EQ(reader.currentDockGeometry(dockPrimaryID), std::nullopt);
 }
 
 TEST(AccessibilityDockGeometryReader, ReadsTheDocksOfARealDisplay) {
@@ -167,16 +167,16 @@ TEST(AccessibilityDockGeometryReader, ReadsTheDocksOfARealDisplay) {
     FakeScreenGeometry screens;
     screens.current = {dockPrimary, dockSecond};
     AccessibilityDockGeometryReader reader(clock, screens, source);
-    EXPECT_EQ(reader.currentDockGeometry(primaryID), (DockGeometry{480, 1048, 960, 32}));
-    EXPECT_EQ(reader.currentDockGeometry(secondID), (DockGeometry{100, 984, 600, 40}));
+    EXPECT_EQ(reader.currentDockGeometry(dockPrimaryID), (DockGeometry{480, 1048, 960, 32}));
+    EXPECT_EQ(reader.currentDockGeometry(dockSecondID), (DockGeometry{100, 984, 600, 40}));
 
     // The same root at scale 2: 1600 x 540 points.
     FakeScreenGeometry doubled;
     doubled.current = {{QStringLiteral("DP-1"), QRect(0, 0, 960, 540), QRect(0, 0, 960, 540), 2},
                        {QStringLiteral("HDMI-1"), QRect(1920, 0, 640, 512), QRect(1920, 0, 640, 512), 2}};
     AccessibilityDockGeometryReader scaled(clock, doubled, source);
-    EXPECT_EQ(scaled.currentDockGeometry(primaryID), (DockGeometry{240, 524, 480, 16}));
-    EXPECT_EQ(scaled.currentDockGeometry(secondID), (DockGeometry{50, 492, 300, 20}));
+    EXPECT_EQ(scaled.currentDockGeometry(dockPrimaryID), (DockGeometry{240, 524, 480, 16}));
+    EXPECT_EQ(scaled.currentDockGeometry(dockSecondID), (DockGeometry{50, 492, 300, 20}));
 }
 
 }  // namespace

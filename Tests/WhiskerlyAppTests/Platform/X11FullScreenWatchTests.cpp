@@ -14,8 +14,8 @@ using namespace whiskerly::testing;
 
 namespace {
 
-constexpr std::uint32_t otherPID = 4242;
-constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
+constexpr std::uint32_t watchOtherPID = 4242;
+constexpr std::uint32_t watchAllDesktops = 0xFFFFFFFF;
 
 struct WatchDesktop {
     PrivateXvfb xvfb;
@@ -26,7 +26,7 @@ struct WatchDesktop {
         wm = std::make_unique<TestWindowManager>(xvfb.displayName());
         return wm->isConnected();
     }
-    xcb_window_t app(const QRect& g, std::uint32_t pid = otherPID) {
+    xcb_window_t app(const QRect& g, std::uint32_t pid = watchOtherPID) {
         const xcb_window_t w = wm->createWindow(g);
         wm->setCardinals(w, "_NET_WM_PID", {pid});
         return w;
@@ -63,13 +63,13 @@ TEST(X11FullScreenWatch, ReadsTheActiveWindowAndHearsItsChanges) {
     ASSERT_TRUE(watch.isConnected());
     QSignalSpy changed(&watch, &FullScreenWatch::changed);
     EXPECT_TRUE(watch.marksFullScreen());
-    EXPECT_EQ(watch.activeWindow(), (ActiveWindowReading{otherPID, false, QPoint(0, 0)}));
-    EXPECT_EQ(watch.activeProcessID(), std::optional<std::int64_t>(otherPID));
+    EXPECT_EQ(watch.activeWindow(), (ActiveWindowReading{watchOtherPID, false, QPoint(0, 0)}));
+    EXPECT_EQ(watch.activeProcessID(), std::optional<std::int64_t>(watchOtherPID));
 
     // F11: only the active window's state changes.
     wm.setAtoms(video, "_NET_WM_STATE", {"_NET_WM_STATE_FULLSCREEN"});
     ASSERT_TRUE(waitUntil([&] { return changed.count() > 0; })) << "the state change is heard";
-    EXPECT_EQ(watch.activeWindow(), (ActiveWindowReading{otherPID, true, QPoint(0, 0)}));
+    EXPECT_EQ(watch.activeWindow(), (ActiveWindowReading{watchOtherPID, true, QPoint(0, 0)}));
 
     changed.clear();
     desk.activate(editor);
@@ -106,7 +106,7 @@ TEST(X11FullScreenWatch, AnActiveWindowThatCannotBeReadSoundlyIsNone) {
     EXPECT_EQ(watch.activeWindow(), std::nullopt) << "a process id in the wrong format";
     wm.setCardinals(w, "_NET_WM_PID", {1, 2});
     EXPECT_EQ(watch.activeWindow(), std::nullopt) << "a process id of the wrong length";
-    wm.setCardinals(w, "_NET_WM_PID", {otherPID});
+    wm.setCardinals(w, "_NET_WM_PID", {watchOtherPID});
     wm.setCardinals(w, "_NET_WM_STATE", {1});
     EXPECT_EQ(watch.activeWindow(), std::nullopt) << "a state of the wrong type";
     wm.deleteProperty(w, "_NET_WM_STATE");
@@ -128,7 +128,7 @@ TEST(X11FullScreenWatch, ListsTheWindowsOnTheCurrentDesktop) {
     const xcb_window_t above = desk.app(QRect(10, 10, 300, 200));
     wm.setAtoms(above, "_NET_WM_STATE", {"_NET_WM_STATE_ABOVE"});
     const xcb_window_t sticky = desk.app(QRect(20, 20, 100, 100), 99);
-    wm.setCardinals(sticky, "_NET_WM_DESKTOP", {allDesktops});
+    wm.setCardinals(sticky, "_NET_WM_DESKTOP", {watchAllDesktops});
     const xcb_window_t hidden = desk.app(QRect(0, 0, 1920, 1080));
     wm.setAtoms(hidden, "_NET_WM_STATE", {"_NET_WM_STATE_HIDDEN"});
     const xcb_window_t elsewhere = desk.app(QRect(0, 0, 1920, 1080));
@@ -142,8 +142,8 @@ TEST(X11FullScreenWatch, ListsTheWindowsOnTheCurrentDesktop) {
                   {normal, above, sticky, hidden, elsewhere, noPID, badDesktop, gone});
 
     X11FullScreenWatch watch(desk.xvfb.displayName());
-    EXPECT_EQ(watch.windowList(), (std::vector<ListedWindow>{{otherPID, 0, QRect(0, 0, 1920, 1080)},
-                                                             {otherPID, 3, QRect(10, 10, 300, 200)},
+    EXPECT_EQ(watch.windowList(), (std::vector<ListedWindow>{{watchOtherPID, 0, QRect(0, 0, 1920, 1080)},
+                                                             {watchOtherPID, 3, QRect(10, 10, 300, 200)},
                                                              {99, 0, QRect(20, 20, 100, 100)}}));
     wm.deleteProperty(wm.root(), "_NET_CLIENT_LIST_STACKING");
     EXPECT_EQ(watch.windowList(), std::nullopt);
