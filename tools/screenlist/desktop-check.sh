@@ -2,7 +2,10 @@
 # Shows what screenlist prints on a small desktop: Xvfb with openbox, a tint2 panel along the
 # bottom that reserves a strut, and an attempt at a second monitor with xrandr --setmonitor.
 # Runs screenlist at scale 1 and at scale 2 (QT_SCREEN_SCALE_FACTORS) and prints the work area
-# as the window manager publishes it. Everything it starts is stopped at the end.
+# as the window manager publishes it. PANEL_WIDTH sets the panel's width (100% unless given).
+# With FULLSCREEN=1 it then opens a test window, makes it full screen with wmctrl and back
+# while screenlist watches, and prints what screenlist saw and logged. Everything it starts is
+# stopped at the end.
 #
 #   tools/screenlist/desktop-check.sh BUILD_DIR [DISPLAY_NUMBER]
 set -euo pipefail
@@ -42,10 +45,10 @@ xrandr --listmonitors
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-cat >"$work/tint2rc" <<'RC'
+cat >"$work/tint2rc" <<RC
 panel_items = T
 panel_position = bottom center horizontal
-panel_size = 100% 32
+panel_size = ${PANEL_WIDTH:-100%} 32
 panel_margin = 0 0
 panel_padding = 2 0 2
 panel_layer = top
@@ -69,3 +72,25 @@ echo "== screenlist, scale 1"
 QT_QPA_PLATFORM=xcb "$screenlist" 2>/dev/null
 echo "== screenlist, scale 2"
 QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS=2 "$screenlist" 2>/dev/null
+
+if [[ -n ${FULLSCREEN:-} ]]; then
+  xmessage -name fullscreen-test -geometry 600x300+200+200 "a test window" >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do wmctrl -l | grep -q 'fullscreen-test\|xmessage' && break; sleep 0.1; done
+  wmctrl -a xmessage || true
+  sleep 0.5
+  echo "== screenlist --watch, with the test window full screen and back"
+  QT_QPA_PLATFORM=xcb "$screenlist" --watch 6 >"$work/watch.out" 2>"$work/watch.log" &
+  watcher=$!
+  pids+=("$watcher")
+  sleep 2
+  echo "-- wmctrl -r :ACTIVE: -b add,fullscreen"
+  wmctrl -r :ACTIVE: -b add,fullscreen
+  sleep 2
+  echo "-- wmctrl -r :ACTIVE: -b remove,fullscreen"
+  wmctrl -r :ACTIVE: -b remove,fullscreen
+  wait "$watcher" || true
+  grep -E '^(full screen|-- change)' "$work/watch.out" || true
+  echo "== logged"
+  grep 'Whiskerly.display' "$work/watch.log" || true
+fi

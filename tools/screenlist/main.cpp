@@ -1,10 +1,16 @@
 // Prints the screens of the display in the desktop cat's points (bottom left of the primary,
-// y upwards), and the window manager's work area read straight from the root window, in
-// root pixels and converted. With --watch SECONDS it stays and prints again on every change.
+// y upwards), the window manager's work area read straight from the root window, in root
+// pixels and converted, the Dock the cat would see on each screen and whether another
+// application is full screen on the primary. With --watch SECONDS it stays and prints again on
+// every change of the screens and of the full-screen verdict.
 //
 //   QT_QPA_PLATFORM=xcb DISPLAY=:51 screenlist [--watch 10]
 
+#include "Desktop/FullscreenMonitor.h"
+#include "Platform/AccessibilityDockGeometryReader.h"
 #include "Platform/QtScreenGeometry.h"
+#include "Platform/X11DockWindowSource.h"
+#include "Platform/X11FullScreenWatch.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -53,7 +59,7 @@ std::optional<QRect> readWorkArea() {
     return area;
 }
 
-void print(const whiskerly::ScreenGeometry& geometry, int change) {
+void print(const whiskerly::ScreenGeometry& geometry, whiskerly::AccessibilityDockGeometryReader& docks, int change) {
     QTextStream out(stdout);
     if (change > 0) out << "-- change " << change << "\n";
     const auto screens = geometry.screens();
@@ -65,6 +71,12 @@ void print(const whiskerly::ScreenGeometry& geometry, int change) {
             << "  frame          " << describe(s.frame) << "\n"
             << "  visible frame  " << describe(s.visibleFrame) << "\n"
             << "  qt geometry    " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << "\n";
+        out << "  dock           ";
+        if (const auto dock = docks.currentDockGeometry(s.id))
+            out << "x " << dock->x << " y " << dock->y << " w " << dock->width << " h " << dock->height
+                << " (from the screen's left and top)\n";
+        else
+            out << "none\n";
         first = false;
     }
     if (const auto area = readWorkArea()) {
@@ -85,7 +97,26 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     whiskerly::QtScreenGeometry geometry;
-    print(geometry, 0);
+    whiskerly::SteadyClock clock;
+    whiskerly::X11DockWindowSource dockWindows;
+    whiskerly::AccessibilityDockGeometryReader docks(clock, geometry, dockWindows);
+    print(geometry, docks, 0);
+
+    whiskerly::X11FullScreenWatch windows;
+    whiskerly::FullscreenMonitor fullscreen(windows, geometry, [&geometry]() -> std::optional<Rect> {
+        const auto primary = geometry.primaryScreen();
+        return primary ? std::optional<Rect>(primary->frame) : std::nullopt;
+    });
+    const auto printVerdict = [&] {
+        QTextStream out(stdout);
+        out << "full screen     " << (fullscreen.isFullscreen() ? "yes" : "no") << " (by "
+            << whiskerly::toString(fullscreen.method()) << ", active process "
+            << (windows.activeProcessID() ? QString::number(*windows.activeProcessID()) : QStringLiteral("none"))
+            << ")\n";
+        out.flush();
+    };
+    fullscreen.start();
+    printVerdict();
 
     const int watch = int(args.indexOf(QStringLiteral("--watch")));
     if (watch < 0) return 0;
@@ -96,7 +127,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     int changes = 0;
-    QObject::connect(&geometry, &whiskerly::ScreenGeometry::changed, [&] { print(geometry, ++changes); });
+    QObject::connect(&geometry, &whiskerly::ScreenGeometry::changed, [&] { print(geometry, docks, ++changes); });
+    fullscreen.onChange = [&](bool) { printVerdict(); };
     QTimer::singleShot(int(seconds * 1000), &app, &QCoreApplication::quit);
-    return app.exec();
+    const int status = app.exec();
+    fullscreen.stop();
+    return status;
 }

@@ -1,0 +1,119 @@
+#include "Platform/X11DockWindowSource.h"
+
+#include "Platform/EwmhConnection.h"
+#include "Platform/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace whiskerly {
+
+namespace {
+
+// Enough for any desktop's client list.
+constexpr std::uint32_t dockSourceMaxClients = 1u << 16;
+// _NET_WM_STRUT_PARTIAL: left, right, top, bottom, then the start and end of each.
+constexpr std::size_t dockStrutValues = 12;
+constexpr std::size_t dockStrutBottom = 3;
+constexpr std::size_t dockStrutBottomStartX = 10;
+constexpr std::size_t dockStrutBottomEndX = 11;
+
+struct DockWindowRequests {
+    xcb_get_property_cookie_t type;
+    xcb_get_property_cookie_t strut;
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t position;
+};
+
+DockWindowRequests requestDockWindow(const EwmhConnection& x, xcb_window_t window) {
+    const auto& a = x.atoms();
+    return {x.requestProperty(window, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 64),
+            x.requestProperty(window, a._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL, dockStrutValues + 1),
+            xcb_get_geometry(x.connection(), window),
+            xcb_translate_coordinates(x.connection(), window, x.root(), 0, 0)};
+}
+
+// The reading of one window, or none when it is no dock or cannot be read soundly.
+std::optional<DockWindowReading> collectDockWindow(const EwmhConnection& x, const DockWindowRequests& r) {
+    xcb_connection_t* c = x.connection();
+    const auto types = x.values(r.type, XCB_ATOM_ATOM);
+    const auto strut = x.values(r.strut, XCB_ATOM_CARDINAL, dockStrutValues);
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, r.geometry, &error);
+    std::free(error);
+    error = nullptr;
+    xcb_translate_coordinates_reply_t* position = xcb_translate_coordinates_reply(c, r.position, &error);
+    std::free(error);
+
+    std::optional<DockWindowReading> reading;
+    const bool isDock = types && std::ranges::find(*types, x.atoms()._NET_WM_WINDOW_TYPE_DOCK) != types->end();
+    // A malformed strut makes the window unreliable; a missing one only means no strut.
+    const bool strutUsable = strut || strut.error() == PropertyError::absent;
+    if (isDock && strutUsable && geometry && position && geometry->width > 0 && geometry->height > 0) {
+        reading = DockWindowReading{QRect(position->dst_x, position->dst_y, geometry->width, geometry->height), {}};
+        if (strut && (*strut)[dockStrutBottom] > 0) {
+            const QSize root = x.rootSize();
+            const std::uint32_t height = (*strut)[dockStrutBottom];
+            const std::uint32_t start = (*strut)[dockStrutBottomStartX];
+            const std::uint32_t end = (*strut)[dockStrutBottomEndX];
+            if (height <= std::uint32_t(root.height()) && start <= end && end < std::uint32_t(root.width()))
+                reading->bottomStrut =
+                    QRect(int(start), root.height() - int(height), int(end - start + 1), int(height));
+            else
+                reading.reset();  // a strut past the root window
+        }
+    }
+    std::free(geometry);
+    std::free(position);
+    return reading;
+}
+
+}  // namespace
+
+X11DockWindowSource::X11DockWindowSource(QByteArray displayName) : displayName_(std::move(displayName)) {}
+
+X11DockWindowSource::~X11DockWindowSource() = default;
+
+bool X11DockWindowSource::connect() {
+    if (x_ && x_->isOpen()) return true;
+    // No display at all is tried once; a connection that broke is opened again.
+    if (x_ && !everOpened_) return false;
+    x_ = std::make_unique<EwmhConnection>(displayName_);
+    listedLast_.clear();
+    if (!x_->isOpen()) return false;
+    everOpened_ = true;
+    return true;
+}
+
+std::optional<std::vector<DockWindowReading>> X11DockWindowSource::dockWindows() {
+    if (!connect()) return std::nullopt;
+    const EwmhConnection& x = *x_;
+    const auto listCookie =
+        x.requestProperty(x.root(), x.atoms()._NET_CLIENT_LIST, XCB_ATOM_WINDOW, dockSourceMaxClients);
+    std::map<xcb_window_t, DockWindowRequests> asked;
+    for (xcb_window_t window : listedLast_) asked.emplace(window, requestDockWindow(x, window));
+    xcb_flush(x.connection());
+
+    const auto listed = x.values(listCookie, XCB_ATOM_WINDOW);
+    std::map<xcb_window_t, std::optional<DockWindowReading>> read;
+    for (const auto& [window, requests] : asked) read.emplace(window, collectDockWindow(x, requests));
+    if (!listed) {
+        listedLast_.clear();
+        if (listed.error() != PropertyError::absent)
+            qCDebug(Log::display) << "the window manager's client list cannot be read";
+        return std::nullopt;
+    }
+    std::map<xcb_window_t, DockWindowRequests> added;
+    for (xcb_window_t window : *listed)
+        if (!asked.contains(window) && !added.contains(window)) added.emplace(window, requestDockWindow(x, window));
+    for (const auto& [window, requests] : added) read.emplace(window, collectDockWindow(x, requests));
+
+    listedLast_.assign(listed->begin(), listed->end());
+    std::vector<DockWindowReading> docks;
+    for (xcb_window_t window : *listed)
+        if (const auto& reading = read[window]) docks.push_back(*reading);
+    return docks;
+}
+
+}  // namespace whiskerly
