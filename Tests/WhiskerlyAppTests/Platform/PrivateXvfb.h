@@ -14,34 +14,31 @@
 
 namespace whiskerly::testing {
 
-// A throw-away X server for one test: the first free display from 51 upwards. `skipReason` is
-// set when none could be started (Xvfb not installed, no free display).
+// A throw-away X server for one test. The server picks a free display itself and names it on
+// -displayfd, so tests running side by side never share one. `skipReason` is set when none
+// could be started.
 class PrivateXvfb {
 public:
     explicit PrivateXvfb(const QString& size = QStringLiteral("1920x1080")) {
-        for (int number = 51; number < 80; ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            process_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-nolisten"),
-                                                    QStringLiteral("tcp"), QStringLiteral("-screen"),
-                                                    QStringLiteral("0"), size + QStringLiteral("x24")});
-            if (!process_.waitForStarted(3000)) {
-                skipReason = "Xvfb is not installed";
-                return;
-            }
-            for (int i = 0; i < 100 && process_.state() == QProcess::Running; ++i) {
-                if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))) {
-                    display_ = QStringLiteral(":%1").arg(number).toUtf8();
-                    return;
-                }
-                QThread::msleep(30);
-            }
-            // Another server took the number meanwhile: try the next one.
-            process_.kill();
-            process_.waitForFinished(3000);
+        process_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                QStringLiteral("-screen"), QStringLiteral("0"), size + QStringLiteral("x24")});
+        if (!process_.waitForStarted(3000)) {
+            skipReason = "Xvfb is not installed";
+            return;
         }
-        skipReason = "no free X display for Xvfb";
+        QByteArray answer;
+        for (int i = 0; i < 100 && process_.state() == QProcess::Running && !answer.contains('\n'); ++i) {
+            process_.waitForReadyRead(50);
+            answer += process_.readAllStandardOutput();
+        }
+        bool ok = false;
+        const int number = answer.trimmed().toInt(&ok);
+        if (!ok) {
+            skipReason = "Xvfb did not name a display";
+            return;
+        }
+        display_ = QStringLiteral(":%1").arg(number).toUtf8();
     }
     ~PrivateXvfb() {
         if (process_.state() == QProcess::NotRunning) return;
