@@ -6,6 +6,7 @@
 //
 //   QT_QPA_PLATFORM=xcb DISPLAY=:51 screenlist [--watch 10]
 
+#include "Desktop/DesktopSurfaces.h"
 #include "Desktop/FullscreenMonitor.h"
 #include "Platform/AccessibilityDockGeometryReader.h"
 #include "Platform/QtScreenGeometry.h"
@@ -77,6 +78,11 @@ void print(const whiskerly::ScreenGeometry& geometry, whiskerly::AccessibilityDo
                 << " (from the screen's left and top)\n";
         else
             out << "none\n";
+        const auto surfaces = whiskerly::DesktopSurfaces::make(geometry, docks)->currentSurfaces(s.id);
+        if (surfaces.empty()) out << "  surfaces       none\n";
+        for (const auto& surface : surfaces)
+            out << "  surface        " << surface.id << " " << whiskerly::toString(surface.kind) << " x " << surface.minX
+                << " to " << surface.maxX << " at y " << surface.y << "\n";
         first = false;
     }
     if (const auto area = readWorkArea()) {
