@@ -73,16 +73,18 @@ Sink& sink() {
 }
 
 // A private span as it reaches the handler: the raw markers (noquote(), QString::arg), or the
-// markers as QDebug's quoting escapes them, "\uE000...\uE001". In the escaped form a backslash
-// always starts a two-character escape, so an escaped backslash in the value ("\\uE001") never
-// ends the span. A span that is never closed runs to the end of the line.
+// markers as QDebug's quoting escapes them, "\uE000...\uE001" in a string and
+// "\xEE\x80\x80...\xEE\x80\x81" in bytes. In the escaped forms a backslash always starts an
+// escape, so an escaped backslash in the value ("\\uE001") never ends the span. A span that is
+// never closed runs to the end of the line.
 const QRegularExpression& rawSpan() {
     static const QRegularExpression span(QStringLiteral("\\x{E000}([^\\x{E001}]*)(?:\\x{E001}|$)"));
     return span;
 }
 const QRegularExpression& quotedSpan() {
     static const QRegularExpression span(
-        QStringLiteral(R"(\\uE000((?:[^\\]|\\[^u]|\\u(?!E001))*)(?:\\uE001|$))"));
+        QStringLiteral(R"((?:\\uE000|\\xEE\\x80\\x80)((?:[^\\]|\\[^ux]|\\u(?!E001)|\\x(?!EE\\x80\\x81))*))"
+                       R"((?:\\uE001|\\xEE\\x80\\x81|$))"));
     return span;
 }
 

@@ -68,6 +68,7 @@ void expectNoPrivateTrace(const QString& text) {
     EXPECT_FALSE(text.contains(QStringLiteral("brien"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("corrupt"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("\\uE0"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("\\xEE"))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QChar(0xE000)) || text.contains(QChar(0xE001)));
 }
 
@@ -100,6 +101,9 @@ TEST_F(LogRedaction, EveryWayOfStreamingAPrivateValueLeavesOnlyPrivate) {
         {"a list of private values",
          [&] { qCDebug(Log::assets) << QStringList{Log::priv(path), Log::priv(qint64(42))}; },
          R"(debug Whiskerly.assets: QList("<private>", "<private>"))"},
+        {"the value's bytes, which QDebug escapes byte by byte",
+         [&] { qCInfo(Log::assets) << "read" << Log::priv(path).toUtf8() << "bytes"; },
+         R"(info Whiskerly.assets: read "<private>" bytes)"},
         {"a private number",
          [&] { qCWarning(Log::reminders) << "snoozed" << Log::priv(qint64(17)) << "times"; },
          R"(warning Whiskerly.reminders: snoozed "<private>" times)"},
