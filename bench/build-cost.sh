@@ -41,4 +41,4 @@ awk -v wall="$wall" -v user="$user" -v sys="$sys" -v steps="$steps" -v tests="$t
     printf "CPU:     %.0f s user + %.0f s system = %.0f s\n", user, sys, user + sys
   }' "$ninja_log"
 echo "slowest compiles (s):"
-awk '!/^#/ && $4 ~ /\.o$/ { printf "%8.1f  %s\n", ($2 - $1) / 1000, $4 }' "$ninja_log" | sort -rn | head -10
+awk '!/^#/ && $4 ~ /\.o$/ { printf "%8.1f  %s\n", ($2 - $1) / 1000, $4 }' "$ninja_log" | sort -rn | sed -n 1,10p
