@@ -5,12 +5,13 @@
 # unit, so the Qt and GoogleTest headers are read once per batch instead of once per file.
 # A batch never mixes folders: it holds up to WHISKERLY_UNITY_BATCH_SIZE files of one folder, in
 # name order, so a new file changes only its own folder's batches. The rule for every .cpp file:
-#   names local to the file (in an anonymous namespace, or static) must not be declared by
-#   another .cpp of the same folder. Name them after what they do in this file (`workDayKey`,
-#   not `key`), or share them through a header of the folder.
-# A clash shows at once as "redefinition of ...". A file that cannot follow the rule is named
-# with whiskerly_unity_separate() in the CMakeLists.txt that builds it and compiled on its own.
-# Generated files (moc, D-Bus proxies) and files with their own compile options are never batched.
+#   names local to the file (in an anonymous namespace, static, or a `using` alias at file
+#   scope) must not be declared by another .cpp of the same folder. Name them after what they
+#   do in this file (`workDayEnabledKey`, not `enabledKey`), or share them through a header.
+# A clash shows at once as "redefinition of ..." or "conflicting declaration". A file that cannot
+# follow the rule is named with whiskerly_unity_separate() in the CMakeLists.txt that builds it
+# and compiled on its own. moc's files and files with compile options of their own are never
+# batched; the generated D-Bus proxies are batched among themselves.
 option(WHISKERLY_UNITY_BUILD "Compile the sources of each target in batches" ON)
 set(WHISKERLY_UNITY_BATCH_SIZE 16 CACHE STRING "Most sources of one folder per unity batch (0: no limit)")
 
