@@ -25,7 +25,8 @@ void CommandLine::describe(QCommandLineParser& parser) {
 
 CommandLineParse CommandLine::parse(QCommandLineParser& parser, const QStringList& arguments) {
     if (!parser.parse(arguments)) return {CommandLineRequest::usageError, parser.errorText()};
-    if (parser.isSet(QStringLiteral("help"))) return {CommandLineRequest::help, {}};
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        return {CommandLineRequest::help, {}};
     if (parser.isSet(QStringLiteral("version"))) return {CommandLineRequest::version, {}};
     if (!parser.positionalArguments().isEmpty())
         return {CommandLineRequest::usageError,

@@ -121,6 +121,7 @@ TEST(CommandLine, ParsesTheRequest) {
         {"nothing: run", {}, CommandLineRequest::run},
         {"help wins over version", {QStringLiteral("--version"), QStringLiteral("--help")}, CommandLineRequest::help},
         {"version", {QStringLiteral("-v")}, CommandLineRequest::version},
+        {"--help-all is help too", {QStringLiteral("--help-all")}, CommandLineRequest::help},
         {"an unknown short option", {QStringLiteral("-x")}, CommandLineRequest::usageError},
     };
     for (const auto& c : cases) {
