@@ -15,6 +15,9 @@ inline Calendar calendarIn(const char* zone, int firstWeekday = 1) {
     return Calendar(QTimeZone(QByteArray(zone)), firstWeekday);
 }
 
+// A zone with daylight saving, for day rules.
+inline const Calendar berlin = calendarIn("Europe/Berlin");
+
 // A local wall time in `calendar`, resolved as the calendar resolves it.
 inline Date localTime(const Calendar& calendar, int year, int month, int day, int hour = 0, int minute = 0,
                       int second = 0) {

@@ -15,7 +15,7 @@ QPointF catmullRom(const QPointF& p0, const QPointF& p1, const QPointF& p2, cons
     return 0.5 * ((2 * p1) + (-p0 + p2) * u + (2 * p0 - 5 * p1 + 4 * p2 - p3) * u2 + (-p0 + 3 * p1 - 3 * p2 + p3) * u3);
 }
 
-QPointF unit(const QPointF& v) {
+QPointF normalised(const QPointF& v) {
     const qreal len = std::hypot(v.x(), v.y());
     return len > 1e-9 ? v / len : QPointF(1, 0);
 }
@@ -52,7 +52,7 @@ Tube::Tube(const QVector<QPointF>& controls, const QVector<qreal>& radii, int sa
     for (int i = 0; i < points.size(); ++i) {
         Sample s;
         s.p = points[i];
-        const QPointF d = unit(points[std::min<int>(i + 1, points.size() - 1)] - points[std::max(i - 1, 0)]);
+        const QPointF d = normalised(points[std::min<int>(i + 1, points.size() - 1)] - points[std::max(i - 1, 0)]);
         s.n = QPointF(-d.y(), d.x());
         s.r = rs[i];
         s.t = length_ > 0 ? arc[i] / length_ : 0;
@@ -74,7 +74,7 @@ Tube::Sample Tube::sampleAt(qreal t) const {
     const qreal u = span > 0 ? (t - a.t) / span : 0;
     Sample s;
     s.p = a.p + (b.p - a.p) * u;
-    s.n = unit(a.n + (b.n - a.n) * u);
+    s.n = normalised(a.n + (b.n - a.n) * u);
     s.r = a.r + (b.r - a.r) * u;
     s.t = t;
     return s;

@@ -1,6 +1,7 @@
 #include "App/Application.h"
 
 #include "App/AppDelegate.h"
+#include "App/CommandLine.h"
 #include "App/InstanceLock.h"
 #include "App/UnixSignalWatcher.h"
 #include "Platform/AtomicFile.h"
@@ -16,13 +17,16 @@
 namespace whiskerly {
 
 int runApplication(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("Mewtide"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Whiskerly"));
+    QCoreApplication::setApplicationVersion(BuildConfiguration::version());
+    // Help, the version and usage errors are answered without a display.
+    if (const auto exitCode = CommandLine::answer(argc, argv)) return *exitCode;
+
     // The overlay cat places itself in global screen coordinates, which only X11 (or XWayland) allows.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Mewtide"));
-    QApplication::setOrganizationName(QStringLiteral("Whiskerly"));
-    QApplication::setApplicationVersion(BuildConfiguration::version());
     QApplication::setDesktopFileName(QStringLiteral("mewtide"));
     // An accessory: closing a window never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -7,7 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QTimer>
 
 namespace whiskerly {
@@ -18,6 +21,24 @@ const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
 
 QString errorText(const QDBusError& error) {
     return error.message().isEmpty() ? error.name() : error.name() + QStringLiteral(": ") + error.message();
+}
+
+// The theme's "mewtide" when the icon theme has it; else the absolute path of the program's own
+// icon file, installed or in the source tree (a run from the build folder), which servers show
+// without a theme; else the name all the same.
+QString applicationIcon() {
+    const QString name = QStringLiteral("mewtide");
+    if (QIcon::hasThemeIcon(name)) return name;
+    const QString relative = QStringLiteral("icons/hicolor/scalable/apps/mewtide.svg");
+    const QStringList candidates{
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/") + relative),
+        QStringLiteral(WHISKERLY_INSTALLED_DATA) + QLatin1Char('/') + relative,
+        QStringLiteral(WHISKERLY_SOURCE_ICON)};
+    for (const QString& candidate : candidates) {
+        const QFileInfo file(candidate);
+        if (file.isFile()) return file.canonicalFilePath();
+    }
+    return name;
 }
 
 QString desktopEntry() {
@@ -110,6 +131,8 @@ void FreedesktopNotificationCenter::notify(const QString& identifier, const Noti
     }
     QVariantMap hints{{QStringLiteral("desktop-entry"), desktopEntry()},
                       {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))}};
+    const QString icon = applicationIcon();
+    if (icon.startsWith(QLatin1Char('/'))) hints.insert(QStringLiteral("image-path"), icon);
     if (content.playsSound)
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     else
@@ -117,7 +140,7 @@ void FreedesktopNotificationCenter::notify(const QString& identifier, const Noti
 
     const auto known = serverIDs_.find(identifier);
     const uint replaces = known == serverIDs_.end() ? 0 : known->second;
-    const auto call = proxy_->Notify(QCoreApplication::applicationName(), replaces, QStringLiteral("mewtide"),
+    const auto call = proxy_->Notify(QCoreApplication::applicationName(), replaces, icon,
                                      content.title, body, actions, hints, content.staysUntilRemoved ? 0 : -1);
     DBusCall::whenFinished(call, this, [this, identifier, ticket, done = std::move(done)](
                                            const QDBusPendingReply<uint>& reply) {

@@ -20,7 +20,7 @@ namespace whiskerly {
 namespace {
 
 const QString timedatePath = QStringLiteral("/org/freedesktop/timedate1");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString timedatePropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 constexpr int longestDayTimerMs = 15 * 60 * 1000;
 
 }  // namespace
@@ -38,12 +38,12 @@ SystemTimeEvents::SystemTimeEvents(QDBusConnection systemBus, const Clock& clock
     armClockWatch();
 
     timedateOwner_ = new DBusNameOwner(system_, timedateName, this);
-    system_.connect(QString(), timedatePath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+    system_.connect(QString(), timedatePath, timedatePropertiesInterface, QStringLiteral("PropertiesChanged"), this,
                     SLOT(timedatePropertiesChanged(QDBusMessage)));
 }
 
 SystemTimeEvents::~SystemTimeEvents() {
-    system_.disconnect(QString(), timedatePath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+    system_.disconnect(QString(), timedatePath, timedatePropertiesInterface, QStringLiteral("PropertiesChanged"), this,
                        SLOT(timedatePropertiesChanged(QDBusMessage)));
     if (clockFd_ >= 0) ::close(clockFd_);
 }

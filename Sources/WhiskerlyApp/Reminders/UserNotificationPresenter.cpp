@@ -78,7 +78,7 @@ void UserNotificationPresenter::post(const ReminderOccurrence& occurrence, const
         }
         self->center_->add(identifier, content, [completion = std::move(completion)](std::optional<QString> error) {
             if (error)
-                qCWarning(Log::notifications).noquote() << "Posting reminder notification failed:" << *error;
+                qCCritical(Log::notifications).noquote() << "Posting reminder notification failed:" << *error;
             completion(!error);
         });
     });
@@ -98,7 +98,7 @@ void UserNotificationPresenter::postMessage(const QString& id, const QString& ti
     else
         messagePrimary_.erase(id);
     center_->add(id, content, [](std::optional<QString> error) {
-        if (error) qCWarning(Log::notifications).noquote() << "Posting message notification failed:" << *error;
+        if (error) qCCritical(Log::notifications).noquote() << "Posting message notification failed:" << *error;
     });
 }
 

@@ -1,13 +1,8 @@
 #include "Focus/StreakCheer.h"
 
-namespace whiskerly {
+#include "Platform/Overloaded.h"
 
-namespace {
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-}  // namespace
+namespace whiskerly {
 
 QString text(const StreakCheer& cheer) {
     return std::visit(

@@ -75,7 +75,25 @@ Sink& sink() {
     return instance;
 }
 
-QString stripMarkers(QString line) {
+// A private span as it reaches the handler: the raw markers (noquote(), QString::arg), or the
+// markers as QDebug's quoting escapes them, "\uE000...\uE001" in a string and
+// "\xEE\x80\x80...\xEE\x80\x81" in bytes. In the escaped forms a backslash always starts an
+// escape, so an escaped backslash in the value ("\\uE001") never ends the span. A span that is
+// never closed runs to the end of the line.
+const QRegularExpression& rawSpan() {
+    static const QRegularExpression span(QStringLiteral("\\x{E000}([^\\x{E001}]*)(?:\\x{E001}|$)"));
+    return span;
+}
+const QRegularExpression& quotedSpan() {
+    static const QRegularExpression span(
+        QStringLiteral(R"((?:\\uE000|\\xEE\\x80\\x80)((?:[^\\]|\\[^ux]|\\u(?!E001)|\\x(?!EE\\x80\\x81))*))"
+                       R"((?:\\uE001|\\xEE\\x80\\x81|$))"));
+    return span;
+}
+
+// The line with every private value shown as it is (private output switched on).
+QString revealPrivate(QString line) {
+    line.replace(quotedSpan(), QStringLiteral("\\1"));
     line.remove(privateOpen);
     line.remove(privateClose);
     return line;
@@ -126,22 +144,28 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& m
             appendToFile(s, redacted);
         }
     }
-    const QString console = s.showPrivateOnConsole ? stripMarkers(line) : redacted;
+    const QString console = s.showPrivateOnConsole ? revealPrivate(line) : redacted;
     std::fprintf(stderr, "%s\n", console.toLocal8Bit().constData());
     if (type == QtFatalMsg) std::abort();
 }
 
 }  // namespace
 
-QString priv(const QString& value) { return privateOpen + value + privateClose; }
+QString priv(const QString& value) {
+    // A marker inside the value would end its span early and show the rest.
+    QString inner = value;
+    inner.remove(privateOpen);
+    inner.remove(privateClose);
+    return privateOpen + inner + privateClose;
+}
 QString priv(qint64 value) { return priv(QString::number(value)); }
 QString priv(double value) { return priv(QString::number(value)); }
 
 QString redact(const QString& line) {
-    static const QRegularExpression span(QStringLiteral("\\x{E000}[^\\x{E001}]*\\x{E001}"));
+    const QString hidden = QStringLiteral("<private>");
     QString out = line;
-    out.replace(span, QStringLiteral("<private>"));
-    out.remove(privateOpen);
+    out.replace(rawSpan(), hidden);
+    out.replace(quotedSpan(), hidden);
     out.remove(privateClose);
     return out;
 }

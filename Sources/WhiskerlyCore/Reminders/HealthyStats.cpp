@@ -1,5 +1,6 @@
 #include "Reminders/HealthyStats.h"
 
+#include "Platform/Overloaded.h"
 #include "Reminders/StreakDays.h"
 
 #include <algorithm>
@@ -33,11 +34,6 @@ qint64 reachedMilestone(qint64 current) {
         if (milestone <= current) reached = milestone;
     return reached;
 }
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 }  // namespace
 

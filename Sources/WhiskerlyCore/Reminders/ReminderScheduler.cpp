@@ -1,19 +1,11 @@
 #include "Reminders/ReminderScheduler.h"
 
 #include "Platform/Log.h"
+#include "Platform/Overloaded.h"
 
 #include <algorithm>
 
 namespace whiskerly {
-
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
-}  // namespace
 
 ReminderScheduler::ReminderScheduler(ReminderSettings settings, WorkSchedule schedule, const Calendar& calendar,
                                      MakeID makeID)

@@ -1,5 +1,7 @@
 #include "Reminders/SchedulerEvent.h"
 
+#include "Platform/Overloaded.h"
+
 namespace whiskerly {
 
 namespace {
@@ -22,11 +24,6 @@ QString signalName(SchedulerEvent::Signal signal) {
     }
     return {};
 }
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 }  // namespace
 

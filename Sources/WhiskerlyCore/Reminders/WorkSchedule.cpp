@@ -7,7 +7,7 @@ namespace whiskerly {
 
 namespace {
 
-const QString enabledKey = QStringLiteral("enabled");
+const QString workDayEnabledKey = QStringLiteral("enabled");
 const QString startKey = QStringLiteral("startMinute");
 const QString endKey = QStringLiteral("endMinute");
 const QString daysKey = QStringLiteral("days");
@@ -19,13 +19,13 @@ constexpr ClosedRange<qint64> minuteRange{0, 1439};
 }  // namespace
 
 QJsonObject WorkDay::toJson() const {
-    return {{enabledKey, enabled}, {startKey, startMinute}, {endKey, endMinute}};
+    return {{workDayEnabledKey, enabled}, {startKey, startMinute}, {endKey, endMinute}};
 }
 
 std::expected<WorkDay, JsonError> WorkDay::fromJson(const QJsonValue& value) {
     if (!value.isObject()) return std::unexpected(JsonError::wrongType);
     const QJsonObject object = value.toObject();
-    auto enabled = Json::required<bool>(object, enabledKey);
+    auto enabled = Json::required<bool>(object, workDayEnabledKey);
     if (!enabled) return std::unexpected(enabled.error());
     auto start = Json::required<qint64>(object, startKey);
     if (!start) return std::unexpected(start.error());

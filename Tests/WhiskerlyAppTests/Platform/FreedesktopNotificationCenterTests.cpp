@@ -4,6 +4,11 @@
 #include "Platform/FakeNotificationService.h"
 #include "Platform/PrivateBus.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -83,6 +88,63 @@ TEST_F(FreedesktopNotificationCenterTest, AvailableOnlyWhileAServiceAnswers) {
     EXPECT_EQ(*state, NotificationServiceState::available);
 }
 
+// An icon theme of the test's own, with or without a "mewtide" icon; the process's theme comes
+// back when it goes.
+class IconTheme {
+public:
+    enum class Entry { withMewtide, withoutMewtide };
+    explicit IconTheme(Entry entry)
+        : savedPaths_(QIcon::themeSearchPaths()), savedName_(QIcon::themeName()) {
+        const QDir root(dir_.path());
+        root.mkpath(QStringLiteral("mewtest/scalable/apps"));
+        QFile index(root.filePath(QStringLiteral("mewtest/index.theme")));
+        index.open(QIODevice::WriteOnly);
+        index.write("[Icon Theme]\nName=mewtest\nDirectories=scalable/apps\n\n"
+                    "[scalable/apps]\nSize=64\nMinSize=8\nMaxSize=512\nType=Scalable\n");
+        index.close();
+        if (entry == Entry::withMewtide)
+            QFile::copy(QStringLiteral(WHISKERLY_TEST_ICON), root.filePath(QStringLiteral("mewtest/scalable/apps/mewtide.svg")));
+        QIcon::setThemeSearchPaths({dir_.path()});
+        QIcon::setThemeName(QStringLiteral("mewtest"));
+    }
+    ~IconTheme() {
+        QIcon::setThemeSearchPaths(savedPaths_);
+        QIcon::setThemeName(savedName_);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QStringList savedPaths_;
+    QString savedName_;
+};
+
+TEST_F(FreedesktopNotificationCenterTest, NamesTheThemesIconOrElseTheIconFile) {
+    startService();
+    makeCenter();
+    {
+        IconTheme theme(IconTheme::Entry::withMewtide);
+        ASSERT_TRUE(QIcon::hasThemeIcon(QStringLiteral("mewtide")));
+        ASSERT_TRUE(succeeded(post(QStringLiteral("A1"), reminder())));
+    }
+    {
+        IconTheme theme(IconTheme::Entry::withoutMewtide);
+        ASSERT_FALSE(QIcon::hasThemeIcon(QStringLiteral("mewtide")));
+        ASSERT_TRUE(succeeded(post(QStringLiteral("A2"), reminder())));
+    }
+    ASSERT_EQ(service->posted.size(), 2u);
+
+    const auto& themed = service->posted[0];
+    EXPECT_EQ(themed.icon, QStringLiteral("mewtide"));
+    EXPECT_FALSE(themed.hints.contains(QStringLiteral("image-path")));
+
+    // Run from the build folder, the icon file of the source tree.
+    const auto& unthemed = service->posted[1];
+    EXPECT_TRUE(QFileInfo(unthemed.icon).isAbsolute()) << qPrintable(unthemed.icon);
+    EXPECT_TRUE(QFileInfo(unthemed.icon).isFile()) << qPrintable(unthemed.icon);
+    EXPECT_TRUE(unthemed.icon.endsWith(QStringLiteral("/mewtide.svg")));
+    EXPECT_EQ(unthemed.hints.value(QStringLiteral("image-path")).toString(), unthemed.icon);
+}
+
 TEST_F(FreedesktopNotificationCenterTest, PostsTheCategoryActionsTitleAndSoundHints) {
     startService();
     makeCenter();
@@ -96,7 +158,6 @@ TEST_F(FreedesktopNotificationCenterTest, PostsTheCategoryActionsTitleAndSoundHi
     EXPECT_EQ(first.body, QStringLiteral("Time to stand up for a moment."));
     EXPECT_EQ(first.actions, (QStringList{QStringLiteral("done"), QStringLiteral("Doing it"), QStringLiteral("snooze"),
                                          QStringLiteral("Snooze 10 min"), QStringLiteral("skip"), QStringLiteral("Skip")}));
-    EXPECT_EQ(first.icon, QStringLiteral("mewtide"));
     EXPECT_TRUE(first.hints.contains(QStringLiteral("desktop-entry")));
     EXPECT_TRUE(first.hints.contains(QStringLiteral("sound-name")));
     EXPECT_FALSE(first.hints.contains(QStringLiteral("suppress-sound")));

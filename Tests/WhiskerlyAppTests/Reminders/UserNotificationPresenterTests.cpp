@@ -3,10 +3,12 @@
 #include "AppTestSupport.h"
 #include "Platform/FakeNotificationService.h"
 #include "Platform/FreedesktopNotificationCenter.h"
+#include "Platform/Log.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/PrivateBus.h"
 #include "Reminders/UnavailableNotificationPresenter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -228,11 +230,23 @@ TEST_F(UserNotificationPresenterTest, WithoutAServiceThePostFailsAndThePermissio
     EXPECT_EQ(authorizationChanges, changes + 1) << "the same value again is no change";
 }
 
-TEST_F(UserNotificationPresenterTest, ARefusedPostCompletesWithFalse) {
+TEST_F(UserNotificationPresenterTest, ARefusedPostCompletesWithFalseAndIsLoggedAsAnError) {
     startService().notifyAnswer = FakeNotificationService::NotifyAnswer::withError;
     makePresenter();
     ASSERT_TRUE(settled());
+    Log::install(QString());
     EXPECT_EQ(post(stretch), false);
+    presenter->postMessage(QStringLiteral("wrapup"), QStringLiteral("Mewtide"), QStringLiteral("Good day!"));
+    const auto logged = [](const QString& text) {
+        return std::ranges::any_of(Log::recentLines(), [&](const QString& line) { return line.contains(text); });
+    };
+    const bool messageLogged = waitUntil(
+        [&] { return logged(QStringLiteral("error Whiskerly.notifications: Posting message notification failed:")); });
+    const bool reminderLogged =
+        logged(QStringLiteral("error Whiskerly.notifications: Posting reminder notification failed:"));
+    Log::uninstall();
+    EXPECT_TRUE(reminderLogged);
+    EXPECT_TRUE(messageLogged);
 }
 
 TEST(UnavailableNotificationPresenter, AnswersFalseBeforePostReturns) {

@@ -11,7 +11,7 @@ using CatLevel::Earning;
 
 namespace {
 
-const Calendar berlin = calendarIn("Europe/Berlin");
+using whiskerly::testing::berlin;
 
 TEST(CatLevel, LevelThresholds) {
     const std::pair<int, int> thresholds[] = {{18, 2},     {72, 3},     {162, 4},    {288, 5},

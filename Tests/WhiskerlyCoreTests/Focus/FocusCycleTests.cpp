@@ -4,11 +4,11 @@
 #include <numeric>
 
 using namespace whiskerly;
-using Kind = FocusCycle::Kind;
+using CycleKind = FocusCycle::Kind;
 
 namespace {
 
-const FocusSettings standard;  // 25 / 5 / 15, long break after 4
+const FocusSettings cycleSettings;  // 25 / 5 / 15, long break after 4
 
 std::vector<double> fills(const FocusCycle& cycle) {
     std::vector<double> result;
@@ -24,17 +24,17 @@ std::vector<int> currentIndexes(const FocusCycle& cycle) {
 }
 
 TEST(FocusCycle, SegmentsAlternateAndEndWithTheLongBreak) {
-    const FocusCycle cycle(FocusPhase::idle, 0, 0, standard);
+    const FocusCycle cycle(FocusPhase::idle, 0, 0, cycleSettings);
     const std::vector<FocusCycle::Segment> expected{
-        {Kind::focus, 25, 0, false}, {Kind::shortBreak, 5, 0, false}, {Kind::focus, 25, 0, false},
-        {Kind::shortBreak, 5, 0, false}, {Kind::focus, 25, 0, false}, {Kind::shortBreak, 5, 0, false},
-        {Kind::focus, 25, 0, false}, {Kind::longBreak, 15, 0, false}};
+        {CycleKind::focus, 25, 0, false}, {CycleKind::shortBreak, 5, 0, false}, {CycleKind::focus, 25, 0, false},
+        {CycleKind::shortBreak, 5, 0, false}, {CycleKind::focus, 25, 0, false}, {CycleKind::shortBreak, 5, 0, false},
+        {CycleKind::focus, 25, 0, false}, {CycleKind::longBreak, 15, 0, false}};
     EXPECT_EQ(cycle.segments, expected);
     const FocusCycle two(FocusPhase::idle, 0, 0, FocusSettings(true, 50, 10, 30, 2, 4, false, true, 2));
-    EXPECT_EQ(two.segments, (std::vector<FocusCycle::Segment>{{Kind::focus, 50, 0, false},
-                                                             {Kind::shortBreak, 10, 0, false},
-                                                             {Kind::focus, 50, 0, false},
-                                                             {Kind::longBreak, 30, 0, false}}));
+    EXPECT_EQ(two.segments, (std::vector<FocusCycle::Segment>{{CycleKind::focus, 50, 0, false},
+                                                             {CycleKind::shortBreak, 10, 0, false},
+                                                             {CycleKind::focus, 50, 0, false},
+                                                             {CycleKind::longBreak, 30, 0, false}}));
 }
 
 TEST(FocusCycle, TitlesFillsAndHintsPerPhase) {
@@ -71,7 +71,7 @@ TEST(FocusCycle, TitlesFillsAndHintsPerPhase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        const FocusCycle cycle(c.phase, c.completed, c.progress, standard);
+        const FocusCycle cycle(c.phase, c.completed, c.progress, cycleSettings);
         EXPECT_EQ(cycle.title, QString::fromLatin1(c.title));
         EXPECT_EQ(cycle.ringTitle, QString::fromLatin1(c.ringTitle));
         EXPECT_EQ(cycle.next, c.next);
@@ -83,7 +83,7 @@ TEST(FocusCycle, TitlesFillsAndHintsPerPhase) {
 
 TEST(FocusCycle, AOneSessionCycleDoesNotTrap) {
     // The settings never allow it, but the cycle takes any count and must stay inside its segments.
-    auto settings = standard;
+    auto settings = cycleSettings;
     settings.longBreakEvery = 1;
     for (auto phase : FocusPhases::allCases) {
         for (int completed : {-3, 0, 1, 5}) {
@@ -127,7 +127,7 @@ TEST(FocusCycle, CardAndStatusLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        const FocusCycle cycle(c.phase, c.completed, 0.3, standard);
+        const FocusCycle cycle(c.phase, c.completed, 0.3, cycleSettings);
         EXPECT_EQ(cycle.cardLine(c.paused, c.away), QString::fromUtf8(c.card));
         EXPECT_EQ(cycle.statusLine(c.paused, c.away), QString::fromUtf8(c.status));
     }

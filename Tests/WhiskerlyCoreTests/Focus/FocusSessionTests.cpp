@@ -8,9 +8,9 @@ using namespace whiskerly;
 
 namespace {
 
-const QUuid kId = QUuid::fromString(QStringLiteral("6f1c2a4e-93b1-4c1e-9a55-0d3b7e2f4a10"));
+const QUuid sessionID = QUuid::fromString(QStringLiteral("6f1c2a4e-93b1-4c1e-9a55-0d3b7e2f4a10"));
 
-FocusSession sample() { return FocusSession{kId, Date(760000000.25), Date(760001800.5), 25, 1500.125, true}; }
+FocusSession sample() { return FocusSession{sessionID, Date(760000000.25), Date(760001800.5), 25, 1500.125, true}; }
 
 TEST(FocusPhase, NamesAndBreaks) {
     const std::pair<FocusPhase, const char*> names[] = {{FocusPhase::idle, "idle"},
@@ -79,7 +79,7 @@ TEST(FocusSession, EveryKeyIsRequiredAndTyped) {
     // A lower-case id is still a uuid.
     QJsonObject lower = sample().toJson();
     lower.insert("id", QStringLiteral("6f1c2a4e-93b1-4c1e-9a55-0d3b7e2f4a10"));
-    EXPECT_EQ(FocusSession::fromJson(lower).value().id, kId);
+    EXPECT_EQ(FocusSession::fromJson(lower).value().id, sessionID);
 }
 
 TEST(FocusEvent, ComparesPayloads) {

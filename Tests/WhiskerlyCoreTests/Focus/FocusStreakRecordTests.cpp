@@ -8,7 +8,7 @@ using namespace whiskerly;
 
 namespace {
 
-QJsonObject parse(const char* text) {
+QJsonObject parseRecord(const char* text) {
     auto object = Json::parseObject(QByteArray(text));
     EXPECT_TRUE(object.has_value()) << text;
     return object.value_or(QJsonObject());
@@ -42,7 +42,7 @@ TEST(FocusStreakRecord, EncodesEveryKeyAndLeavesAbsentDatesOut) {
 }
 
 TEST(FocusStreakRecord, DecodesLenientlyKeyByKey) {
-    const auto record = FocusStreakRecord::fromJson(parse(
+    const auto record = FocusStreakRecord::fromJson(parseRecord(
         R"({"current": "4", "best": 9, "lastDay": "yesterday", "celebrated": null, "bestBeforeRun": 3.5,
             "recordCheered": true, "bestDayCount": 6, "dayRecordCheeredOn": 757292400, "other": 1})"));
     FocusStreakRecord expected;
@@ -69,11 +69,11 @@ TEST(CatLevelRecord, EncodesEveryKeyAndLeavesAnAbsentDayOut) {
 }
 
 TEST(CatLevelRecord, DecodesLenientlyAndRaisesNegativePoints) {
-    EXPECT_EQ(CatLevelRecord::fromJson(parse(R"({"points": -40, "sessionsToday": -2, "breaksToday": 30})")),
+    EXPECT_EQ(CatLevelRecord::fromJson(parseRecord(R"({"points": -40, "sessionsToday": -2, "breaksToday": 30})")),
               (CatLevelRecord{0, std::nullopt, -2, 30, false}));
-    EXPECT_EQ(CatLevelRecord::fromJson(parse(R"({"points": "many", "day": null, "started": 1, "sessionsToday": 4})")),
+    EXPECT_EQ(CatLevelRecord::fromJson(parseRecord(R"({"points": "many", "day": null, "started": 1, "sessionsToday": 4})")),
               (CatLevelRecord{0, std::nullopt, 4, 0, false}));
-    EXPECT_EQ(CatLevelRecord::fromJson(parse(R"({"points": 90, "day": 757378800, "started": true})")),
+    EXPECT_EQ(CatLevelRecord::fromJson(parseRecord(R"({"points": 90, "day": 757378800, "started": true})")),
               (CatLevelRecord{90, Date(757378800), 0, 0, true}));
 }
 

@@ -10,7 +10,7 @@ namespace Cheers = StreakCheers;
 
 namespace {
 
-const Calendar berlin = calendarIn("Europe/Berlin");
+using whiskerly::testing::berlin;
 
 // Monday to Friday; Saturday and Sunday off.
 WorkSchedule weekdays() {

@@ -10,7 +10,7 @@ using whiskerly::testing::localTime;
 
 namespace {
 
-const Calendar berlin = calendarIn("Europe/Berlin");
+using whiskerly::testing::berlin;
 
 FocusSession ending(Date end, double focused, bool completed) {
     return FocusSession{QUuid::createUuid(), end - focused, end, 25, focused, completed};

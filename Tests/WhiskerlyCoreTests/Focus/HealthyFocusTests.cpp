@@ -14,7 +14,7 @@ using Kind = ReminderKind;
 
 namespace {
 
-const Calendar berlin = calendarIn("Europe/Berlin");
+using whiskerly::testing::berlin;
 const std::set<Kind> allKinds{Kind::stand, Kind::stretch, Kind::water};
 
 TEST(HealthyBreak, PicksTheEnabledKindDueFirst) {

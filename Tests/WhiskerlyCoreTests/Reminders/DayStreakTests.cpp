@@ -9,7 +9,7 @@ using whiskerly::testing::localTime;
 
 namespace {
 
-QJsonObject parse(const char* text) { return Json::parseObject(QByteArray(text)).value_or(QJsonObject()); }
+QJsonObject parseStreak(const char* text) { return Json::parseObject(QByteArray(text)).value_or(QJsonObject()); }
 
 // June 2026 in Berlin: Monday the 1st, Friday the 5th, the weekend, Monday the 8th.
 struct Week {
@@ -141,7 +141,7 @@ TEST(DayStreak, DecodingFallsBackKeyByKeyAndClampsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(DayStreak::fromJson(parse(c.json)).value(), c.expected);
+        EXPECT_EQ(DayStreak::fromJson(parseStreak(c.json)).value(), c.expected);
     }
     EXPECT_FALSE(DayStreak::fromJson(QJsonValue(5)).has_value());
 }

@@ -6,21 +6,21 @@ using namespace whiskerly;
 
 namespace {
 
-QJsonObject parse(const char* text) { return Json::parseObject(QByteArray(text)).value_or(QJsonObject()); }
+QJsonObject parseRecord(const char* text) { return Json::parseObject(QByteArray(text)).value_or(QJsonObject()); }
 
 TEST(HealthyRecord, DecodingIsLenientPerRecord) {
     EXPECT_EQ(HealthyRecord::fromJson(QJsonObject()).value(), HealthyRecord());
 
-    const auto standIsANumber = HealthyRecord::fromJson(parse(R"({"stand": 5, "water": {"bestDay": 6}})")).value();
+    const auto standIsANumber = HealthyRecord::fromJson(parseRecord(R"({"stand": 5, "water": {"bestDay": 6}})")).value();
     EXPECT_EQ(standIsANumber.stand, HealthyKindRecord());
     EXPECT_EQ(standIsANumber.water.bestDay, 6);
 
-    const auto onlyStarted = HealthyRecord::fromJson(parse(R"({"started": true})")).value();
+    const auto onlyStarted = HealthyRecord::fromJson(parseRecord(R"({"started": true})")).value();
     HealthyRecord expected;
     expected.started = true;
     EXPECT_EQ(onlyStarted, expected);
 
-    const auto kind = HealthyKindRecord::fromJson(parse(R"({"streak": [], "bestDay": "x", "bestDayCheeredOn": 12.5})"));
+    const auto kind = HealthyKindRecord::fromJson(parseRecord(R"({"streak": [], "bestDay": "x", "bestDayCheeredOn": 12.5})"));
     EXPECT_EQ(kind.value(), (HealthyKindRecord{DayStreak(), 0, Date(12.5)}));
 
     EXPECT_FALSE(HealthyRecord::fromJson(QJsonValue(QStringLiteral("{}"))).has_value());

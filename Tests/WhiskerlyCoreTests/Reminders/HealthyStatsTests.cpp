@@ -11,7 +11,7 @@ using whiskerly::testing::localTime;
 
 namespace {
 
-const Calendar berlin = calendarIn("Europe/Berlin");
+using whiskerly::testing::berlin;
 const std::set<ReminderKind> allKinds{ReminderKind::stand, ReminderKind::stretch, ReminderKind::water};
 
 // Clocks go forward on Sunday 29 March 2026 in Berlin.

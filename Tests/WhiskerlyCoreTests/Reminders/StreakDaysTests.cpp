@@ -9,7 +9,7 @@ using whiskerly::testing::localTime;
 
 namespace {
 
-const Calendar berlin = calendarIn("Europe/Berlin");
+using whiskerly::testing::berlin;
 
 // Monday to Friday; Saturday and Sunday off.
 WorkSchedule weekdays() {

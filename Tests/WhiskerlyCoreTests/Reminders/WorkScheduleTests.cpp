@@ -18,7 +18,7 @@ WorkSchedule weekdaysOnly() {
 }
 
 // 2026-06-01 is a Monday.
-Date berlin(const Calendar& c, int day, int hour, int minute = 0) { return localTime(c, 2026, 6, day, hour, minute); }
+Date inJune(const Calendar& c, int day, int hour, int minute = 0) { return localTime(c, 2026, 6, day, hour, minute); }
 
 TEST(WorkSchedule, NormalisationTable) {
     struct Case {
@@ -61,9 +61,9 @@ TEST(WorkSchedule, DefaultDayBoundaries) {
         Date next;
     };
     const Case cases[] = {
-        {"just before the start", berlin(cal, 1, 8, 59), false, berlin(cal, 1, 9)},
-        {"the start is included", berlin(cal, 1, 9), true, berlin(cal, 1, 18)},
-        {"the end is excluded", berlin(cal, 1, 18), false, berlin(cal, 2, 9)},
+        {"just before the start", inJune(cal, 1, 8, 59), false, inJune(cal, 1, 9)},
+        {"the start is included", inJune(cal, 1, 9), true, inJune(cal, 1, 18)},
+        {"the end is excluded", inJune(cal, 1, 18), false, inJune(cal, 2, 9)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -75,11 +75,11 @@ TEST(WorkSchedule, DefaultDayBoundaries) {
 TEST(WorkSchedule, DaysOffAreSkipped) {
     const Calendar cal = calendarIn("Europe/Berlin");
     const WorkSchedule s = weekdaysOnly();
-    EXPECT_EQ(s.nextBoundary(berlin(cal, 5, 18), cal), berlin(cal, 8, 9));
-    EXPECT_FALSE(s.isWorking(berlin(cal, 6, 12), cal));
-    EXPECT_TRUE(s.isDayOff(berlin(cal, 6, 12), cal));
-    EXPECT_FALSE(s.isDayOff(berlin(cal, 5, 12), cal));
-    EXPECT_FALSE(s.window(cal.startOfDay(berlin(cal, 7, 0)), cal).has_value());
+    EXPECT_EQ(s.nextBoundary(inJune(cal, 5, 18), cal), inJune(cal, 8, 9));
+    EXPECT_FALSE(s.isWorking(inJune(cal, 6, 12), cal));
+    EXPECT_TRUE(s.isDayOff(inJune(cal, 6, 12), cal));
+    EXPECT_FALSE(s.isDayOff(inJune(cal, 5, 12), cal));
+    EXPECT_FALSE(s.window(cal.startOfDay(inJune(cal, 7, 0)), cal).has_value());
 }
 
 TEST(WorkSchedule, OvernightWindowCoversTheNextMorningEvenOnADayOff) {
@@ -87,12 +87,12 @@ TEST(WorkSchedule, OvernightWindowCoversTheNextMorningEvenOnADayOff) {
     WorkSchedule s = weekdaysOnly();
     s.days[5] = {true, 1320, 360};  // Friday 22:00 to 06:00
     EXPECT_TRUE(s.days[5].isOvernight());
-    EXPECT_EQ(s.window(cal.startOfDay(berlin(cal, 5, 0)), cal), (WorkWindow{berlin(cal, 5, 22), berlin(cal, 6, 6)}));
-    EXPECT_TRUE(s.isWorking(berlin(cal, 6, 3), cal));
-    EXPECT_FALSE(s.isWorking(berlin(cal, 6, 6), cal));
-    EXPECT_EQ(s.nextBoundary(berlin(cal, 6, 3), cal), berlin(cal, 6, 6));
+    EXPECT_EQ(s.window(cal.startOfDay(inJune(cal, 5, 0)), cal), (WorkWindow{inJune(cal, 5, 22), inJune(cal, 6, 6)}));
+    EXPECT_TRUE(s.isWorking(inJune(cal, 6, 3), cal));
+    EXPECT_FALSE(s.isWorking(inJune(cal, 6, 6), cal));
+    EXPECT_EQ(s.nextBoundary(inJune(cal, 6, 3), cal), inJune(cal, 6, 6));
     // Only yesterday's window reaches into today.
-    EXPECT_FALSE(s.isWorking(berlin(cal, 7, 3), cal));
+    EXPECT_FALSE(s.isWorking(inJune(cal, 7, 3), cal));
 }
 
 TEST(WorkSchedule, EveryDayOffHasNoWindowsAndNoBoundary) {
@@ -100,10 +100,10 @@ TEST(WorkSchedule, EveryDayOffHasNoWindowsAndNoBoundary) {
     WorkSchedule s;
     for (auto& d : s.days) d.enabled = false;
     for (int day = 1; day <= 7; ++day) {
-        EXPECT_FALSE(s.window(cal.startOfDay(berlin(cal, day, 0)), cal).has_value());
-        EXPECT_FALSE(s.isWorking(berlin(cal, day, 12), cal));
+        EXPECT_FALSE(s.window(cal.startOfDay(inJune(cal, day, 0)), cal).has_value());
+        EXPECT_FALSE(s.isWorking(inJune(cal, day, 12), cal));
     }
-    EXPECT_FALSE(s.nextBoundary(berlin(cal, 3, 12), cal).has_value());
+    EXPECT_FALSE(s.nextBoundary(inJune(cal, 3, 12), cal).has_value());
 }
 
 TEST(WorkSchedule, WindowsFollowLocalClockTimeAcrossClockChanges) {

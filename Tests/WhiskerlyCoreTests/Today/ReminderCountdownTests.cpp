@@ -10,7 +10,7 @@ using whiskerly::testing::localTime;
 
 namespace {
 
-const Calendar berlin = calendarIn("Europe/Berlin");
+using whiskerly::testing::berlin;
 
 std::function<QString(Date)> twelveHourIn(const Calendar& calendar) {
     return [zone = calendar.timeZone()](Date date) {

@@ -9,7 +9,7 @@ using whiskerly::testing::localTime;
 
 namespace {
 
-const Calendar berlin = calendarIn("Europe/Berlin");
+using whiskerly::testing::berlin;
 
 // Index 0 is Sunday.
 WorkSchedule everyDay(WorkDay day) {

@@ -77,7 +77,7 @@ TEST(WorkdayStatus, DaytimeIsSixToSeventeenLocalHours) {
 
 namespace {
 
-const Calendar berlin = calendarIn("Europe/Berlin");
+using whiskerly::testing::berlin;
 
 std::function<QString(Date)> twelveHour() {
     return [](Date date) {
@@ -94,7 +94,7 @@ WorkdayStatus::Status statusAt(const WorkSchedule& schedule, Date now) {
     return WorkdayStatus::status(schedule, now, berlin, twelveHour(), QLocale(QLocale::English));
 }
 
-WorkSchedule everyDay(WorkDay day) {
+WorkSchedule sameEveryDay(WorkDay day) {
     WorkSchedule schedule;
     schedule.days = std::vector<WorkDay>(7, day);
     return schedule;
@@ -113,9 +113,9 @@ Date june(int day, int hour, int minute = 0, int second = 0) {
 }
 
 TEST(WorkdayStatus, NoWorkingHours) {
-    const auto result = statusAt(everyDay({false, 540, 1080}), june(15, 10));
+    const auto result = statusAt(sameEveryDay({false, 540, 1080}), june(15, 10));
     EXPECT_EQ(result, status(false, "No working hours yet", "Set them on Schedule."));
-    EXPECT_EQ(WorkdayStatus::text(everyDay({false, 540, 1080}), june(15, 10), berlin, twelveHour()),
+    EXPECT_EQ(WorkdayStatus::text(sameEveryDay({false, 540, 1080}), june(15, 10), berlin, twelveHour()),
               QStringLiteral("No working hours yet. Set them on Schedule."));
 }
 
@@ -178,12 +178,12 @@ TEST(WorkdayStatus, BackAtTheNextStart) {
 }
 
 TEST(WorkdayStatus, OvernightWindowFoundThroughYesterday) {
-    const auto result = statusAt(everyDay({true, 1320, 360}), june(16, 2));
+    const auto result = statusAt(sameEveryDay({true, 1320, 360}), june(16, 2));
     EXPECT_EQ(result, status(true, "Workday", "4h 0m left", 0.5));
     EXPECT_EQ(result.stage(), Stage::day);
 
     // Friday night into a Saturday off: working until 06:00, then a day off.
-    WorkSchedule fridayNight = everyDay({false, 540, 1080});
+    WorkSchedule fridayNight = sameEveryDay({false, 540, 1080});
     fridayNight.days[5] = {true, 1320, 360};
     EXPECT_EQ(statusAt(fridayNight, june(20, 3)), status(true, "Workday", "3h 0m left", 5.0 / 8));
     EXPECT_EQ(statusAt(fridayNight, june(20, 6)), status(false, "Day off", "Back at 10:00 PM on Friday"));
@@ -192,7 +192,7 @@ TEST(WorkdayStatus, OvernightWindowFoundThroughYesterday) {
 // An overnight window that runs into the next day's window makes one stretch of work: the
 // time left runs to the later end, not to the end of the first window.
 TEST(WorkdayStatus, OverlappingWindowsEndAtTheLaterEnd) {
-    WorkSchedule schedule = everyDay({false, 540, 1080});
+    WorkSchedule schedule = sameEveryDay({false, 540, 1080});
     schedule.days[0] = {true, 1200, 600};  // Sunday 20:00 to Monday 10:00
     schedule.days[1] = {true, 540, 1020};  // Monday 09:00 to 17:00
     // The stretch runs from Sunday 20:00 to Monday 17:00: 21 hours.
@@ -232,7 +232,7 @@ TEST(WorkdayStatus, WindowsFollowLocalTimeAcrossAClockChange) {
 
     // The night of Saturday to Sunday lasts 7 real hours; at 03:30 4.5 of them have passed.
     const Date sundayNight = localTime(berlin, 2026, 3, 29, 3, 30);
-    const auto night = statusAt(everyDay({true, 1320, 360}), sundayNight);
+    const auto night = statusAt(sameEveryDay({true, 1320, 360}), sundayNight);
     EXPECT_EQ(night.detail, QStringLiteral("2h 30m left"));
     ASSERT_TRUE(night.progress.has_value());
     EXPECT_NEAR(*night.progress, 4.5 / 7, 1e-9);

@@ -1,0 +1,97 @@
+# What keeps a clean build short on two cores: unity builds, a compiler cache when there is one,
+# and a faster linker when there is one.
+#
+# Unity builds: the .cpp files of a target are compiled in batches, each batch one translation
+# unit, so the Qt and GoogleTest headers are read once per batch instead of once per file.
+# A batch never mixes folders: it holds up to WHISKERLY_UNITY_BATCH_SIZE files of one folder, in
+# name order, so a new file changes only its own folder's batches. The rule for every .cpp file:
+#   names local to the file (in an anonymous namespace, static, or a `using` alias at file
+#   scope) must not be declared by another .cpp of the same folder. Name them after what they
+#   do in this file (`workDayEnabledKey`, not `enabledKey`), or share them through a header.
+# A clash shows at once as "redefinition of ..." or "conflicting declaration". A file that cannot
+# follow the rule is named with whiskerly_unity_separate() in the CMakeLists.txt that builds it
+# and compiled on its own. moc's files and files with compile options of their own are never
+# batched; the generated D-Bus proxies are batched among themselves.
+option(WHISKERLY_UNITY_BUILD "Compile the sources of each target in batches" ON)
+set(WHISKERLY_UNITY_BATCH_SIZE 16 CACHE STRING "Most sources of one folder per unity batch (0: no limit)")
+
+# Batches the sources of `target` by folder; call it where the target is made.
+function(whiskerly_unity target)
+  if(NOT WHISKERLY_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(root ${target} SOURCE_DIR)
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${root})
+    string(FIND "${path}" "${root}/" at)
+    get_source_file_property(separate ${path} SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(generated ${path} GENERATED)
+    if(NOT path MATCHES "\\.cpp$" OR separate)
+      continue()
+    elseif(at EQUAL 0)
+      file(RELATIVE_PATH relative ${root} ${path})
+      get_filename_component(folder "${relative}" DIRECTORY)
+      string(MAKE_C_IDENTIFIER "folder_${folder}" key)
+    elseif(generated)
+      # Generated sources (the D-Bus proxies) form batches of their own.
+      set(key generated)
+    else()
+      continue()
+    endif()
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    set(batch 0)
+    if(WHISKERLY_UNITY_BATCH_SIZE GREATER 0)
+      math(EXPR batch "${count_${key}} / ${WHISKERLY_UNITY_BATCH_SIZE}")
+    endif()
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties(${path} PROPERTIES UNITY_GROUP "${key}_${batch}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# Precompiled headers: one per library, made by a target of its own (`name`) that has the
+# library's compile options but none of its definitions, so that the library and its tests can
+# both use it: GCC refuses a header precompiled with a definition that the using file lacks.
+# Further libraries are given in ARGN for their compile options and include folders.
+function(whiskerly_shared_pch name header)
+  add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/PchAnchor.cpp)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${header})
+  whiskerly_warnings(${name})
+endfunction()
+
+# Keeps files out of the batches of the targets made in the current CMakeLists.txt.
+function(whiskerly_unity_separate)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# ccache when it is installed and no other launcher was chosen; never required. Paths below the
+# project's root are hashed relative to it, so clones of the project share their entries.
+# Precompiled headers need ccache's pch_defines and time_macros sloppiness, so it is added to a
+# ccache launcher given on the command line too.
+option(WHISKERLY_CCACHE "Use ccache when it is installed" ON)
+find_program(WHISKERLY_CCACHE_PROGRAM ccache)
+set(whiskerly_ccache_sloppiness CCACHE_SLOPPINESS=pch_defines,time_macros)
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env ${whiskerly_ccache_sloppiness}
+    ${CMAKE_CXX_COMPILER_LAUNCHER})
+elseif(WHISKERLY_CCACHE AND WHISKERLY_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+    ${whiskerly_ccache_sloppiness} ${WHISKERLY_CCACHE_PROGRAM})
+endif()
+
+# mold, else gold: both link the programs faster than the default linker.
+option(WHISKERLY_FAST_LINKER "Link with mold or gold when installed" ON)
+if(WHISKERLY_FAST_LINKER)
+  find_program(WHISKERLY_MOLD mold)
+  find_program(WHISKERLY_GOLD ld.gold)
+  if(WHISKERLY_MOLD)
+    add_link_options(-fuse-ld=mold)
+  elseif(WHISKERLY_GOLD)
+    add_link_options(-fuse-ld=gold)
+  endif()
+endif()

@@ -1,0 +1,1 @@
+// Compiled only to make the precompiled header that a library and its tests share.
