@@ -6,7 +6,7 @@ using namespace whiskerly;
 
 namespace {
 
-const ScreenBox kVisible{0, 0, 1000, 800};
+const ScreenBox kPlacementVisible{0, 0, 1000, 800};
 
 TEST(BubblePlacement, PlaceChoosesTheTipThatOverflowsLess) {
     struct Case {
@@ -30,7 +30,7 @@ TEST(BubblePlacement, PlaceChoosesTheTipThatOverflowsLess) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(BubblePlacement::place(c.anchor, kVisible, c.width, c.height, c.tip, c.flippedTip), c.expected);
+        EXPECT_EQ(BubblePlacement::place(c.anchor, kPlacementVisible, c.width, c.height, c.tip, c.flippedTip), c.expected);
     }
 }
 

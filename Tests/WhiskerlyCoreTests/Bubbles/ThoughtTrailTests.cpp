@@ -8,12 +8,12 @@ using Side = ThoughtTrail::Side;
 
 namespace {
 
-const ScreenBox kVisible{100, 50, 1000, 700};  // midX 600
+const ScreenBox kTrailVisible{100, 50, 1000, 700};  // midX 600
 
 TEST(ThoughtTrail, SideOfTheHead) {
-    EXPECT_EQ(ThoughtTrail::side(599.9, kVisible), Side::right);
-    EXPECT_EQ(ThoughtTrail::side(600, kVisible), Side::left) << "exactly mid-frame opens left";
-    EXPECT_EQ(ThoughtTrail::side(900, kVisible), Side::left);
+    EXPECT_EQ(ThoughtTrail::side(599.9, kTrailVisible), Side::right);
+    EXPECT_EQ(ThoughtTrail::side(600, kTrailVisible), Side::left) << "exactly mid-frame opens left";
+    EXPECT_EQ(ThoughtTrail::side(900, kTrailVisible), Side::left);
     EXPECT_TRUE(ThoughtTrail::flipsTail(Side::right));
     EXPECT_FALSE(ThoughtTrail::flipsTail(Side::left));
 }
@@ -38,7 +38,7 @@ TEST(ThoughtTrail, PanelOrigin) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
-        const Point p = ThoughtTrail::origin(c.headX, c.headTop, c.side, kVisible, c.width, c.height, c.tipLift);
+        const Point p = ThoughtTrail::origin(c.headX, c.headTop, c.side, kTrailVisible, c.width, c.height, c.tipLift);
         EXPECT_NEAR(p.x, c.expected.x, 1e-9);
         EXPECT_NEAR(p.y, c.expected.y, 1e-9);
     }
