@@ -14,12 +14,14 @@
 
 namespace whiskerly {
 
+class CatSounds;
 class HealthyStatsModel;
 class InputIdleTime;
 class JSONFileHistoryStore;
 class NotificationPresenting;
 class ReminderCoordinator;
 class SessionEvents;
+class SettingsObservation;
 class SettingsStore;
 class TimeEvents;
 class UserDefaultsPreferencesRepository;
@@ -57,10 +59,12 @@ public:
     NotificationPresenting* notifications() const { return notifications_.get(); }
     ReminderCoordinator* reminderCoordinator() const { return reminderCoordinator_.get(); }
     HealthyStatsModel* healthyStats() const { return healthyStats_.get(); }
+    CatSounds* sounds() const { return sounds_.get(); }
 
 private:
     void buildReminders();
     void refreshForDayChange();
+    void buildSounds();
 
     Environment environment_;
     // The user's calendar, replaced when the time zone changes; everyone holds a reference.
@@ -82,6 +86,8 @@ private:
     std::unique_ptr<InputIdleTime> idleTime_;
     std::unique_ptr<ReminderCoordinator> reminderCoordinator_;
     std::unique_ptr<HealthyStatsModel> healthyStats_;
+    std::unique_ptr<CatSounds> sounds_;
+    std::unique_ptr<SettingsObservation> soundsObservation_;
     bool launched_ = false;
     bool terminated_ = false;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/AudioOutput.h"
+
+#include <memory>
+
+class QAudioSink;
+class QMediaDevices;
+
+namespace whiskerly {
+
+// Qt Multimedia's sink on the default output (PulseAudio or PipeWire's Pulse service on Linux).
+class QtAudioOutput final : public AudioOutput {
+    Q_OBJECT
+public:
+    explicit QtAudioOutput(QObject* parent = nullptr);
+    ~QtAudioOutput() override;
+
+    std::expected<AudioStreamFormat, QString> open() override;
+    std::optional<QString> start(QIODevice& source) override;
+    void suspend() override;
+    void resume() override;
+    void close() override;
+    bool isOpen() const override { return sink_ != nullptr; }
+
+private:
+    void sinkStateChanged();
+
+    // Made on the first open(): it connects to the sound server.
+    std::unique_ptr<QMediaDevices> devices_;
+    std::unique_ptr<QAudioSink> sink_;
+};
+
+}  // namespace whiskerly
