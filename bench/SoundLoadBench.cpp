@@ -19,7 +19,7 @@ namespace {
 QString soundBenchFile(const QTemporaryDir& folder, int rate) {
     const QString path = folder.filePath(QStringLiteral("tone-%1.wav").arg(rate));
     if (QFile::exists(path)) return path;
-    std::vector<float> samples(std::size_t(rate));
+    std::vector<float> samples(static_cast<std::size_t>(rate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = double(i) / rate;
         samples[i] = float(0.4 * std::sin(M_PI * t) * std::sin(2 * M_PI * 620 * t));

@@ -36,7 +36,11 @@ QAudioFormat qtAudioFormatOf(const AudioStreamFormat& format) {
 
 QtAudioOutput::QtAudioOutput(QObject* parent) : AudioOutput(parent) {}
 
-QtAudioOutput::~QtAudioOutput() { close(); }
+QtAudioOutput::~QtAudioOutput() {
+    if (!sink_) return;
+    sink_->disconnect(this);
+    sink_->stop();
+}
 
 std::expected<AudioStreamFormat, QString> QtAudioOutput::open() {
     if (sink_) close();

@@ -156,7 +156,7 @@ std::shared_ptr<const SoundBuffer> CatSounds::buffer(SoundChoice choice) {
         qCCritical(Log::sound).noquote() << QStringLiteral("Sound not readable: %1").arg(name);
         qCInfo(Log::sound).noquote() << QStringLiteral("Sound file for %1 %2: %3")
                                             .arg(name, toString(read.error()),
-                                                 path.isEmpty() ? QStringLiteral("(missing)") : path);
+                                                 path.isEmpty() ? QStringLiteral("(missing)") : Log::priv(path));
         return nullptr;
     }
     const std::vector<float> mono = read->channelMean();
