@@ -76,7 +76,12 @@ pids+=($player)
 sleep 1
 read -r cpu_before wake_before < <(sample "$player" 4)
 rss_before=$(rss_kb "$player")
-until grep -q done "$work/soundcheck.out"; do sleep 0.1; done
+for _ in $(seq 1800); do
+  grep -q done "$work/soundcheck.out" && break
+  kill -0 "$player" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q done "$work/soundcheck.out" || { echo "soundcheck did not finish:"; cat "$work/soundcheck.out"; exit 1; }
 sleep 2
 read -r cpu_after wake_after < <(sample "$player" 4)
 rss_after=$(rss_kb "$player")

@@ -43,7 +43,7 @@ QtAudioOutput::~QtAudioOutput() {
 }
 
 std::expected<AudioStreamFormat, QString> QtAudioOutput::open() {
-    if (sink_) close();
+    close();
     if (!devices_) {
         devices_ = std::make_unique<QMediaDevices>();
         connect(devices_.get(), &QMediaDevices::audioOutputsChanged, this, &AudioOutput::outputsChanged);
@@ -69,8 +69,12 @@ void QtAudioOutput::suspend() {
     if (sink_) sink_->suspend();
 }
 
-void QtAudioOutput::resume() {
-    if (sink_) sink_->resume();
+std::optional<QString> QtAudioOutput::resume() {
+    if (!sink_) return QStringLiteral("no audio output device");
+    sink_->resume();
+    if (qtAudioErrorStopsStream(sink_->error())) return qtAudioErrorName(sink_->error());
+    if (sink_->state() == QAudio::StoppedState) return QStringLiteral("the stream stopped");
+    return std::nullopt;
 }
 
 void QtAudioOutput::close() {

@@ -10,6 +10,9 @@ class QMediaDevices;
 namespace whiskerly {
 
 // Qt Multimedia's sink on the default output (PulseAudio or PipeWire's Pulse service on Linux).
+// Suspending pauses (corks) the stream: a paused stream goes on at once, where a new one took
+// about 1.5 s to start on a PulseAudio null sink. The price is the paused stream's timing
+// updates, which wake the process about 1.5 times a second.
 class QtAudioOutput final : public AudioOutput {
     Q_OBJECT
 public:
@@ -19,7 +22,7 @@ public:
     std::expected<AudioStreamFormat, QString> open() override;
     std::optional<QString> start(QIODevice& source) override;
     void suspend() override;
-    void resume() override;
+    std::optional<QString> resume() override;
     void close() override;
     bool isOpen() const override { return sink_ != nullptr; }
 

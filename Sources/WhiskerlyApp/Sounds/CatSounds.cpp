@@ -84,9 +84,13 @@ void CatSounds::start(SoundChoice choice, std::optional<float> level) {
 
 bool CatSounds::ensureRunning() {
     if (output_->isOpen()) {
-        if (suspended_) output_->resume();
+        if (!suspended_) return true;
+        const auto error = output_->resume();
         suspended_ = false;
-        return true;
+        if (!error) return true;
+        // The device went while the stream rested: open whatever is the default now.
+        qCCritical(Log::sound).noquote() << QStringLiteral("Audio engine didn't start: %1").arg(*error);
+        dropStream();
     }
     const auto format = output_->open();
     if (!format) {

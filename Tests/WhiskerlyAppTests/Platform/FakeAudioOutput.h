@@ -29,9 +29,11 @@ public:
         ++suspends;
         suspended = true;
     }
-    void resume() override {
+    std::optional<QString> resume() override {
         ++resumes;
+        if (resumeError) return resumeError;
         suspended = false;
+        return std::nullopt;
     }
     void close() override {
         if (open_) ++closes;
@@ -63,6 +65,7 @@ public:
     AudioStreamFormat format;
     bool hasDevice = true;
     std::optional<QString> startError;
+    std::optional<QString> resumeError;
     bool suspended = false;
     QIODevice* source = nullptr;
     int opens = 0;

@@ -316,6 +316,15 @@ TEST_F(CatSoundsTest, AStreamThatFailsOrLosesItsDeviceIsOpenedAgain) {
     sounds->play(SoundChoice::longMeow);
     EXPECT_EQ(output->opens, 4) << "the next sound opens the new default";
     EXPECT_EQ(soundingFrames(output->pull(480)), 480);
+
+    // A rested stream that cannot go on is replaced by a fresh one for the same sound.
+    pullAll();
+    timer->fire();
+    output->resumeError = QStringLiteral("OpenError");
+    sounds->play(SoundChoice::longMeow);
+    EXPECT_EQ(count(log, "Audio engine didn't start: OpenError"), 2);
+    EXPECT_EQ(output->opens, 5);
+    EXPECT_EQ(soundingFrames(output->pull(480)), 480);
 }
 
 TEST_F(CatSoundsTest, APreviewWhileMutedIsHeardAndLeavesTheVolumeAlone) {
