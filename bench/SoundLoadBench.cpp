@@ -1,5 +1,7 @@
 // Loading one sound as the player does on its first play: decode a 1 s file, measure its
-// loudness and peak, scale it by the gain. A 44.1 kHz file adds the resampling.
+// loudness and peak, scale it by the gain into the 16-bit form the mixer keeps. A 44.1 kHz
+// file adds the resampling.
+#include "Sounds/PlayableSound.h"
 #include "Sounds/SoundFileReader.h"
 #include "Sounds/SoundLevel.h"
 
@@ -64,10 +66,10 @@ void BM_MeasureSound(benchmark::State& state) {
 BENCHMARK(BM_MeasureSound)->Unit(benchmark::kMicrosecond);
 
 void BM_ScaleSound(benchmark::State& state) {
-    auto sound = SoundFileReader::read(soundBenchFile(soundBenchFolder(), 48000));
+    const auto sound = SoundFileReader::read(soundBenchFile(soundBenchFolder(), 48000));
     for (auto _ : state) {
-        for (float& sample : sound->samples) sample *= 0.9f;
-        benchmark::DoNotOptimize(sound->samples.data());
+        const auto playable = PlayableSound::scaled(*sound, 0.9f);
+        benchmark::DoNotOptimize(playable.samples.data());
     }
 }
 BENCHMARK(BM_ScaleSound)->Unit(benchmark::kMicrosecond);
@@ -79,8 +81,8 @@ void BM_LoadSound(benchmark::State& state) {
         auto sound = SoundFileReader::read(path);
         const auto mono = sound->channelMean();
         const float gain = SoundLevel::gain(SoundLevel::loudDBFS(mono, SoundBuffer::sampleRate), SoundLevel::peakDBFS(mono));
-        for (float& sample : sound->samples) sample *= gain;
-        benchmark::DoNotOptimize(sound->samples.data());
+        const auto playable = PlayableSound::scaled(*sound, gain);
+        benchmark::DoNotOptimize(playable.samples.data());
     }
 }
 BENCHMARK(BM_LoadSound)->Arg(48000)->Arg(44100)->Unit(benchmark::kMicrosecond);

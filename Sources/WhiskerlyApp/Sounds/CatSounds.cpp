@@ -73,13 +73,13 @@ void CatSounds::start(SoundChoice choice, std::optional<float> level) {
         lastRandom_ = choice;
     }
     if (!(level.value_or(volume_) > 0)) return;
-    auto sound = buffer(choice);
-    if (!sound) return;
+    auto loaded = sound(choice);
+    if (!loaded) return;
     if (suspendTimer_) suspendTimer_->stop();
     if (!ensureRunning()) return;
     mixer_->setVolume(volume_);
     ++playing_;
-    mixer_->start(choice, std::move(sound), level);
+    mixer_->start(choice, std::move(loaded), level);
 }
 
 bool CatSounds::ensureRunning() {
@@ -145,8 +145,8 @@ void CatSounds::dropStream() {
     if (mixer_) mixer_->stopAll();
 }
 
-std::shared_ptr<const SoundBuffer> CatSounds::buffer(SoundChoice choice) {
-    if (auto it = buffers_.find(choice); it != buffers_.end()) return it->second;
+std::shared_ptr<const PlayableSound> CatSounds::sound(SoundChoice choice) {
+    if (auto it = sounds_.find(choice); it != sounds_.end()) return it->second;
     const QString name = toString(choice);
     if (unreadable_.contains(choice)) {
         qCCritical(Log::sound).noquote() << QStringLiteral("Sound not readable: %1").arg(name);
@@ -165,12 +165,11 @@ std::shared_ptr<const SoundBuffer> CatSounds::buffer(SoundChoice choice) {
     }
     const std::vector<float> mono = read->channelMean();
     const float gain = SoundLevel::gain(SoundLevel::loudDBFS(mono, SoundBuffer::sampleRate), SoundLevel::peakDBFS(mono));
-    for (float& sample : read->samples) sample *= gain;
     qCInfo(Log::sound).noquote()
         << QStringLiteral("Sound %1 gain %2 dB").arg(name, QString::number(20.0 * std::log10(double(gain)), 'f', 1));
-    auto sound = std::make_shared<const SoundBuffer>(std::move(*read));
-    buffers_.emplace(choice, sound);
-    return sound;
+    auto loaded = std::make_shared<const PlayableSound>(PlayableSound::scaled(*read, gain));
+    sounds_.emplace(choice, loaded);
+    return loaded;
 }
 
 QString CatSounds::soundFile(const QString& name) const {

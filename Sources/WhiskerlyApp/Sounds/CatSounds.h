@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/ResourceBundle.h"
-#include "Sounds/SoundBuffer.h"
+#include "Sounds/PlayableSound.h"
 #include "Sounds/SoundChoices.h"
 
 #include <QObject>
@@ -63,7 +63,7 @@ public:
 
 private:
     void start(SoundChoice choice, std::optional<float> level);
-    std::shared_ptr<const SoundBuffer> buffer(SoundChoice choice);
+    std::shared_ptr<const PlayableSound> sound(SoundChoice choice);
     QString filePath(SoundChoice choice) const;
     QString soundFile(const QString& name) const;
     bool ensureRunning();
@@ -79,7 +79,7 @@ private:
     SoundChoices choices_;
     std::unique_ptr<SoundMixer> mixer_;
     std::unique_ptr<Timer> suspendTimer_;
-    std::map<SoundChoice, std::shared_ptr<const SoundBuffer>> buffers_;
+    std::map<SoundChoice, std::shared_ptr<const PlayableSound>> sounds_;
     std::set<SoundChoice> unreadable_;
     std::optional<SoundChoice> lastRandom_;
     int playing_ = 0;

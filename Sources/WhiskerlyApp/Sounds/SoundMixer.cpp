@@ -15,16 +15,16 @@ SoundMixer::SoundMixer(AudioStreamFormat format, QObject* parent) : QIODevice(pa
 
 SoundMixer::~SoundMixer() = default;
 
-void SoundMixer::start(SoundChoice choice, std::shared_ptr<const SoundBuffer> buffer, std::optional<float> level) {
+void SoundMixer::start(SoundChoice choice, std::shared_ptr<const PlayableSound> sound, std::optional<float> level) {
     bool cut = false;
     {
         QMutexLocker guard(&mutex_);
         auto it = std::find_if(voices_.begin(), voices_.end(), [choice](const Voice& v) { return v.choice == choice; });
         if (it != voices_.end()) {
-            *it = Voice{choice, std::move(buffer), level};
+            *it = Voice{choice, std::move(sound), level};
             cut = true;
         } else {
-            voices_.push_back(Voice{choice, std::move(buffer), level});
+            voices_.push_back(Voice{choice, std::move(sound), level});
         }
     }
     if (cut) reportFinished(choice);
@@ -75,21 +75,21 @@ qint64 SoundMixer::readData(char* data, qint64 maxSize) {
         mix_.assign(frames * std::size_t(channels), 0.0f);
         const float volume = volume_.load();
         for (auto& voice : voices_) {
-            const float level = voice.level.value_or(volume);
-            const SoundBuffer& buffer = *voice.buffer;
-            const std::size_t count = std::min(frames, buffer.frames() - std::min(voice.position, buffer.frames()));
-            if (level > 0 && buffer.channels > 0) {
+            const float level = voice.level.value_or(volume) / PlayableSound::fullScale;
+            const PlayableSound& sound = *voice.sound;
+            const std::size_t count = std::min(frames, sound.frames() - std::min(voice.position, sound.frames()));
+            if (level > 0 && sound.channels > 0) {
                 for (std::size_t f = 0; f < count; ++f) {
-                    const float* source = &buffer.samples[(voice.position + f) * std::size_t(buffer.channels)];
+                    const qint16* source = &sound.samples[(voice.position + f) * std::size_t(sound.channels)];
                     float* target = &mix_[f * std::size_t(channels)];
                     // A mono sound goes to every channel; extra source channels are left out.
-                    for (int c = 0; c < channels; ++c) target[c] += source[c % buffer.channels] * level;
+                    for (int c = 0; c < channels; ++c) target[c] += float(source[c % sound.channels]) * level;
                 }
             }
             voice.position += count;
         }
         for (auto it = voices_.begin(); it != voices_.end();) {
-            if (it->position >= it->buffer->frames()) {
+            if (it->position >= it->sound->frames()) {
                 ended.push_back(it->choice);
                 it = voices_.erase(it);
             } else {
@@ -103,7 +103,7 @@ qint64 SoundMixer::readData(char* data, qint64 maxSize) {
         } else {
             auto* out = reinterpret_cast<qint16*>(data);
             for (std::size_t i = 0; i < mix_.size(); ++i)
-                out[i] = qint16(std::lround(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
+                out[i] = qint16(qRound(std::clamp(mix_[i], -1.0f, 1.0f) * PlayableSound::fullScale));
         }
     }
     for (auto choice : ended) reportFinished(choice);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/AudioOutput.h"
-#include "Sounds/SoundBuffer.h"
+#include "Sounds/PlayableSound.h"
 #include "Sounds/SoundChoice.h"
 
 #include <QIODevice>
@@ -27,9 +27,9 @@ public:
     // Always queued to the mixer's thread, never called from inside a read.
     std::function<void(SoundChoice)> onFinished;
 
-    // Plays `buffer` on the voice of `choice` from its start, cutting what that voice played.
+    // Plays `sound` on the voice of `choice` from its start, cutting what that voice played.
     // A voice without `level` follows the volume; one with it plays at that level.
-    void start(SoundChoice choice, std::shared_ptr<const SoundBuffer> buffer, std::optional<float> level = std::nullopt);
+    void start(SoundChoice choice, std::shared_ptr<const PlayableSound> sound, std::optional<float> level = std::nullopt);
     // Ends every voice.
     void stopAll();
     // The volume, read once per chunk: a change reaches sounds already playing.
@@ -50,7 +50,7 @@ protected:
 private:
     struct Voice {
         SoundChoice choice;
-        std::shared_ptr<const SoundBuffer> buffer;
+        std::shared_ptr<const PlayableSound> sound;
         std::optional<float> level;
         std::size_t position = 0;  // in frames
     };
