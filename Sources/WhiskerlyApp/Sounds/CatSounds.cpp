@@ -165,8 +165,9 @@ std::shared_ptr<const PlayableSound> CatSounds::sound(SoundChoice choice) {
     }
     const std::vector<float> mono = read->channelMean();
     const float gain = SoundLevel::gain(SoundLevel::loudDBFS(mono, SoundBuffer::sampleRate), SoundLevel::peakDBFS(mono));
-    qCInfo(Log::sound).noquote()
-        << QStringLiteral("Sound %1 gain %2 dB").arg(name, QString::number(20.0 * std::log10(double(gain)), 'f', 1));
+    double gainDB = 20.0 * std::log10(double(gain));
+    if (std::fabs(gainDB) < 0.05) gainDB = 0;  // no "-0.0"
+    qCInfo(Log::sound).noquote() << QStringLiteral("Sound %1 gain %2 dB").arg(name, QString::number(gainDB, 'f', 1));
     auto loaded = std::make_shared<const PlayableSound>(PlayableSound::scaled(*read, gain));
     sounds_.emplace(choice, loaded);
     return loaded;
