@@ -4,6 +4,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <QScopedValueRollback>
 
 namespace whiskerly {
 
@@ -60,9 +61,10 @@ std::expected<AudioStreamFormat, QString> QtAudioOutput::open() {
 
 std::optional<QString> QtAudioOutput::start(QIODevice& source) {
     if (!sink_) return QStringLiteral("no audio output device");
+    // The sink may report its failure inside start(); the answer carries it instead.
+    const QScopedValueRollback answering(answering_, true);
     sink_->start(&source);
-    if (qtAudioErrorStopsStream(sink_->error())) return qtAudioErrorName(sink_->error());
-    return std::nullopt;
+    return streamError();
 }
 
 void QtAudioOutput::suspend() {
@@ -71,7 +73,13 @@ void QtAudioOutput::suspend() {
 
 std::optional<QString> QtAudioOutput::resume() {
     if (!sink_) return QStringLiteral("no audio output device");
+    const QScopedValueRollback answering(answering_, true);
     sink_->resume();
+    return streamError();
+}
+
+std::optional<QString> QtAudioOutput::streamError() const {
+    if (!sink_) return QStringLiteral("the stream was closed");
     if (qtAudioErrorStopsStream(sink_->error())) return qtAudioErrorName(sink_->error());
     if (sink_->state() == QAudio::StoppedState) return QStringLiteral("the stream stopped");
     return std::nullopt;
@@ -86,7 +94,7 @@ void QtAudioOutput::close() {
 }
 
 void QtAudioOutput::sinkStateChanged() {
-    if (!sink_ || sink_->state() != QAudio::StoppedState) return;
+    if (answering_ || !sink_ || sink_->state() != QAudio::StoppedState) return;
     if (qtAudioErrorStopsStream(sink_->error())) emit failed(qtAudioErrorName(sink_->error()));
 }
 

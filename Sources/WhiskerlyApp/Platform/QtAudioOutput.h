@@ -27,11 +27,14 @@ public:
     bool isOpen() const override { return sink_ != nullptr; }
 
 private:
+    std::optional<QString> streamError() const;
     void sinkStateChanged();
 
     // Made on the first open(): it connects to the sound server.
     std::unique_ptr<QMediaDevices> devices_;
     std::unique_ptr<QAudioSink> sink_;
+    // Inside start() or resume(), whose answer reports a failure.
+    bool answering_ = false;
 };
 
 }  // namespace whiskerly
