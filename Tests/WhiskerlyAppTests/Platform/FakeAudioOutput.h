@@ -21,6 +21,7 @@ public:
     }
     std::optional<QString> start(QIODevice& device) override {
         ++starts;
+        if (startError && failsInsideStart) fail(*startError);
         if (startError) return startError;
         source = &device;
         return std::nullopt;
@@ -65,6 +66,8 @@ public:
     AudioStreamFormat format;
     bool hasDevice = true;
     std::optional<QString> startError;
+    // Also reports the start error through failed() before answering, as a real sink may.
+    bool failsInsideStart = false;
     std::optional<QString> resumeError;
     bool suspended = false;
     QIODevice* source = nullptr;

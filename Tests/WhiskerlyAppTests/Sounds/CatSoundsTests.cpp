@@ -327,6 +327,23 @@ TEST_F(CatSoundsTest, AStreamThatFailsOrLosesItsDeviceIsOpenedAgain) {
     EXPECT_EQ(soundingFrames(output->pull(480)), 480);
 }
 
+TEST_F(CatSoundsTest, AFailureReportedWhileStartingLeavesNothingHalfOpen) {
+    LogCapture log;
+    write("Sounds/short-meow.wav", constant(4800));
+    sounds->setVolume(1);
+    output->startError = QStringLiteral("FatalError");
+    output->failsInsideStart = true;
+    sounds->play(SoundChoice::shortMeow);
+    settle();
+    EXPECT_TRUE(log.contains("Audio engine didn't start: FatalError"));
+    EXPECT_FALSE(output->isOpen());
+    EXPECT_EQ(sounds->playing(), 0);
+
+    output->startError.reset();
+    sounds->play(SoundChoice::shortMeow);
+    EXPECT_EQ(soundingFrames(pullAll()), 4800);
+}
+
 TEST_F(CatSoundsTest, APreviewWhileMutedIsHeardAndLeavesTheVolumeAlone) {
     write("Sounds/short-meow.wav", constant(4800));
     sounds->setVolume(0);
