@@ -20,7 +20,7 @@ using whiskerly::SoundChoice;
 namespace {
 
 // Splits a recording at pauses of at least `pause` seconds and prints each part's level.
-int measureRecording(const QString& path, double pause) {
+int soundcheckMeasureRecording(const QString& path, double pause) {
     const auto read = whiskerly::SoundFileReader::read(path);
     if (!read) {
         std::fprintf(stderr, "soundcheck: %s %s\n", qPrintable(path), qPrintable(whiskerly::toString(read.error())));
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
                                      QStringLiteral("file"));
     parser.addOptions({gap, volume, before, after, measure});
     parser.process(app);
-    if (parser.isSet(measure)) return measureRecording(parser.value(measure), 0.5);
+    if (parser.isSet(measure)) return soundcheckMeasureRecording(parser.value(measure), 0.5);
 
     whiskerly::Log::install({});
     auto bundle = whiskerly::ResourceBundle::locate();

@@ -34,10 +34,10 @@ public:
     std::function<void()> action;
 };
 
-std::vector<float> constant(std::size_t frames, float value = 0.5f) { return std::vector<float>(frames, value); }
+std::vector<float> constantSound(std::size_t frames, float value = 0.5f) { return std::vector<float>(frames, value); }
 
 // One full-scale sample at the start of each 50 ms window: quiet by loudness, loud by peak.
-std::vector<float> spikes(std::size_t frames) {
+std::vector<float> spikeSound(std::size_t frames) {
     std::vector<float> samples(frames, 0.0f);
     for (std::size_t i = 0; i < frames; i += 2400) samples[i] = 1.0f;
     return samples;
@@ -92,7 +92,7 @@ TEST_F(CatSoundsTest, ARandomMeowNeverRepeatsTheLastAndPlaysWhatItPicked) {
                                                               {SoundChoice::meow1, {"meow-1", 2000}},
                                                               {SoundChoice::meow7, {"meow-7", 3000}},
                                                               {SoundChoice::littleMeow, {"little-meow", 4000}}};
-    for (const auto& [choice, file] : pool) write(QStringLiteral("Sounds/%1.wav").arg(file.first), constant(std::size_t(file.second)));
+    for (const auto& [choice, file] : pool) write(QStringLiteral("Sounds/%1.wav").arg(file.first), constantSound(std::size_t(file.second)));
     sounds->setVolume(1);
     std::optional<SoundChoice> previous;
     std::set<SoundChoice> heard;
@@ -111,7 +111,7 @@ TEST_F(CatSoundsTest, ARandomMeowNeverRepeatsTheLastAndPlaysWhatItPicked) {
 
 TEST_F(CatSoundsTest, TheLaunchPushAndVolumeZeroTouchNothing) {
     LogCapture log;
-    write("Sounds/meow-1.wav", constant(4800));
+    write("Sounds/meow-1.wav", constantSound(4800));
     sounds->setChoices(SoundChoices{SoundChoice::meow1, SoundChoice::pop, SoundChoice::tink, SoundChoice::frog,
                                     SoundChoice::funk});
     sounds->setVolume(0.7f);
@@ -134,7 +134,7 @@ TEST_F(CatSoundsTest, TheLaunchPushAndVolumeZeroTouchNothing) {
 }
 
 TEST_F(CatSoundsTest, ASoundAgainRestartsAndTheStreamSuspendsASecondAfterTheLast) {
-    write("Sounds/short-meow.wav", constant(4800));
+    write("Sounds/short-meow.wav", constantSound(4800));
     sounds->setVolume(1);
     sounds->play(SoundChoice::shortMeow);
     EXPECT_EQ(soundingFrames(output->pull(2400)), 2400);
@@ -172,7 +172,7 @@ TEST_F(CatSoundsTest, SoundsPlayLoudnessMatchedAtTheVolumeReadPerChunk) {
         SetUp();
         output->format.sampleFormat = sampleFormat;
         LogCapture log;
-        write("Sounds/short-meow.wav", constant(48000));
+        write("Sounds/short-meow.wav", constantSound(48000));
         sounds->setVolume(0.5f);
         sounds->play(SoundChoice::shortMeow);
         EXPECT_TRUE(log.contains("Sound shortMeow gain -12.0 dB"));
@@ -185,9 +185,9 @@ TEST_F(CatSoundsTest, SoundsPlayLoudnessMatchedAtTheVolumeReadPerChunk) {
 }
 
 TEST_F(CatSoundsTest, DifferentSoundsOverlapAndTheSumIsClamped) {
-    write("Sounds/short-meow.wav", constant(9600));
-    write("Sounds/meow-1.wav", spikes(9600));  // raised until its peak is at -1 dBFS
-    write("Sounds/meow-7.wav", spikes(9600));
+    write("Sounds/short-meow.wav", constantSound(9600));
+    write("Sounds/meow-1.wav", spikeSound(9600));  // raised until its peak is at -1 dBFS
+    write("Sounds/meow-7.wav", spikeSound(9600));
     const float spike = std::pow(10.0f, -1.0f / 20);
     const float steady = std::pow(10.0f, -18.0f / 20);
     struct Case {
@@ -217,13 +217,13 @@ TEST_F(CatSoundsTest, DifferentSoundsOverlapAndTheSumIsClamped) {
 TEST_F(CatSoundsTest, AnUnreadableSoundIsReadOnceAndLoggedEachTime) {
     LogCapture log;
     ASSERT_TRUE(writeBytes(folder.filePath("Sounds/meow-1.wav"), "not a sound"));
-    write("Sounds/meow-7.wav", constant(4800));
+    write("Sounds/meow-7.wav", constantSound(4800));
     sounds->setVolume(1);
 
     sounds->play(SoundChoice::meow1);
     EXPECT_EQ(count(log, "Sound not readable: meow1"), 1);
     // Mended on disk, it is still not read again in this process.
-    write("Sounds/meow-1.wav", constant(4800));
+    write("Sounds/meow-1.wav", constantSound(4800));
     sounds->play(SoundChoice::meow1);
     sounds->play(SoundChoice::meow1);
     EXPECT_EQ(count(log, "Sound not readable: meow1"), 3);
@@ -242,10 +242,10 @@ TEST_F(CatSoundsTest, AnUnreadableSoundIsReadOnceAndLoggedEachTime) {
 TEST_F(CatSoundsTest, FilesAreFoundInTheirFoldersAndPoofFallsBackToPop) {
     LogCapture log;
     sounds->setVolume(1);
-    write("Sounds/System/Pop.wav", constant(1000));
-    write("Sounds/System/Submarine.wav", constant(1500));
-    write("Sounds/chirrup.wav", constant(2000));
-    write("Resources/Sounds/chirrup.wav", constant(2500));  // the bundle's own resource folder comes first
+    write("Sounds/System/Pop.wav", constantSound(1000));
+    write("Sounds/System/Submarine.wav", constantSound(1500));
+    write("Sounds/chirrup.wav", constantSound(2000));
+    write("Resources/Sounds/chirrup.wav", constantSound(2500));  // the bundle's own resource folder comes first
     struct Case {
         const char* rule;
         SoundChoice choice;
@@ -267,7 +267,7 @@ TEST_F(CatSoundsTest, FilesAreFoundInTheirFoldersAndPoofFallsBackToPop) {
 
 TEST_F(CatSoundsTest, WithoutADeviceNothingPlaysUntilOneExists) {
     LogCapture log;
-    write("Sounds/short-meow.wav", constant(4800));
+    write("Sounds/short-meow.wav", constantSound(4800));
     sounds->setVolume(1);
     output->hasDevice = false;
     sounds->play(SoundChoice::shortMeow);
@@ -283,7 +283,7 @@ TEST_F(CatSoundsTest, WithoutADeviceNothingPlaysUntilOneExists) {
 
 TEST_F(CatSoundsTest, AStreamThatFailsOrLosesItsDeviceIsOpenedAgain) {
     LogCapture log;
-    write("Sounds/long-meow.wav", constant(48000));
+    write("Sounds/long-meow.wav", constantSound(48000));
     sounds->setVolume(1);
 
     // An error right at the start.
@@ -329,7 +329,7 @@ TEST_F(CatSoundsTest, AStreamThatFailsOrLosesItsDeviceIsOpenedAgain) {
 
 TEST_F(CatSoundsTest, AFailureReportedWhileStartingLeavesNothingHalfOpen) {
     LogCapture log;
-    write("Sounds/short-meow.wav", constant(4800));
+    write("Sounds/short-meow.wav", constantSound(4800));
     sounds->setVolume(1);
     output->startError = QStringLiteral("FatalError");
     output->failsInsideStart = true;
@@ -345,7 +345,7 @@ TEST_F(CatSoundsTest, AFailureReportedWhileStartingLeavesNothingHalfOpen) {
 }
 
 TEST_F(CatSoundsTest, APreviewWhileMutedIsHeardAndLeavesTheVolumeAlone) {
-    write("Sounds/short-meow.wav", constant(4800));
+    write("Sounds/short-meow.wav", constantSound(4800));
     sounds->setVolume(0);
     sounds->preview(SoundChoice::shortMeow, 0.5f);
     EXPECT_EQ(sounds->volume(), 0.0f);

@@ -14,7 +14,7 @@ using namespace whiskerly;
 
 namespace {
 
-QString generated(const QString& relative) { return QDir(QStringLiteral(WHISKERLY_GENERATED_RESOURCES)).filePath(relative); }
+QString generatedSoundPath(const QString& relative) { return QDir(QStringLiteral(WHISKERLY_GENERATED_RESOURCES)).filePath(relative); }
 
 TEST(GeneratedSounds, EveryFileDecodesLastsItsLengthAndIsAtTheTargetLoudness) {
     struct Case {
@@ -34,7 +34,7 @@ TEST(GeneratedSounds, EveryFileDecodesLastsItsLengthAndIsAtTheTargetLoudness) {
     ASSERT_EQ(std::size(cases), 23u);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const auto sound = SoundFileReader::read(generated(QString::fromLatin1(c.file)));
+        const auto sound = SoundFileReader::read(generatedSoundPath(QString::fromLatin1(c.file)));
         ASSERT_TRUE(sound.has_value());
         EXPECT_EQ(sound->channels, 1);
         EXPECT_NEAR(double(sound->frames()) / SoundBuffer::sampleRate, c.seconds, 0.02);
@@ -60,7 +60,7 @@ TEST(GeneratedSounds, EveryChoiceHasItsFileUnderTheNamesThePlayerUses) {
             file = QStringLiteral("Sounds/poof.wav");
         else
             continue;  // the random meow has no file of its own
-        EXPECT_TRUE(QFileInfo::exists(generated(file))) << file.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(generatedSoundPath(file))) << file.toStdString();
     }
 }
 
