@@ -4,6 +4,8 @@
 #include "Platform/Log.h"
 #include "Platform/MotionPreference.h"
 #include "Platform/SystemAppearance.h"
+#include "Platform/QtAudioOutput.h"
+#include "Platform/ResourceBundle.h"
 #include "Platform/SystemInputIdleTime.h"
 #include "Platform/SystemTimeEvents.h"
 #include "Reminders/HealthyStatsModel.h"
@@ -13,6 +15,7 @@
 #include "Settings/UserDefaultsPreferencesRepository.h"
 #include "Theme/AppClock.h"
 #include "Theme/ThemeAppearance.h"
+#include "Sounds/CatSounds.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -65,6 +68,26 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     buildAppearance();
     buildReminders();
+    buildSounds();
+}
+
+void AppDelegate::buildSounds() {
+    QPointer<AppDelegate> self(this);
+    // Inert until the first sound: storing the volume and the choices opens no audio stream.
+    auto bundle = ResourceBundle::locate();
+    if (!bundle) qCCritical(Log::sound) << "No resource folder: every sound is unreadable";
+    sounds_ = std::make_unique<CatSounds>(std::make_unique<QtAudioOutput>(), bundle.value_or(ResourceBundle({})));
+    const auto push = [self](const AppPreferences& preferences) {
+        if (!self || !self->sounds_) return;
+        self->sounds_->setVolume(float(preferences.effectiveSoundVolume()));
+        self->sounds_->setChoices(preferences.soundChoices);
+    };
+    push(settingsStore_->preferences());
+    soundsObservation_ = settingsStore_->addObserver(push);
+    reminderCoordinator_->playReminderSound = [self] {
+        if (self && self->sounds_) self->sounds_->play(self->sounds_->choices().reminder);
+    };
+    // The desktop cat's puff callbacks play choices().puff once the cat's window exists.
 }
 
 void AppDelegate::buildAppearance() {

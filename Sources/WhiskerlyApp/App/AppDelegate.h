@@ -15,6 +15,7 @@
 namespace whiskerly {
 
 class AppClock;
+class CatSounds;
 class HealthyStatsModel;
 class MotionPreference;
 class SettingsObservation;
@@ -25,6 +26,7 @@ class JSONFileHistoryStore;
 class NotificationPresenting;
 class ReminderCoordinator;
 class SessionEvents;
+class SettingsObservation;
 class SettingsStore;
 class TimeEvents;
 class UserDefaultsPreferencesRepository;
@@ -64,11 +66,13 @@ public:
     HealthyStatsModel* healthyStats() const { return healthyStats_.get(); }
     AppClock* appClock() const { return appClock_.get(); }
     ThemeAppearance* themeAppearance() const { return themeAppearance_.get(); }
+    CatSounds* sounds() const { return sounds_.get(); }
 
 private:
     void buildAppearance();
     void buildReminders();
     void refreshForDayChange();
+    void buildSounds();
 
     Environment environment_;
     // The user's calendar, replaced when the time zone changes; everyone holds a reference.
@@ -96,6 +100,8 @@ private:
     std::unique_ptr<ThemeAppearance> themeAppearance_;
     std::unique_ptr<AppClock> appClock_;
     std::unique_ptr<SettingsObservation> appearanceObservation_;
+    std::unique_ptr<CatSounds> sounds_;
+    std::unique_ptr<SettingsObservation> soundsObservation_;
     bool launched_ = false;
     bool terminated_ = false;
 };

@@ -6,6 +6,7 @@
 #include "Reminders/NotificationPresenting.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
+#include "Sounds/CatSounds.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -81,6 +82,33 @@ TEST_F(AppDelegateTest, OlderSettingsAreImportedOnce) {
     AppDelegate delegate(environment());
     delegate.applicationDidFinishLaunching();
     EXPECT_EQ(delegate.settingsStore()->preferences().catName, QStringLiteral("Mochi"));
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateTest, TheSoundsFollowTheVolumeMuteAndChoices) {
+    {
+        FileUserDefaults stored = standard();
+        UserDefaultsPreferencesRepository repository(stored);
+        repository.update([](AppPreferences& p) {
+            p.soundVolume = 0.3;
+            p.soundChoices.reminder = SoundChoice::glass;
+        });
+    }
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_NE(delegate.sounds(), nullptr);
+    EXPECT_FLOAT_EQ(delegate.sounds()->volume(), 0.3f) << "pushed at launch";
+    EXPECT_EQ(delegate.sounds()->choices().reminder, SoundChoice::glass);
+
+    delegate.settingsStore()->update([](AppPreferences& p) { p.soundMuted = true; });
+    EXPECT_EQ(delegate.sounds()->volume(), 0.0f) << "muted";
+    delegate.settingsStore()->update([](AppPreferences& p) {
+        p.soundMuted = false;
+        p.soundChoices.pet = SoundChoice::chirrup;
+    });
+    EXPECT_FLOAT_EQ(delegate.sounds()->volume(), 0.3f) << "unmuting restores the kept volume";
+    EXPECT_EQ(delegate.sounds()->choices(), delegate.settingsStore()->preferences().soundChoices);
+    EXPECT_EQ(delegate.sounds()->playing(), 0);
     delegate.applicationWillTerminate();
 }
 

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Platform/ResourceBundle.h"
+#include "Sounds/PlayableSound.h"
+#include "Sounds/SoundChoices.h"
+
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace whiskerly {
+
+class AudioOutput;
+class SoundMixer;
+
+// Plays every sound of the cat through one output stream and one mixer: each sound decoded and
+// loudness-matched once, played at the user's volume, a sound asked for again while it plays
+// restarts, and the stream is suspended a second after the last sound ends so an idle cat
+// costs no audio work. Nothing touches the audio service before the first sound.
+// Main thread only.
+class CatSounds final : public QObject {
+    Q_OBJECT
+public:
+    // A single-shot main-thread timer; tests fire it by hand.
+    class Timer {
+    public:
+        virtual ~Timer() = default;
+        virtual void start(double seconds, std::function<void()> action) = 0;
+        virtual void stop() = 0;
+        virtual bool isActive() const = 0;
+    };
+    using TimerFactory = std::function<std::unique_ptr<Timer>()>;
+
+    static constexpr float defaultVolume = 0.5f;
+    // How long the stream runs on after the last sound ended.
+    static constexpr double suspendAfter = 1.0;
+
+    CatSounds(std::unique_ptr<AudioOutput> output, ResourceBundle bundle, QObject* parent = nullptr);
+    ~CatSounds() override;
+
+    // Plays the sound now at the volume and returns at once; nothing at volume 0.
+    void play(SoundChoice choice);
+    // Plays one sound at `level` (the settings' slider), whatever the volume; the volume stays.
+    void preview(SoundChoice choice, float level);
+
+    // A share of the system output, clamped to 0 ... 1; 0 is silent.
+    void setVolume(float volume);
+    float volume() const { return volume_; }
+    // Which sound each event plays; callers pick from these.
+    void setChoices(const SoundChoices& choices) { choices_ = choices; }
+    const SoundChoices& choices() const { return choices_; }
+
+    // Sounds started and not yet ended.
+    int playing() const { return playing_; }
+    bool isSuspended() const { return suspended_; }
+    std::optional<SoundChoice> lastRandom() const { return lastRandom_; }
+
+    // --- seam: the suspend timer (set before the first sound) ---
+    TimerFactory makeTimer;
+
+private:
+    void start(SoundChoice choice, std::optional<float> level);
+    std::shared_ptr<const PlayableSound> sound(SoundChoice choice);
+    QString filePath(SoundChoice choice) const;
+    QString soundFile(const QString& name) const;
+    bool ensureRunning();
+    void finished();
+    void suspendIfQuiet();
+    void outputFailed(const QString& error);
+    void outputsChanged();
+    void dropStream();
+
+    std::unique_ptr<AudioOutput> output_;
+    ResourceBundle bundle_;
+    float volume_ = defaultVolume;
+    SoundChoices choices_;
+    std::unique_ptr<SoundMixer> mixer_;
+    std::unique_ptr<Timer> suspendTimer_;
+    std::map<SoundChoice, std::shared_ptr<const PlayableSound>> sounds_;
+    std::set<SoundChoice> unreadable_;
+    std::optional<SoundChoice> lastRandom_;
+    int playing_ = 0;
+    bool suspended_ = false;
+};
+
+}  // namespace whiskerly

@@ -1,0 +1,59 @@
+#include "Sounds/SoundLevel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace whiskerly {
+
+namespace {
+
+double soundLevelSumOfSquares(std::span<const float> samples) {
+    double sum = 0;
+    for (float sample : samples) sum += double(sample) * double(sample);
+    return sum;
+}
+
+std::optional<double> soundLevelRmsDBFS(std::span<const float> samples) {
+    if (samples.empty()) return std::nullopt;
+    const double meanSquare = soundLevelSumOfSquares(samples) / double(samples.size());
+    if (!(meanSquare > 0)) return std::nullopt;
+    return 20.0 * std::log10(std::sqrt(meanSquare));
+}
+
+}  // namespace
+
+std::optional<double> SoundLevel::loudDBFS(std::span<const float> samples, double sampleRate) {
+    const std::size_t window = std::max<std::size_t>(1, std::size_t(sampleRate * windowSeconds));
+    if (samples.size() < window) return soundLevelRmsDBFS(samples);
+
+    const std::size_t windows = samples.size() / window;  // a shorter tail is left out
+    std::vector<double> levels;
+    levels.reserve(windows);
+    for (std::size_t i = 0; i < windows; ++i)
+        levels.push_back(std::sqrt(soundLevelSumOfSquares(samples.subspan(i * window, window)) / double(window)));
+    std::sort(levels.begin(), levels.end(), std::greater<>());
+
+    const std::size_t loudest = 3 * windows < 10 ? 1 : (3 * windows) / 10;
+    double sum = 0;
+    for (std::size_t i = 0; i < loudest; ++i) sum += levels[i];
+    const double mean = sum / double(loudest);
+    if (!(mean > 0)) return std::nullopt;
+    return 20.0 * std::log10(mean);
+}
+
+std::optional<double> SoundLevel::peakDBFS(std::span<const float> samples) {
+    double peak = 0;
+    for (float sample : samples) peak = std::max(peak, std::fabs(double(sample)));
+    if (!(peak > 0)) return std::nullopt;
+    return 20.0 * std::log10(peak);
+}
+
+float SoundLevel::gain(std::optional<double> loudDBFS, std::optional<double> peakDBFS) {
+    if (!loudDBFS || !peakDBFS) return 1.0f;
+    const double dB = std::min(targetDBFS - *loudDBFS, peakCeilingDBFS - *peakDBFS);
+    return float(std::pow(10.0, dB / 20.0));
+}
+
+}  // namespace whiskerly

@@ -1,0 +1,365 @@
+#include "Sounds/CatSounds.h"
+
+#include "CatPacks/LogCapture.h"
+#include "Platform/FakeAudioOutput.h"
+#include "Sounds/SoundFixtures.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+
+namespace {
+
+class FakeSuspendTimer final : public CatSounds::Timer {
+public:
+    void start(double s, std::function<void()> a) override {
+        seconds = s;
+        action = std::move(a);
+        active = true;
+    }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+    void fire() {
+        ASSERT_TRUE(active);
+        active = false;
+        action();
+    }
+    double seconds = 0;
+    bool active = false;
+    std::function<void()> action;
+};
+
+std::vector<float> constantSound(std::size_t frames, float value = 0.5f) { return std::vector<float>(frames, value); }
+
+// One full-scale sample at the start of each 50 ms window: quiet by loudness, loud by peak.
+std::vector<float> spikeSound(std::size_t frames) {
+    std::vector<float> samples(frames, 0.0f);
+    for (std::size_t i = 0; i < frames; i += 2400) samples[i] = 1.0f;
+    return samples;
+}
+
+// Frames in a pull whose left sample is not silent.
+int soundingFrames(const std::vector<float>& samples) {
+    int count = 0;
+    for (std::size_t i = 0; i < samples.size(); i += 2) count += samples[i] != 0.0f;
+    return count;
+}
+
+class CatSoundsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto fake = std::make_unique<FakeAudioOutput>();
+        output = fake.get();
+        sounds = std::make_unique<CatSounds>(std::move(fake), ResourceBundle({folder.path()}));
+        sounds->makeTimer = [this] {
+            auto made = std::make_unique<FakeSuspendTimer>();
+            timer = made.get();
+            return made;
+        };
+    }
+
+    void write(const QString& relative, const std::vector<float>& samples, int rate = 48000) {
+        ASSERT_TRUE(writeSoundFile(folder.filePath(relative), samples, rate));
+    }
+    // Delivers the queued completions.
+    static void settle() { QCoreApplication::processEvents(); }
+    // Pulls until the mixer has nothing left to play, then delivers the completions.
+    std::vector<float> pullAll(int frames = 48000) {
+        auto samples = output->pull(frames);
+        settle();
+        return samples;
+    }
+    int count(const LogCapture& log, const QString& text) const {
+        int n = 0;
+        for (const auto& line : log.lines()) n += line.contains(text);
+        return n;
+    }
+
+    QTemporaryDir folder;
+    FakeAudioOutput* output = nullptr;
+    FakeSuspendTimer* timer = nullptr;
+    std::unique_ptr<CatSounds> sounds;
+};
+
+TEST_F(CatSoundsTest, ARandomMeowNeverRepeatsTheLastAndPlaysWhatItPicked) {
+    // Each pool sound has its own length, so what is heard names the pick.
+    const std::map<SoundChoice, std::pair<QString, int>> pool{{SoundChoice::shortMeow, {"short-meow", 1000}},
+                                                              {SoundChoice::meow1, {"meow-1", 2000}},
+                                                              {SoundChoice::meow7, {"meow-7", 3000}},
+                                                              {SoundChoice::littleMeow, {"little-meow", 4000}}};
+    for (const auto& [choice, file] : pool) write(QStringLiteral("Sounds/%1.wav").arg(file.first), constantSound(std::size_t(file.second)));
+    sounds->setVolume(1);
+    std::optional<SoundChoice> previous;
+    std::set<SoundChoice> heard;
+    for (int i = 0; i < 40; ++i) {
+        sounds->play(SoundChoice::randomMeow);
+        ASSERT_TRUE(sounds->lastRandom().has_value());
+        const SoundChoice pick = *sounds->lastRandom();
+        ASSERT_TRUE(pool.contains(pick));
+        EXPECT_NE(previous, pick) << i;
+        EXPECT_EQ(soundingFrames(pullAll()), pool.at(pick).second) << i;
+        previous = pick;
+        heard.insert(pick);
+    }
+    EXPECT_GE(heard.size(), 3u);
+}
+
+TEST_F(CatSoundsTest, TheLaunchPushAndVolumeZeroTouchNothing) {
+    LogCapture log;
+    write("Sounds/meow-1.wav", constantSound(4800));
+    sounds->setChoices(SoundChoices{SoundChoice::meow1, SoundChoice::pop, SoundChoice::tink, SoundChoice::frog,
+                                    SoundChoice::funk});
+    sounds->setVolume(0.7f);
+    EXPECT_EQ(sounds->choices().reminder, SoundChoice::tink);
+    EXPECT_EQ(output->opens, 0) << "storing the settings opens no stream";
+
+    sounds->setVolume(0);
+    sounds->play(SoundChoice::meow1);
+    sounds->play(SoundChoice::randomMeow);
+    EXPECT_EQ(output->opens, 0);
+    EXPECT_EQ(sounds->playing(), 0);
+    EXPECT_EQ(count(log, "gain"), 0) << "a silent play loads nothing";
+
+    sounds->setVolume(-2);
+    EXPECT_EQ(sounds->volume(), 0.0f);
+    sounds->setVolume(3);
+    EXPECT_EQ(sounds->volume(), 1.0f);
+    sounds->setVolume(std::nanf(""));
+    EXPECT_EQ(sounds->volume(), 0.0f);
+}
+
+TEST_F(CatSoundsTest, ASoundAgainRestartsAndTheStreamSuspendsASecondAfterTheLast) {
+    write("Sounds/short-meow.wav", constantSound(4800));
+    sounds->setVolume(1);
+    sounds->play(SoundChoice::shortMeow);
+    EXPECT_EQ(soundingFrames(output->pull(2400)), 2400);
+    sounds->play(SoundChoice::shortMeow);
+    EXPECT_EQ(sounds->playing(), 2);
+    settle();
+    EXPECT_EQ(sounds->playing(), 1) << "the cut sound reported its end";
+    EXPECT_EQ(soundingFrames(pullAll()), 4800) << "the restart plays the whole sound again";
+    EXPECT_EQ(sounds->playing(), 0);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->seconds, 1.0);
+    EXPECT_FALSE(output->suspended);
+
+    // A sound within that second cancels the suspend.
+    sounds->play(SoundChoice::shortMeow);
+    EXPECT_FALSE(timer->isActive());
+    pullAll();
+    EXPECT_EQ(sounds->playing(), 0);
+    timer->fire();
+    EXPECT_TRUE(sounds->isSuspended());
+    EXPECT_EQ(output->suspends, 1);
+    EXPECT_TRUE(output->pull(480).empty()) << "a suspended stream does no work";
+
+    // The next sound resumes the same stream.
+    sounds->play(SoundChoice::shortMeow);
+    EXPECT_EQ(output->resumes, 1);
+    EXPECT_EQ(output->opens, 1);
+    EXPECT_EQ(soundingFrames(pullAll()), 4800);
+}
+
+TEST_F(CatSoundsTest, SoundsPlayLoudnessMatchedAtTheVolumeReadPerChunk) {
+    for (auto sampleFormat : {AudioSampleFormat::float32, AudioSampleFormat::int16}) {
+        SCOPED_TRACE(int(sampleFormat));
+        SetUp();
+        output->format.sampleFormat = sampleFormat;
+        LogCapture log;
+        write("Sounds/short-meow.wav", constantSound(48000));
+        sounds->setVolume(0.5f);
+        sounds->play(SoundChoice::shortMeow);
+        EXPECT_TRUE(log.contains("Sound shortMeow gain -12.0 dB"));
+        const auto first = output->pull(480);
+        ASSERT_EQ(first.size(), 960u) << "stereo";
+        for (float sample : first) ASSERT_NEAR(sample, 0.063, 0.001);
+        sounds->setVolume(0.25f);
+        for (float sample : output->pull(480)) ASSERT_NEAR(sample, 0.0315, 0.001);
+    }
+}
+
+TEST_F(CatSoundsTest, DifferentSoundsOverlapAndTheSumIsClamped) {
+    write("Sounds/short-meow.wav", constantSound(9600));
+    write("Sounds/meow-1.wav", spikeSound(9600));  // raised until its peak is at -1 dBFS
+    write("Sounds/meow-7.wav", spikeSound(9600));
+    const float spike = std::pow(10.0f, -1.0f / 20);
+    const float steady = std::pow(10.0f, -18.0f / 20);
+    struct Case {
+        const char* rule;
+        float volume;
+        SoundChoice first, second;
+        float atSpike, between;
+    };
+    const Case cases[] = {
+        {"two sounds add up", 0.5f, SoundChoice::shortMeow, SoundChoice::meow1, 0.5f * (steady + spike), 0.5f * steady},
+        {"a sum past full scale is clamped", 1, SoundChoice::shortMeow, SoundChoice::meow1, 1, steady},
+        {"two peaks together are clamped", 1, SoundChoice::meow1, SoundChoice::meow7, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        sounds->setVolume(c.volume);
+        sounds->play(c.first);
+        sounds->play(c.second);
+        const auto samples = output->pull(2400);
+        EXPECT_NEAR(samples[0], c.atSpike, 0.002);
+        EXPECT_NEAR(samples[1], c.atSpike, 0.002) << "right channel";
+        EXPECT_NEAR(samples[2], c.between, 0.002);
+        pullAll();
+    }
+}
+
+TEST_F(CatSoundsTest, AnUnreadableSoundIsReadOnceAndLoggedEachTime) {
+    LogCapture log;
+    ASSERT_TRUE(writeBytes(folder.filePath("Sounds/meow-1.wav"), "not a sound"));
+    write("Sounds/meow-7.wav", constantSound(4800));
+    sounds->setVolume(1);
+
+    sounds->play(SoundChoice::meow1);
+    EXPECT_EQ(count(log, "Sound not readable: meow1"), 1);
+    // Mended on disk, it is still not read again in this process.
+    write("Sounds/meow-1.wav", constantSound(4800));
+    sounds->play(SoundChoice::meow1);
+    sounds->play(SoundChoice::meow1);
+    EXPECT_EQ(count(log, "Sound not readable: meow1"), 3);
+    EXPECT_EQ(count(log, "Sound meow1 gain"), 0);
+    EXPECT_EQ(sounds->playing(), 0);
+
+    // A missing file is unreadable too.
+    sounds->play(SoundChoice::cuteMeow);
+    EXPECT_EQ(count(log, "Sound not readable: cuteMeow"), 1);
+
+    sounds->play(SoundChoice::meow7);
+    EXPECT_EQ(sounds->playing(), 1);
+    EXPECT_EQ(soundingFrames(pullAll()), 4800);
+}
+
+TEST_F(CatSoundsTest, FilesAreFoundInTheirFoldersAndPoofFallsBackToPop) {
+    LogCapture log;
+    sounds->setVolume(1);
+    write("Sounds/System/Pop.wav", constantSound(1000));
+    write("Sounds/System/Submarine.wav", constantSound(1500));
+    write("Sounds/chirrup.wav", constantSound(2000));
+    write("Resources/Sounds/chirrup.wav", constantSound(2500));  // the bundle's own resource folder comes first
+    struct Case {
+        const char* rule;
+        SoundChoice choice;
+        int frames;
+    };
+    const Case cases[] = {
+        {"no poof file: poof plays Pop", SoundChoice::poof, 1000},
+        {"a system sound by its name", SoundChoice::submarine, 1500},
+        {"a cat sound as WAV, Resources/Sounds before Sounds", SoundChoice::chirrup, 2500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        sounds->play(c.choice);
+        EXPECT_EQ(soundingFrames(pullAll()), c.frames);
+    }
+    EXPECT_TRUE(log.contains("Sound poof gain"));
+    EXPECT_FALSE(log.contains("not readable"));
+}
+
+TEST_F(CatSoundsTest, WithoutADeviceNothingPlaysUntilOneExists) {
+    LogCapture log;
+    write("Sounds/short-meow.wav", constantSound(4800));
+    sounds->setVolume(1);
+    output->hasDevice = false;
+    sounds->play(SoundChoice::shortMeow);
+    EXPECT_TRUE(log.contains("Audio engine didn't start: no audio output device"));
+    EXPECT_EQ(sounds->playing(), 0);
+
+    output->hasDevice = true;
+    sounds->play(SoundChoice::shortMeow);
+    EXPECT_EQ(output->opens, 2);
+    EXPECT_EQ(soundingFrames(pullAll()), 4800);
+    EXPECT_EQ(sounds->playing(), 0);
+}
+
+TEST_F(CatSoundsTest, AStreamThatFailsOrLosesItsDeviceIsOpenedAgain) {
+    LogCapture log;
+    write("Sounds/long-meow.wav", constantSound(48000));
+    sounds->setVolume(1);
+
+    // An error right at the start.
+    output->startError = QStringLiteral("OpenError");
+    sounds->play(SoundChoice::longMeow);
+    EXPECT_TRUE(log.contains("Audio engine didn't start: OpenError"));
+    EXPECT_FALSE(output->isOpen());
+    EXPECT_EQ(sounds->playing(), 0);
+    output->startError.reset();
+
+    // The device vanishes mid-sound: silence, a log line, and the sound counts as ended.
+    sounds->play(SoundChoice::longMeow);
+    output->pull(480);
+    output->fail(QStringLiteral("IOError"));
+    settle();
+    EXPECT_TRUE(log.contains("Audio engine didn't start: IOError"));
+    EXPECT_EQ(sounds->playing(), 0);
+    sounds->play(SoundChoice::longMeow);
+    EXPECT_EQ(output->opens, 3);
+    EXPECT_EQ(soundingFrames(output->pull(480)), 480);
+
+    // A change of outputs leaves a playing stream alone, and drops a quiet one.
+    output->changeOutputs();
+    EXPECT_TRUE(output->isOpen());
+    pullAll();
+    timer->fire();
+    ASSERT_TRUE(output->suspended);
+    output->changeOutputs();
+    EXPECT_FALSE(output->isOpen());
+    sounds->play(SoundChoice::longMeow);
+    EXPECT_EQ(output->opens, 4) << "the next sound opens the new default";
+    EXPECT_EQ(soundingFrames(output->pull(480)), 480);
+
+    // A rested stream that cannot go on is replaced by a fresh one for the same sound.
+    pullAll();
+    timer->fire();
+    output->resumeError = QStringLiteral("OpenError");
+    sounds->play(SoundChoice::longMeow);
+    EXPECT_EQ(count(log, "Audio engine didn't start: OpenError"), 2);
+    EXPECT_EQ(output->opens, 5);
+    EXPECT_EQ(soundingFrames(output->pull(480)), 480);
+}
+
+TEST_F(CatSoundsTest, AFailureReportedWhileStartingLeavesNothingHalfOpen) {
+    LogCapture log;
+    write("Sounds/short-meow.wav", constantSound(4800));
+    sounds->setVolume(1);
+    output->startError = QStringLiteral("FatalError");
+    output->failsInsideStart = true;
+    sounds->play(SoundChoice::shortMeow);
+    settle();
+    EXPECT_TRUE(log.contains("Audio engine didn't start: FatalError"));
+    EXPECT_FALSE(output->isOpen());
+    EXPECT_EQ(sounds->playing(), 0);
+
+    output->startError.reset();
+    sounds->play(SoundChoice::shortMeow);
+    EXPECT_EQ(soundingFrames(pullAll()), 4800);
+}
+
+TEST_F(CatSoundsTest, APreviewWhileMutedIsHeardAndLeavesTheVolumeAlone) {
+    write("Sounds/short-meow.wav", constantSound(4800));
+    sounds->setVolume(0);
+    sounds->preview(SoundChoice::shortMeow, 0.5f);
+    EXPECT_EQ(sounds->volume(), 0.0f);
+    const auto heard = output->pull(480);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_NEAR(heard[0], 0.063, 0.001);
+    pullAll();
+
+    sounds->play(SoundChoice::shortMeow);
+    EXPECT_EQ(sounds->playing(), 0);
+    EXPECT_EQ(soundingFrames(output->pull(4800)), 0) << "the mute holds after the preview";
+
+    sounds->preview(SoundChoice::shortMeow, 0);
+    EXPECT_EQ(sounds->playing(), 0) << "a preview at level 0 is silent";
+}
+
+}  // namespace
