@@ -23,7 +23,8 @@ public:
     // skip-pager states. Window managers drop them when a window is withdrawn (every hide
     // withdraws), so this runs before every show.
     virtual void prepareToMap(WId window, WorkspaceMode mode) = 0;
-    // On a mapped window: asks the window manager for the new mode.
+    // On a mapped window: asks the window manager for the mode and the skip and above states
+    // (also to repair states a window manager dropped).
     virtual void changeWorkspaceMode(WId window, WorkspaceMode mode) = 0;
     // Whether the window shows on the workspace the user is on now; read afresh each time.
     // True on every workspace, without a window manager that keeps workspaces, and when the

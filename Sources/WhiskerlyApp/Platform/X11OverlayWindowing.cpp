@@ -168,6 +168,8 @@ void X11OverlayWindowing::changeWorkspaceMode(WId window, WorkspaceMode mode) {
                            atom("_NET_WM_STATE_STICKY"), 0, x11SourceApplication, 0});
     sendToRoot(id, state, {x11StateAdd, atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER"),
                            x11SourceApplication, 0});
+    // Overlay windows always stay on top; Qt says so only before a map.
+    sendToRoot(id, state, {x11StateAdd, atom("_NET_WM_STATE_ABOVE"), 0, x11SourceApplication, 0});
     const uint32_t desktop = mode == WorkspaceMode::allWorkspaces ? x11AllDesktops : currentDesktop();
     sendToRoot(id, atom("_NET_WM_DESKTOP"), {desktop, x11SourceApplication, 0, 0, 0});
     xcb_flush(connection_);
