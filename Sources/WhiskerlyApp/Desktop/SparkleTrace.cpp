@@ -106,8 +106,11 @@ void SparkleTrace::tick() {
         finish();
         return;
     }
-    const double t = (clock_.now() - start_) / fadeSeconds;
-    if (!(t < 1)) {
+    // Dates far from their reference carry a little rounding: a tick within a microsecond of
+    // the end is the end.
+    const double elapsed = clock_.now() - start_;
+    const double t = elapsed / fadeSeconds;
+    if (!(elapsed < fadeSeconds - 1e-6)) {
         finish();
         return;
     }
