@@ -1,9 +1,11 @@
 // Shows an overlay cat window over a plain window on a real X server and answers commands on
 // standard input, one a line; the overlay window tests drive it (they run offscreen themselves).
-//   hide | show | mode all | mode current | alpha <0..1> | ondesktop | button1 | quit
+//   hide | show | mode all | mode current | alpha <0..1> | ondesktop | button1 | sparkle | quit
 // It prints "ready <below id> <cat id>" once both windows are exposed, "click below|cat <x> <y>"
 // for every press, and an answer line per question.
 #include "Desktop/OverlayWindow.h"
+#include "Desktop/SparkleTrace.h"
+#include "Platform/ResourceBundle.h"
 #include "Platform/X11OverlayWindowing.h"
 
 #include <QApplication>
@@ -65,6 +67,11 @@ int main(int argc, char** argv) {
     cat.setInputRegion(QRegion(square));
     cat.show();
 
+    const auto bundle = whiskerly::ResourceBundle::locate();
+    whiskerly::SteadyClock clock;
+    whiskerly::SparkleTrace sparkles(windowing.get(), clock,
+                                     bundle ? bundle->path(QStringLiteral("Symbols/sparkle.svg")) : QString());
+
     QTimer ready;
     ready.setInterval(50);
     QObject::connect(&ready, &QTimer::timeout, [&] {
@@ -110,6 +117,9 @@ int main(int argc, char** argv) {
             probeSay(QStringLiteral("ondesktop %1").arg(cat.isOnActiveDesktop() ? 1 : 0));
         } else if (command == u"button1") {
             probeSay(QStringLiteral("button1 %1").arg(windowing->pointerButton1Down() ? 1 : 0));
+        } else if (command == u"sparkle") {
+            sparkles.play(cat.geometry(), cat);
+            probeSay(QStringLiteral("sparkle %1").arg(sparkles.window() ? sparkles.window()->winId() : 0));
         } else if (command == u"quit") {
             app.quit();
         }

@@ -35,16 +35,28 @@ public:
 
     // Empty when the desktop runs; else what went wrong.
     QString start(Parts parts) {
-        display_ = 41;
-        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display_)) ||
-               QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display_)))
-            ++display_;
+        // Tests run in parallel: a server that finds its display taken exits, and the next is tried.
+        bool up = false;
+        for (display_ = 41; display_ < 140 && !up; ++display_) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display_)) ||
+                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display_)))
+                continue;
+            if (!launch(QStringLiteral("Xvfb"), {displayName(), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                 QStringLiteral("-screen"), QStringLiteral("0"),
+                                                 QStringLiteral("640x480x24")}))
+                return QStringLiteral("Xvfb did not start");
+            QProcess* server = processes_.back().get();
+            waitUntil([&] {
+                return server->state() == QProcess::NotRunning ||
+                       QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display_));
+            });
+            spin(50);
+            up = server->state() == QProcess::Running;
+            if (!up) processes_.pop_back();
+        }
+        if (!up) return QStringLiteral("Xvfb did not come up");
+        --display_;
         const QString name = displayName();
-        if (!launch(QStringLiteral("Xvfb"), {name, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                             QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")}))
-            return QStringLiteral("Xvfb did not start");
-        if (!waitUntil([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display_)); }))
-            return QStringLiteral("Xvfb did not come up");
         connection_ = xcb_connect(name.toUtf8().constData(), nullptr);
         if (xcb_connection_has_error(connection_)) return QStringLiteral("cannot connect to Xvfb");
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
