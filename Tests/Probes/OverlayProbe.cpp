@@ -1,6 +1,6 @@
 // Shows an overlay cat window over a plain window on a real X server and answers commands on
 // standard input, one a line; the overlay window tests drive it (they run offscreen themselves).
-//   hide | show | mode all | mode current | alpha <0..1> | ondesktop | button1 | sparkle | quit
+//   hide | show | mode all | mode current | alpha <0..1> | ondesktop | button1 | sparkle | effect | quit
 // It prints "ready <below id> <cat id>" once both windows are exposed, "click below|cat <x> <y>"
 // for every press, and an answer line per question.
 #include "Desktop/OverlayWindow.h"
@@ -120,6 +120,21 @@ int main(int argc, char** argv) {
         } else if (command == u"sparkle") {
             sparkles.play(cat.geometry(), cat);
             probeSay(QStringLiteral("sparkle %1").arg(sparkles.window() ? sparkles.window()->winId() : 0));
+        } else if (command == u"effect") {
+            // A click-through effect over the cat that stays until the probe ends.
+            auto* effect = new whiskerly::OverlayWindow(whiskerly::OverlayRole::effect, windowing.get());
+            effect->setAttribute(Qt::WA_DeleteOnClose);
+            effect->stackAbove(&cat);
+            effect->setGeometry(cat.geometry());
+            effect->setContent(new ProbeSurface(QStringLiteral("effect"), QRect(30, 30, 40, 40)));
+            effect->show();
+            auto* exposed = new QTimer(effect);
+            QObject::connect(exposed, &QTimer::timeout, [effect, exposed] {
+                if (!effect->windowHandle()->isExposed()) return;
+                exposed->deleteLater();
+                probeSay(QStringLiteral("effect %1").arg(effect->winId()));
+            });
+            exposed->start(20);
         } else if (command == u"quit") {
             app.quit();
         }

@@ -163,11 +163,13 @@ void OverlayWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void OverlayWindow::syncInputShape() {
-    // Effects are click-through by their flag; only the cat shapes its input.
-    if (role_ != OverlayRole::cat || !windowing_ || !testAttribute(Qt::WA_WState_Created)) return;
+    if (!windowing_ || !testAttribute(Qt::WA_WState_Created)) return;
     const WId window = internalWinId();
     if (!window) return;
-    const QRegion region = alpha_ > 0 ? overlayToDevicePixels(inputRegion(), devicePixelRatioF()) : QRegion();
+    // Effects are click-through by their flag, which Qt turns into an empty input shape; it is
+    // said again here so that a window manager's frame around them lets clicks through too.
+    const bool takesInput = role_ == OverlayRole::cat && alpha_ > 0;
+    const QRegion region = takesInput ? overlayToDevicePixels(inputRegion(), devicePixelRatioF()) : QRegion();
     if (sent_ && *sent_ == region) return;
     sent_ = region;
     windowing_->setInputRegion(window, region);

@@ -144,7 +144,9 @@ TEST(OverlayWindow, EffectsTakeTheCatsWorkspacesAndShapeNothing) {
     bool puffPrepared = false;
     for (const auto& record : windowing.calls) {
         if (record.window != puff.winId()) continue;
-        EXPECT_NE(record.call, Call::setInputRegion) << "click-through by its flag";
+        if (record.call == Call::setInputRegion) {
+            EXPECT_TRUE(record.region.isEmpty()) << "never takes clicks";
+        }
         if (record.call == Call::prepareToMap) {
             puffPrepared = true;
             EXPECT_EQ(record.mode, WorkspaceMode::currentWorkspace);

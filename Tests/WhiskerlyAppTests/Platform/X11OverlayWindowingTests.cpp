@@ -4,6 +4,7 @@
 #include "Platform/X11Desktop.h"
 
 #include <QProcess>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 
@@ -93,6 +94,31 @@ bool boundingShaped(const X11Desktop& desktop, quint64 window) {
     const bool shaped = extents && extents->bounding_shaped;
     free(extents);
     return shaped;
+}
+
+// The root's child that holds a window (its window manager frame, or itself), and the root's
+// children from the bottom of the stack to the top.
+quint64 topLevelOf(const X11Desktop& desktop, quint64 window) {
+    xcb_window_t current = xcb_window_t(window);
+    for (int depth = 0; depth < 8; ++depth) {
+        auto* tree = xcb_query_tree_reply(desktop.connection(), xcb_query_tree(desktop.connection(), current), nullptr);
+        if (!tree) return 0;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == desktop.root() || parent == XCB_WINDOW_NONE) return current;
+        current = parent;
+    }
+    return 0;
+}
+
+std::vector<quint64> stackingOrder(const X11Desktop& desktop) {
+    std::vector<quint64> order;
+    auto* tree = xcb_query_tree_reply(desktop.connection(), xcb_query_tree(desktop.connection(), desktop.root()), nullptr);
+    if (!tree) return order;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    order.assign(children, children + xcb_query_tree_children_length(tree));
+    free(tree);
+    return order;
 }
 
 QString clickOn(OverlayProbe& probe, const X11Desktop& desktop, quint64 window, int x, int y) {
@@ -196,6 +222,20 @@ TEST(X11OverlayWindowing, ClearPixelsPassClicksToTheWindowBelow) {
     spin(200);
     EXPECT_TRUE(clickOn(probe, desktop, probe.cat, 5, 5).startsWith(u"click below")) << "after a hide and show";
     EXPECT_EQ(clickOn(probe, desktop, probe.cat, 50, 50), QStringLiteral("click cat 50 50"));
+
+    // An effect over the cat: raised above it, and clicks go through it to the cat.
+    const quint64 effect = probe.ask(QStringLiteral("effect"), QStringLiteral("effect ")).section(u' ', 1).toULongLong();
+    ASSERT_NE(effect, 0u);
+    spin(200);
+    const auto order = stackingOrder(desktop);
+    const auto catAt = std::find(order.begin(), order.end(), topLevelOf(desktop, probe.cat));
+    const auto effectAt = std::find(order.begin(), order.end(), topLevelOf(desktop, effect));
+    ASSERT_NE(catAt, order.end());
+    ASSERT_NE(effectAt, order.end());
+    EXPECT_GT(effectAt, catAt) << "one level above the cat";
+    EXPECT_EQ(clickOn(probe, desktop, effect, 50, 50), QStringLiteral("click cat 50 50"))
+        << "the effect's drawn square lets the click through";
+    EXPECT_TRUE(clickOn(probe, desktop, effect, 5, 5).startsWith(u"click below"));
 
     // The drag watchdog's question.
     desktop.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300"),
