@@ -16,6 +16,10 @@ TEST(X11DisplaySleep, WithoutAConnectionItIsUnavailableAndDoesNotPoll) {
     EXPECT_FALSE(sleep.isAvailable());
     EXPECT_FALSE(sleep.isAsleep());
     EXPECT_FALSE(sleep.isPolling());
+    // The tests run on the offscreen platform: no X connection of Qt's.
+    std::unique_ptr<X11DisplaySleep> fromQt(X11DisplaySleep::fromQt());
+    EXPECT_FALSE(fromQt->isAvailable());
+    EXPECT_FALSE(fromQt->isPolling());
 }
 
 TEST(X11DisplaySleep, ReadsTheScreenSaverOfARealServer) {

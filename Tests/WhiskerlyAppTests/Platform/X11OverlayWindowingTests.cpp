@@ -272,4 +272,9 @@ TEST(X11OverlayWindowing, WithoutWindowManagerOrCompositorTheWindowIsCutOut) {
     EXPECT_FALSE(desktop.windowProperty(probe.cat, "_NET_WM_STATE").contains(u"_NET_WM_STATE_STICKY"));
 }
 
+TEST(X11OverlayWindowing, OffX11ThereIsNoWindowLayer) {
+    // The tests run on the offscreen platform.
+    EXPECT_EQ(X11OverlayWindowing::fromQt(), nullptr);
+}
+
 }  // namespace
