@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
             effect->stackAbove(&cat);
             effect->setGeometry(cat.geometry());
             effect->setContent(new ProbeSurface(QStringLiteral("effect"), QRect(30, 30, 40, 40)));
+            effect->setDrawnRegion(QRegion(30, 30, 40, 40));
             effect->show();
             auto* exposed = new QTimer(effect);
             QObject::connect(exposed, &QTimer::timeout, [effect, exposed] {

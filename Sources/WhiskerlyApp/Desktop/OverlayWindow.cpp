@@ -89,6 +89,16 @@ void OverlayWindow::setInputRegion(const QRegion& region) {
 
 QRegion OverlayWindow::inputRegion() const { return inputRegion_.value_or(QRegion(rect())); }
 
+void OverlayWindow::setDrawnRegion(const QRegion& region) {
+    drawnRegion_ = region;
+    syncInputShape();
+}
+
+QRegion OverlayWindow::drawnRegion() const {
+    if (drawnRegion_) return *drawnRegion_;
+    return role_ == OverlayRole::cat ? inputRegion() : QRegion(rect());
+}
+
 void OverlayWindow::stackAbove(OverlayWindow* base) {
     if (base_) std::erase(base_->above_, QPointer<OverlayWindow>(this));
     base_ = base;
@@ -131,6 +141,7 @@ bool OverlayWindow::event(QEvent* event) {
     if (event->type() == QEvent::WinIdChange) {
         // A new native window has no shape yet.
         sent_.reset();
+        sentDrawn_.reset();
         syncInputShape();
         watchNativeWindow();
     }
@@ -151,6 +162,7 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
         reassertWhenExposed_ = false;
         if (windowing_) windowing_->changeWorkspaceMode(internalWinId(), mode_);
         sent_.reset();
+        sentDrawn_.reset();
         syncInputShape();
     }
     return QWidget::eventFilter(watched, event);
@@ -159,7 +171,7 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event) {
 void OverlayWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (content_) content_->setGeometry(rect());
-    if (!inputRegion_) syncInputShape();
+    if (!inputRegion_ || !drawnRegion_) syncInputShape();
 }
 
 void OverlayWindow::syncInputShape() {
@@ -168,11 +180,14 @@ void OverlayWindow::syncInputShape() {
     if (!window) return;
     // Effects are click-through by their flag, which Qt turns into an empty input shape; it is
     // said again here so that a window manager's frame around them lets clicks through too.
+    const double ratio = devicePixelRatioF();
     const bool takesInput = role_ == OverlayRole::cat && alpha_ > 0;
-    const QRegion region = takesInput ? overlayToDevicePixels(inputRegion(), devicePixelRatioF()) : QRegion();
-    if (sent_ && *sent_ == region) return;
+    const QRegion region = takesInput ? overlayToDevicePixels(inputRegion(), ratio) : QRegion();
+    const QRegion drawn = alpha_ > 0 ? overlayToDevicePixels(drawnRegion(), ratio) : QRegion();
+    if (sent_ && *sent_ == region && sentDrawn_ == drawn) return;
     sent_ = region;
-    windowing_->setInputRegion(window, region);
+    sentDrawn_ = drawn;
+    windowing_->setInputRegion(window, region, drawn);
 }
 
 }  // namespace whiskerly

@@ -48,6 +48,10 @@ public:
     // The cat's sprite view sets it from its drawn pixels.
     void setInputRegion(const QRegion& region);
     QRegion inputRegion() const;
+    // The pixels that show anything, for a window system that cannot show clear pixels as
+    // clear: the input region for the cat, the whole window for effects until set.
+    void setDrawnRegion(const QRegion& region);
+    QRegion drawnRegion() const;
     // What was last handed to the window layer, in device pixels (tests, logs).
     const std::optional<QRegion>& sentInputRegion() const { return sent_; }
 
@@ -75,7 +79,9 @@ private:
     WorkspaceMode mode_ = WorkspaceMode::allWorkspaces;
     double alpha_ = 1;
     std::optional<QRegion> inputRegion_;
+    std::optional<QRegion> drawnRegion_;
     std::optional<QRegion> sent_;
+    std::optional<QRegion> sentDrawn_;
     QPointer<QWindow> watchedWindow_;
     bool reassertWhenExposed_ = false;
     QPointer<OverlayWindow> base_;

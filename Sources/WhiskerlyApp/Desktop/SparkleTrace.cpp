@@ -94,6 +94,9 @@ void SparkleTrace::play(const QRect& over, OverlayWindow& cat) {
     window->stackAbove(&cat);
     window->setGeometry(over);
     window->setContent(new SparkleStarsView(*this, *window));
+    QRegion drawn;
+    for (const QRectF& star : starRects(over.size())) drawn += star.toAlignedRect();
+    window->setDrawnRegion(drawn);
     window->show();
     window_ = window;
     start_ = clock_.now();

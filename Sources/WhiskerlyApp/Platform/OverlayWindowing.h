@@ -31,8 +31,9 @@ public:
     // window's workspace cannot be read.
     virtual bool isOnActiveDesktop(WId window) = 0;
     // The pixels that take clicks, in device pixels of the window; clicks elsewhere reach the
-    // window below. Empty takes no clicks at all.
-    virtual void setInputRegion(WId window, const QRegion& devicePixels) = 0;
+    // window below. Empty takes no clicks at all. `drawn` holds the pixels that show anything:
+    // where clear pixels cannot be seen through (no compositing), only those are shown.
+    virtual void setInputRegion(WId window, const QRegion& input, const QRegion& drawn) = 0;
     // Whether the pointer's first button is held down now, anywhere on the screen.
     virtual bool pointerButton1Down() = 0;
 };

@@ -194,7 +194,19 @@ bool X11OverlayWindowing::isOnActiveDesktop(WId window) {
     return *desktop == *current;
 }
 
-void X11OverlayWindowing::setInputRegion(WId window, const QRegion& devicePixels) {
+namespace {
+
+std::vector<xcb_rectangle_t> x11Rectangles(const QRegion& region) {
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(size_t(region.rectCount()));
+    for (const QRect& rect : region)
+        rectangles.push_back({int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()), uint16_t(rect.height())});
+    return rectangles;
+}
+
+}  // namespace
+
+void X11OverlayWindowing::setInputRegion(WId window, const QRegion& input, const QRegion& drawn) {
     if (!window) return;
     if (!hasInputShapes()) {
         if (!noShapeLogged_)
@@ -203,15 +215,13 @@ void X11OverlayWindowing::setInputRegion(WId window, const QRegion& devicePixels
         return;
     }
     const auto id = uint32_t(window);
-    std::vector<xcb_rectangle_t> rectangles;
-    rectangles.reserve(size_t(devicePixels.rectCount()));
-    for (const QRect& rect : devicePixels)
-        rectangles.push_back({int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()), uint16_t(rect.height())});
+    const std::vector<xcb_rectangle_t> inputRectangles = x11Rectangles(input);
     xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
-                         uint32_t(rectangles.size()), rectangles.data());
+                         uint32_t(inputRectangles.size()), inputRectangles.data());
     if (!hasCompositingManager()) {
+        const std::vector<xcb_rectangle_t> drawnRectangles = x11Rectangles(drawn);
         xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, id, 0,
-                             0, uint32_t(rectangles.size()), rectangles.data());
+                             0, uint32_t(drawnRectangles.size()), drawnRectangles.data());
         boundingCut_.insert(id);
     } else if (boundingCut_.remove(id)) {
         // A compositor came: translucency works again, so the whole square is drawn.

@@ -28,7 +28,7 @@ public:
     void prepareToMap(WId window, WorkspaceMode mode) override;
     void changeWorkspaceMode(WId window, WorkspaceMode mode) override;
     bool isOnActiveDesktop(WId window) override;
-    void setInputRegion(WId window, const QRegion& devicePixels) override;
+    void setInputRegion(WId window, const QRegion& input, const QRegion& drawn) override;
     bool pointerButton1Down() override;
 
     // A window manager that follows EWMH runs (its check window names itself).

@@ -102,6 +102,7 @@ TEST(OverlayWindow, InputShapeIsTheDrawnPixelsAndNothingAtAlphaZero) {
     ASSERT_TRUE(h.windowing.lastRegion().has_value());
     EXPECT_EQ(*h.windowing.lastRegion(), QRegion(80, 80, 40, 20));
     EXPECT_EQ(h.windowing.lastRegion(), h.window.sentInputRegion());
+    EXPECT_EQ(h.windowing.lastDrawn(), h.windowing.lastRegion()) << "the cat shows what takes clicks";
 
     h.node->position = {20, 30};
     h.view->advanceFrame();
@@ -115,6 +116,7 @@ TEST(OverlayWindow, InputShapeIsTheDrawnPixelsAndNothingAtAlphaZero) {
     EXPECT_EQ(h.view->opacity(), 0) << "alpha is the view's painter opacity";
     EXPECT_EQ(h.window.windowOpacity(), 1) << "never the window system's opacity";
     EXPECT_TRUE(h.windowing.lastRegion()->isEmpty()) << "an invisible cat takes no clicks";
+    EXPECT_TRUE(h.windowing.lastDrawn()->isEmpty());
     h.window.setAlpha(1);
     EXPECT_EQ(*h.windowing.lastRegion(), QRegion(50, 50, 40, 20));
     EXPECT_TRUE(h.window.mask().isEmpty()) << "a widget mask would clip the translucency";
@@ -146,6 +148,7 @@ TEST(OverlayWindow, EffectsTakeTheCatsWorkspacesAndShapeNothing) {
         if (record.window != puff.winId()) continue;
         if (record.call == Call::setInputRegion) {
             EXPECT_TRUE(record.region.isEmpty()) << "never takes clicks";
+            EXPECT_EQ(record.drawn, QRegion(0, 0, 50, 50)) << "shows all of itself until told otherwise";
         }
         if (record.call == Call::prepareToMap) {
             puffPrepared = true;

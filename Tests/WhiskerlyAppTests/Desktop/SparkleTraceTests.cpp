@@ -84,6 +84,9 @@ TEST(SparkleTrace, FadesOutInAFewTenthsThenLeaves) {
     EXPECT_EQ(shown->geometry(), QRect(100, 100, 140, 140));
     EXPECT_TRUE(shown->windowFlags().testFlag(Qt::WindowTransparentForInput)) << "never takes clicks";
     EXPECT_EQ(shown->workspaceMode(), WorkspaceMode::currentWorkspace) << "lives where the cat does";
+    QRegion stars;
+    for (const QRectF& star : SparkleTrace::starRects(QSizeF(140, 140))) stars += star.toAlignedRect();
+    EXPECT_EQ(shown->drawnRegion(), stars) << "without compositing only the stars show";
     ASSERT_NE(h.timers.at(0), nullptr);
     EXPECT_TRUE(h.timers.at(0)->repeats);
     EXPECT_NEAR(h.timers.at(0)->interval, 1.0 / 30, 1e-9);

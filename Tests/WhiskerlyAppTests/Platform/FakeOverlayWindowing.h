@@ -16,6 +16,7 @@ public:
         WId window;
         WorkspaceMode mode = WorkspaceMode::allWorkspaces;
         QRegion region;
+        QRegion drawn;
     };
     std::vector<Record> calls;
     bool onActiveDesktop = true;
@@ -25,15 +26,15 @@ public:
     std::function<bool(WId)> isVisibleNow;
 
     void prepareToMap(WId window, WorkspaceMode mode) override {
-        calls.push_back({Call::prepareToMap, window, mode, {}});
+        calls.push_back({Call::prepareToMap, window, mode, {}, {}});
         if (isVisibleNow) preparedWhileVisible.push_back(isVisibleNow(window));
     }
     void changeWorkspaceMode(WId window, WorkspaceMode mode) override {
-        calls.push_back({Call::changeWorkspaceMode, window, mode, {}});
+        calls.push_back({Call::changeWorkspaceMode, window, mode, {}, {}});
     }
     bool isOnActiveDesktop(WId) override { return onActiveDesktop; }
-    void setInputRegion(WId window, const QRegion& devicePixels) override {
-        calls.push_back({Call::setInputRegion, window, WorkspaceMode::allWorkspaces, devicePixels});
+    void setInputRegion(WId window, const QRegion& input, const QRegion& drawn) override {
+        calls.push_back({Call::setInputRegion, window, WorkspaceMode::allWorkspaces, input, drawn});
     }
     bool pointerButton1Down() override { return button1; }
 
@@ -47,6 +48,11 @@ public:
         const auto regions = of(Call::setInputRegion);
         if (regions.empty()) return std::nullopt;
         return regions.back().region;
+    }
+    std::optional<QRegion> lastDrawn() const {
+        const auto regions = of(Call::setInputRegion);
+        if (regions.empty()) return std::nullopt;
+        return regions.back().drawn;
     }
 };
 

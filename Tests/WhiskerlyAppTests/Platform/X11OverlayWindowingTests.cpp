@@ -88,6 +88,19 @@ quint64 desktopOf(const X11Desktop& desktop, quint64 window) {
     return value.isEmpty() ? quint64(-1) : value.toULongLong();
 }
 
+QRegion boundingShape(const X11Desktop& desktop, quint64 window) {
+    auto* reply = xcb_shape_get_rectangles_reply(
+        desktop.connection(),
+        xcb_shape_get_rectangles(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_BOUNDING), nullptr);
+    QRegion region;
+    if (!reply) return region;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
+        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    free(reply);
+    return region;
+}
+
 bool boundingShaped(const X11Desktop& desktop, quint64 window) {
     auto* extents = xcb_shape_query_extents_reply(
         desktop.connection(), xcb_shape_query_extents(desktop.connection(), xcb_window_t(window)), nullptr);
@@ -263,6 +276,11 @@ TEST(X11OverlayWindowing, WithoutWindowManagerOrCompositorTheWindowIsCutOut) {
         << "without workspaces the cat is always on the active one";
 
     EXPECT_TRUE(boundingShaped(desktop, probe.cat)) << "no compositor: the clear pixels are cut away";
+    EXPECT_EQ(boundingShape(desktop, probe.cat), QRegion(40, 40, 20, 20));
+    const quint64 effect = probe.ask(QStringLiteral("effect"), QStringLiteral("effect ")).section(u' ', 1).toULongLong();
+    ASSERT_NE(effect, 0u);
+    EXPECT_EQ(boundingShape(desktop, effect), QRegion(30, 30, 40, 40)) << "an effect shows its drawing, not a square";
+    EXPECT_EQ(clickOn(probe, desktop, effect, 50, 50), QStringLiteral("click cat 50 50"));
     EXPECT_TRUE(clickOn(probe, desktop, probe.cat, 5, 5).startsWith(u"click below"));
     EXPECT_EQ(clickOn(probe, desktop, probe.cat, 50, 50), QStringLiteral("click cat 50 50"));
 
