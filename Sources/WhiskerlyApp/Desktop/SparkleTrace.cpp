@@ -3,6 +3,7 @@
 #include "Desktop/OverlayWindow.h"
 #include "Platform/Log.h"
 
+#include <QBitmap>
 #include <QEasingCurve>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -74,6 +75,17 @@ std::array<QRectF, 3> SparkleTrace::starRects(QSizeF size) {
     return rects;
 }
 
+QRegion SparkleTrace::drawnRegion(QSize size) const {
+    QRegion drawn;
+    for (const QRectF& rect : starRects(QSizeF(size))) {
+        const QRect aligned = rect.toAlignedRect();
+        const QImage star = starImage(std::max(1, aligned.width()));
+        drawn += QRegion(QBitmap::fromImage(star.createAlphaMask(Qt::ThresholdAlphaDither)))
+                     .translated(aligned.topLeft());
+    }
+    return drawn;
+}
+
 QImage SparkleTrace::starImage(int side) const {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -94,9 +106,7 @@ void SparkleTrace::play(const QRect& over, OverlayWindow& cat) {
     window->stackAbove(&cat);
     window->setGeometry(over);
     window->setContent(new SparkleStarsView(*this, *window));
-    QRegion drawn;
-    for (const QRectF& star : starRects(over.size())) drawn += star.toAlignedRect();
-    window->setDrawnRegion(drawn);
+    window->setDrawnRegion(drawnRegion(over.size()));
     window->show();
     window_ = window;
     start_ = clock_.now();

@@ -57,6 +57,9 @@ public:
     static std::array<QRectF, 3> starRects(QSizeF size);
     // The star in gold, `side` device pixels square.
     QImage starImage(int side) const;
+    // The stars' own pixels in a window of this size, for window systems that cannot show
+    // clear pixels as clear.
+    QRegion drawnRegion(QSize size) const;
 
 private:
     void tick();

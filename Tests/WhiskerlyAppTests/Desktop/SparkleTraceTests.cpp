@@ -84,9 +84,15 @@ TEST(SparkleTrace, FadesOutInAFewTenthsThenLeaves) {
     EXPECT_EQ(shown->geometry(), QRect(100, 100, 140, 140));
     EXPECT_TRUE(shown->windowFlags().testFlag(Qt::WindowTransparentForInput)) << "never takes clicks";
     EXPECT_EQ(shown->workspaceMode(), WorkspaceMode::currentWorkspace) << "lives where the cat does";
-    QRegion stars;
-    for (const QRectF& star : SparkleTrace::starRects(QSizeF(140, 140))) stars += star.toAlignedRect();
-    EXPECT_EQ(shown->drawnRegion(), stars) << "without compositing only the stars show";
+    // Without compositing only the stars' own pixels show: inside their squares, not their corners.
+    const QRegion drawn = shown->drawnRegion();
+    EXPECT_EQ(drawn, h.trace.drawnRegion(QSize(140, 140)));
+    QRegion squares;
+    for (const QRectF& star : SparkleTrace::starRects(QSizeF(140, 140))) squares += star.toAlignedRect();
+    EXPECT_TRUE(squares.contains(drawn.boundingRect()));
+    const QRect big = SparkleTrace::starRects(QSizeF(140, 140))[0].toAlignedRect();
+    EXPECT_TRUE(drawn.contains(big.center()));
+    EXPECT_FALSE(drawn.contains(big.topLeft() + QPoint(1, 1)));
     ASSERT_NE(h.timers.at(0), nullptr);
     EXPECT_TRUE(h.timers.at(0)->repeats);
     EXPECT_NEAR(h.timers.at(0)->interval, 1.0 / 30, 1e-9);
