@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QRegion>
-#include <QString>
 #include <QWindow>
 
 namespace whiskerly {
@@ -9,8 +8,6 @@ namespace whiskerly {
 // Where an overlay window shows: on every workspace, or on the one that is current when it
 // is shown.
 enum class WorkspaceMode { allWorkspaces, currentWorkspace };
-
-QString toString(WorkspaceMode mode);
 
 // What the desktop cat's windows need of the window system beyond Qt: the workspace they live
 // on, staying out of taskbars and pagers, clicks passing through their clear pixels, and the
