@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QRegion>
+#include <QWindow>
+
+namespace whiskerly {
+
+// Where an overlay window shows: on every workspace, or on the one that is current when it
+// is shown.
+enum class WorkspaceMode { allWorkspaces, currentWorkspace };
+
+// What the desktop cat's windows need of the window system beyond Qt: the workspace they live
+// on, staying out of taskbars and pagers, clicks passing through their clear pixels, and the
+// pointer's button for the drag watchdog. Main thread only.
+class OverlayWindowing {
+public:
+    virtual ~OverlayWindowing() = default;
+
+    // On a window that is not mapped: writes the workspace mode and the skip-taskbar and
+    // skip-pager states. Window managers drop them when a window is withdrawn (every hide
+    // withdraws), so this runs before every show.
+    virtual void prepareToMap(WId window, WorkspaceMode mode) = 0;
+    // On a mapped window: asks the window manager for the mode and the skip and above states
+    // (also to repair states a window manager dropped).
+    virtual void changeWorkspaceMode(WId window, WorkspaceMode mode) = 0;
+    // Whether the window shows on the workspace the user is on now; read afresh each time.
+    // True on every workspace, without a window manager that keeps workspaces, and when the
+    // window's workspace cannot be read.
+    virtual bool isOnActiveDesktop(WId window) = 0;
+    // The pixels that take clicks, in device pixels of the window; clicks elsewhere reach the
+    // window below. Empty takes no clicks at all. `drawn` holds the pixels that show anything:
+    // where clear pixels cannot be seen through (no compositing), only those are shown.
+    virtual void setInputRegion(WId window, const QRegion& input, const QRegion& drawn) = 0;
+    // Whether the pointer's first button is held down now, anywhere on the screen.
+    virtual bool pointerButton1Down() = 0;
+};
+
+}  // namespace whiskerly

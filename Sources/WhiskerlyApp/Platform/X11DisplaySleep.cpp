@@ -1,0 +1,84 @@
+#include "Platform/X11DisplaySleep.h"
+
+#include "Platform/Log.h"
+
+#include <QGuiApplication>
+#include <xcb/dpms.h>
+#include <xcb/screensaver.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace whiskerly {
+
+X11DisplaySleep* X11DisplaySleep::fromQt(QObject* parent) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    int screenNumber = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screenNumber) == 0) screenNumber = 0;
+    std::free(host);
+    return new X11DisplaySleep(x11 ? x11->connection() : nullptr, screenNumber, parent);
+}
+
+X11DisplaySleep::X11DisplaySleep(xcb_connection_t* connection, int screenNumber, QObject* parent)
+    : DisplaySleep(parent), connection_(connection) {
+    timer_.setInterval(pollIntervalMs);
+    timer_.setTimerType(Qt::VeryCoarseTimer);
+    connect(&timer_, &QTimer::timeout, this, &X11DisplaySleep::poll);
+    if (!connection_ || xcb_connection_has_error(connection_)) return;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    if (screens.rem == 0) return;
+    root_ = screens.data->root;
+
+    const xcb_query_extension_reply_t* dpms = xcb_get_extension_data(connection_, &xcb_dpms_id);
+    if (dpms && dpms->present) {
+        xcb_dpms_capable_reply_t* capable =
+            xcb_dpms_capable_reply(connection_, xcb_dpms_capable(connection_), nullptr);
+        hasDpms_ = capable && capable->capable;
+        std::free(capable);
+    }
+    const xcb_query_extension_reply_t* saver = xcb_get_extension_data(connection_, &xcb_screensaver_id);
+    hasScreenSaver_ = saver && saver->present;
+    if (!isAvailable()) qCInfo(Log::display) << "the X server has neither DPMS nor a screen saver: display sleep unknown";
+    poll();
+    syncTimer();
+}
+
+void X11DisplaySleep::setStandingBy(bool standingBy) {
+    if (standingBy_ == standingBy) return;
+    standingBy_ = standingBy;
+    if (!standingBy_) poll();
+    syncTimer();
+}
+
+void X11DisplaySleep::syncTimer() {
+    if (isAvailable() && !standingBy_) {
+        if (!timer_.isActive()) timer_.start();
+    } else {
+        timer_.stop();
+    }
+}
+
+void X11DisplaySleep::poll() {
+    if (!isAvailable()) return;
+    bool asleep = false;
+    if (hasDpms_) {
+        xcb_dpms_info_reply_t* info = xcb_dpms_info_reply(connection_, xcb_dpms_info(connection_), nullptr);
+        if (info && info->state && info->power_level != XCB_DPMS_DPMS_MODE_ON) asleep = true;
+        std::free(info);
+    }
+    if (hasScreenSaver_ && !asleep) {
+        xcb_screensaver_query_info_reply_t* info =
+            xcb_screensaver_query_info_reply(connection_, xcb_screensaver_query_info(connection_, root_), nullptr);
+        if (info && info->state == XCB_SCREENSAVER_STATE_ON) asleep = true;
+        std::free(info);
+    }
+    if (asleep == asleep_) return;
+    asleep_ = asleep;
+    qCInfo(Log::display) << "displays" << (asleep_ ? "asleep" : "awake") << "(X server)";
+    Q_EMIT asleepChanged(asleep_);
+}
+
+}  // namespace whiskerly

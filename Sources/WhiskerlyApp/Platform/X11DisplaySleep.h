@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Platform/DisplaySleep.h"
+
+#include <QTimer>
+#include <cstdint>
+
+struct xcb_connection_t;
+
+namespace whiskerly {
+
+// The X server's own view: DPMS enabled with the monitors not on, or the screen saver on.
+// Polled every 2 s on a very coarse timer, only while the server has either extension and
+// this source is not standing by.
+class X11DisplaySleep final : public DisplaySleep {
+    Q_OBJECT
+public:
+    static constexpr int pollIntervalMs = 2000;
+
+    // On Qt's own connection; an unavailable source when Qt does not run on xcb.
+    static X11DisplaySleep* fromQt(QObject* parent = nullptr);
+    // The connection stays the caller's and must outlive this; null is unavailable.
+    X11DisplaySleep(xcb_connection_t* connection, int screenNumber, QObject* parent = nullptr);
+
+    bool isAvailable() const override { return hasDpms_ || hasScreenSaver_; }
+    bool isAsleep() const override { return asleep_; }
+    void setStandingBy(bool standingBy) override;
+
+    bool isPolling() const { return timer_.isActive(); }
+    // One poll now, as the timer would.
+    void poll();
+
+private:
+    void syncTimer();
+
+    xcb_connection_t* connection_;
+    uint32_t root_ = 0;
+    bool hasDpms_ = false;
+    bool hasScreenSaver_ = false;
+    bool standingBy_ = false;
+    bool asleep_ = false;
+    QTimer timer_;
+};
+
+}  // namespace whiskerly

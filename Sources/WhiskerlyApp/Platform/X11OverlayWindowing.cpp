@@ -1,0 +1,240 @@
+#include "Platform/X11OverlayWindowing.h"
+
+#include "Platform/Log.h"
+
+#include <QGuiApplication>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace whiskerly {
+
+namespace {
+
+constexpr uint32_t x11AllDesktops = 0xFFFFFFFF;
+// EWMH _NET_WM_STATE actions and the "normal application" source indication.
+constexpr uint32_t x11StateRemove = 0;
+constexpr uint32_t x11StateAdd = 1;
+constexpr uint32_t x11SourceApplication = 1;
+
+template <typename Reply>
+struct X11ReplyFree {
+    void operator()(Reply* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using X11Reply = std::unique_ptr<Reply, X11ReplyFree<Reply>>;
+
+}  // namespace
+
+std::unique_ptr<X11OverlayWindowing> X11OverlayWindowing::fromQt() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) {
+        qCWarning(Log::display) << "not running on X11 (platform" << QGuiApplication::platformName()
+                                << "); the desktop cat's window layer is unavailable";
+        return nullptr;
+    }
+    int screenNumber = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screenNumber) == 0) screenNumber = 0;
+    std::free(host);
+    return std::make_unique<X11OverlayWindowing>(x11->connection(), screenNumber);
+}
+
+X11OverlayWindowing::X11OverlayWindowing(xcb_connection_t* connection, int screenNumber)
+    : connection_(connection), screenNumber_(screenNumber) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    if (screens.rem > 0) root_ = screens.data->root;
+}
+
+uint32_t X11OverlayWindowing::atom(const char* name) {
+    const QByteArray key(name);
+    if (const auto found = atoms_.constFind(key); found != atoms_.constEnd()) return *found;
+    X11Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, uint16_t(key.size()), key.constData()), nullptr));
+    const uint32_t value = reply ? reply->atom : uint32_t(XCB_ATOM_NONE);
+    if (value != XCB_ATOM_NONE) atoms_.insert(key, value);
+    return value;
+}
+
+std::optional<uint32_t> X11OverlayWindowing::cardinal(uint32_t window, uint32_t property, bool* mistyped) {
+    X11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, property, XCB_ATOM_ANY, 0, 1), nullptr));
+    if (mistyped) *mistyped = false;
+    if (!reply || reply->type == XCB_ATOM_NONE) return std::nullopt;
+    if (reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4 ||
+        (reply->type != XCB_ATOM_CARDINAL && reply->type != XCB_ATOM_WINDOW)) {
+        if (mistyped) *mistyped = true;
+        return std::nullopt;
+    }
+    uint32_t value = 0;
+    std::memcpy(&value, xcb_get_property_value(reply.get()), sizeof value);
+    return value;
+}
+
+std::vector<uint32_t> X11OverlayWindowing::atoms(uint32_t window, uint32_t property) {
+    X11Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM) return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+bool X11OverlayWindowing::hasEwmhWindowManager() {
+    const uint32_t check = atom("_NET_SUPPORTING_WM_CHECK");
+    const auto child = cardinal(root_, check);
+    // A stale property from a window manager that quit names a window that is gone or no longer
+    // names itself.
+    return child && *child != 0 && cardinal(*child, check) == child;
+}
+
+bool X11OverlayWindowing::hasCompositingManager() {
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber_);
+    const uint32_t selection = atom(name.constData());
+    if (selection == XCB_ATOM_NONE) return false;
+    X11Reply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr));
+    return reply && reply->owner != XCB_WINDOW_NONE;
+}
+
+bool X11OverlayWindowing::hasInputShapes() {
+    if (inputShapes_) return *inputShapes_;
+    inputShapes_ = false;
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection_, &xcb_shape_id);
+    if (extension && extension->present) {
+        X11Reply<xcb_shape_query_version_reply_t> version(
+            xcb_shape_query_version_reply(connection_, xcb_shape_query_version(connection_), nullptr));
+        inputShapes_ = version && (version->major_version > 1 ||
+                                   (version->major_version == 1 && version->minor_version >= 1));
+    }
+    return *inputShapes_;
+}
+
+uint32_t X11OverlayWindowing::currentDesktop() {
+    return cardinal(root_, atom("_NET_CURRENT_DESKTOP")).value_or(0);
+}
+
+void X11OverlayWindowing::writeStates(uint32_t window, WorkspaceMode mode) {
+    const uint32_t stateAtom = atom("_NET_WM_STATE");
+    const uint32_t sticky = atom("_NET_WM_STATE_STICKY");
+    const uint32_t skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const uint32_t skipPager = atom("_NET_WM_STATE_SKIP_PAGER");
+    // Keep what Qt put there (above, stays on top).
+    std::vector<uint32_t> states = atoms(window, stateAtom);
+    std::erase(states, sticky);
+    for (uint32_t wanted : {skipTaskbar, skipPager})
+        if (std::find(states.begin(), states.end(), wanted) == states.end()) states.push_back(wanted);
+    if (mode == WorkspaceMode::allWorkspaces) states.push_back(sticky);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, stateAtom, XCB_ATOM_ATOM, 32,
+                        uint32_t(states.size()), states.data());
+    const uint32_t desktop = mode == WorkspaceMode::allWorkspaces ? x11AllDesktops : currentDesktop();
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32,
+                        1, &desktop);
+}
+
+void X11OverlayWindowing::sendToRoot(uint32_t window, uint32_t type, std::initializer_list<uint32_t> data) {
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+}
+
+void X11OverlayWindowing::prepareToMap(WId window, WorkspaceMode mode) {
+    if (!window || !root_) return;
+    writeStates(uint32_t(window), mode);
+    xcb_flush(connection_);
+}
+
+void X11OverlayWindowing::changeWorkspaceMode(WId window, WorkspaceMode mode) {
+    if (!window || !root_) return;
+    const auto id = uint32_t(window);
+    if (!hasEwmhWindowManager()) {
+        // Nobody to ask: the properties are all there is.
+        writeStates(id, mode);
+        xcb_flush(connection_);
+        return;
+    }
+    const uint32_t state = atom("_NET_WM_STATE");
+    sendToRoot(id, state, {mode == WorkspaceMode::allWorkspaces ? x11StateAdd : x11StateRemove,
+                           atom("_NET_WM_STATE_STICKY"), 0, x11SourceApplication, 0});
+    sendToRoot(id, state, {x11StateAdd, atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER"),
+                           x11SourceApplication, 0});
+    // Overlay windows always stay on top; Qt says so only before a map.
+    sendToRoot(id, state, {x11StateAdd, atom("_NET_WM_STATE_ABOVE"), 0, x11SourceApplication, 0});
+    const uint32_t desktop = mode == WorkspaceMode::allWorkspaces ? x11AllDesktops : currentDesktop();
+    sendToRoot(id, atom("_NET_WM_DESKTOP"), {desktop, x11SourceApplication, 0, 0, 0});
+    xcb_flush(connection_);
+}
+
+bool X11OverlayWindowing::isOnActiveDesktop(WId window) {
+    if (!window || !root_ || !hasEwmhWindowManager()) return true;
+    bool mistyped = false;
+    const auto desktop = cardinal(uint32_t(window), atom("_NET_WM_DESKTOP"), &mistyped);
+    if (desktop == x11AllDesktops) return true;
+    const auto current = cardinal(root_, atom("_NET_CURRENT_DESKTOP"));
+    if (!desktop || !current) {
+        // Counted as seen rather than hiding the cat's reminders on a guess; said once in a row.
+        if (!unreadableLogged_)
+            qCWarning(Log::display) << "cannot read the workspace of the cat's window ("
+                                    << (mistyped ? "wrongly typed" : "missing")
+                                    << "); taking it as on the active workspace";
+        unreadableLogged_ = true;
+        return true;
+    }
+    unreadableLogged_ = false;
+    return *desktop == *current;
+}
+
+namespace {
+
+std::vector<xcb_rectangle_t> x11Rectangles(const QRegion& region) {
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(size_t(region.rectCount()));
+    for (const QRect& rect : region)
+        rectangles.push_back({int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()), uint16_t(rect.height())});
+    return rectangles;
+}
+
+}  // namespace
+
+void X11OverlayWindowing::setInputRegion(WId window, const QRegion& input, const QRegion& drawn) {
+    if (!window) return;
+    if (!hasInputShapes()) {
+        if (!noShapeLogged_)
+            qCWarning(Log::display) << "the X server has no input shapes (X Shape 1.1); the cat's whole square takes clicks";
+        noShapeLogged_ = true;
+        return;
+    }
+    const auto id = uint32_t(window);
+    const std::vector<xcb_rectangle_t> inputRectangles = x11Rectangles(input);
+    xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                         uint32_t(inputRectangles.size()), inputRectangles.data());
+    if (!hasCompositingManager()) {
+        const std::vector<xcb_rectangle_t> drawnRectangles = x11Rectangles(drawn);
+        xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, id, 0,
+                             0, uint32_t(drawnRectangles.size()), drawnRectangles.data());
+        boundingCut_.insert(id);
+    } else if (boundingCut_.remove(id)) {
+        // A compositor came: translucency works again, so the whole square is drawn.
+        xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_PIXMAP_NONE);
+    }
+    xcb_flush(connection_);
+}
+
+bool X11OverlayWindowing::pointerButton1Down() {
+    if (!root_) return false;
+    X11Reply<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
+    return reply && (reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+}
+
+}  // namespace whiskerly

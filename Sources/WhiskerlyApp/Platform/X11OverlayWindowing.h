@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Platform/OverlayWindowing.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace whiskerly {
+
+// EWMH workspaces and states and X Shape input regions on an X11 connection. The states are
+// written as properties on unmapped windows and sent as client messages to the root window
+// while mapped. Without a compositing manager the clear pixels cannot be seen through, so the
+// bounding shape is cut like the input shape (hard edges, but the desktop shows through).
+class X11OverlayWindowing final : public OverlayWindowing {
+public:
+    // On Qt's own connection; nothing (logged) when Qt does not run on xcb.
+    static std::unique_ptr<X11OverlayWindowing> fromQt();
+    // The connection stays the caller's and must outlive this.
+    X11OverlayWindowing(xcb_connection_t* connection, int screenNumber);
+
+    void prepareToMap(WId window, WorkspaceMode mode) override;
+    void changeWorkspaceMode(WId window, WorkspaceMode mode) override;
+    bool isOnActiveDesktop(WId window) override;
+    void setInputRegion(WId window, const QRegion& input, const QRegion& drawn) override;
+    bool pointerButton1Down() override;
+
+    // A window manager that follows EWMH runs (its check window names itself).
+    bool hasEwmhWindowManager();
+    // Someone owns the compositing-manager selection of our screen.
+    bool hasCompositingManager();
+    // X Shape 1.1 or later (input shapes).
+    bool hasInputShapes();
+
+private:
+    uint32_t atom(const char* name);
+    std::optional<uint32_t> cardinal(uint32_t window, uint32_t property, bool* mistyped = nullptr);
+    std::vector<uint32_t> atoms(uint32_t window, uint32_t property);
+    uint32_t currentDesktop();
+    void writeStates(uint32_t window, WorkspaceMode mode);
+    void sendToRoot(uint32_t window, uint32_t type, std::initializer_list<uint32_t> data);
+
+    xcb_connection_t* connection_;
+    int screenNumber_;
+    uint32_t root_ = 0;
+    QHash<QByteArray, uint32_t> atoms_;
+    std::optional<bool> inputShapes_;
+    bool noShapeLogged_ = false;
+    bool unreadableLogged_ = false;
+    QSet<uint32_t> boundingCut_;
+};
+
+}  // namespace whiskerly

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "AppTestSupport.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <memory>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace whiskerly::testing {
+
+// A throw-away X server of our own, optionally with openbox and xcompmgr, and a connection
+// of the test's own to read it back. Everything started is stopped with it.
+class X11Desktop {
+public:
+    struct Parts {
+        bool windowManager = true;
+        bool compositor = true;
+    };
+
+    // The programs a desktop with these parts needs that are not installed; empty when all are.
+    static QStringList missingPrograms(Parts parts, const QStringList& tools = {}) {
+        QStringList wanted{QStringLiteral("Xvfb")};
+        if (parts.windowManager) wanted << QStringLiteral("openbox");
+        if (parts.compositor) wanted << QStringLiteral("xcompmgr");
+        wanted << tools;
+        QStringList missing;
+        for (const QString& program : wanted)
+            if (QStandardPaths::findExecutable(program).isEmpty()) missing << program;
+        return missing;
+    }
+
+    // Empty when the desktop runs; else what went wrong.
+    QString start(Parts parts) {
+        // Tests run in parallel: a server that finds its display taken exits, and the next is tried.
+        bool up = false;
+        for (display_ = 41; display_ < 140 && !up; ++display_) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display_)) ||
+                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display_)))
+                continue;
+            if (!launch(QStringLiteral("Xvfb"), {displayName(), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                 QStringLiteral("-screen"), QStringLiteral("0"),
+                                                 QStringLiteral("640x480x24")}))
+                return QStringLiteral("Xvfb did not start");
+            QProcess* server = processes_.back().get();
+            waitUntil([&] {
+                return server->state() == QProcess::NotRunning ||
+                       QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display_));
+            });
+            spin(50);
+            up = server->state() == QProcess::Running;
+            if (!up) processes_.pop_back();
+        }
+        if (!up) return QStringLiteral("Xvfb did not come up");
+        --display_;
+        const QString name = displayName();
+        connection_ = xcb_connect(name.toUtf8().constData(), nullptr);
+        if (xcb_connection_has_error(connection_)) return QStringLiteral("cannot connect to Xvfb");
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        if (parts.windowManager) {
+            if (!launch(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}))
+                return QStringLiteral("openbox did not start");
+            if (!waitUntil([&] { return !rootProperty("_NET_SUPPORTING_WM_CHECK").isEmpty(); }))
+                return QStringLiteral("openbox did not take the screen");
+        }
+        if (parts.compositor) {
+            if (!launch(QStringLiteral("xcompmgr"), {})) return QStringLiteral("xcompmgr did not start");
+            if (!waitUntil([&] { return selectionOwned("_NET_WM_CM_S0"); }))
+                return QStringLiteral("xcompmgr did not take the compositing selection");
+        }
+        return {};
+    }
+
+    ~X11Desktop() {
+        if (connection_) xcb_disconnect(connection_);
+        for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) {
+            (*it)->terminate();
+            if (!(*it)->waitForFinished(3000)) (*it)->kill();
+        }
+    }
+
+    QString displayName() const { return QStringLiteral(":%1").arg(display_); }
+    xcb_connection_t* connection() const { return connection_; }
+    xcb_window_t root() const { return root_; }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), displayName());
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return env;
+    }
+
+    // Runs a tool against this display; its standard output.
+    QString run(const QString& program, const QStringList& arguments) const {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(program, arguments);
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    // A property's value as xprop prints it ("NAME(TYPE) = value" or "NAME(TYPE): value"); empty
+    // when unset.
+    QString rootProperty(const char* name) const {
+        return xpropValue(run(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(name)}));
+    }
+    QString windowProperty(quint64 window, const char* name) const {
+        return xpropValue(run(QStringLiteral("xprop"),
+                              {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name)}));
+    }
+    static QString xpropValue(const QString& output) {
+        const qsizetype close = output.indexOf(u')');
+        if (close < 0) return {};
+        const QString rest = output.mid(close + 1).trimmed();
+        if (!rest.startsWith(u'=') && !rest.startsWith(u':')) return {};
+        return rest.mid(1).trimmed();
+    }
+
+    bool selectionOwned(const char* name) const {
+        auto* atomReply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, uint16_t(qstrlen(name)), name), nullptr);
+        if (!atomReply) return false;
+        auto* owner = xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, atomReply->atom),
+                                                    nullptr);
+        const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+        free(owner);
+        free(atomReply);
+        return owned;
+    }
+
+private:
+    bool launch(const QString& program, const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->start(program, arguments);
+        if (!process->waitForStarted(3000)) return false;
+        processes_.push_back(std::move(process));
+        return true;
+    }
+
+    int display_ = 0;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+}  // namespace whiskerly::testing

@@ -1,0 +1,298 @@
+#include "Platform/X11OverlayWindowing.h"
+
+#include "AppTestSupport.h"
+#include "Platform/X11Desktop.h"
+
+#include <QProcess>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <xcb/shape.h>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+
+namespace {
+
+constexpr quint64 probeAllDesktops = 0xFFFFFFFF;
+
+// Drives the overlay probe program: an overlay cat window (100 × 100 at 60, 60, taking clicks
+// on the square 40, 40, 20 × 20 only) over a plain 300 × 300 window.
+class OverlayProbe {
+public:
+    explicit OverlayProbe(const X11Desktop& desktop) {
+        process_.setProcessEnvironment(desktop.environment());
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
+            while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
+        });
+        process_.start(QStringLiteral(WHISKERLY_OVERLAY_PROBE), QStringList());
+        const QString ready = await(QStringLiteral("ready "), 15000);
+        below = ready.section(u' ', 1, 1).toULongLong();
+        cat = ready.section(u' ', 2, 2).toULongLong();
+    }
+    ~OverlayProbe() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.write("quit\n");
+        if (!process_.waitForFinished(3000)) process_.kill();
+        process_.waitForFinished(1000);
+    }
+
+    bool isReady() const { return below != 0 && cat != 0; }
+
+    // Sends a command and waits for the line it answers with.
+    QString ask(const QString& command, const QString& answer) {
+        process_.write((command + u'\n').toUtf8());
+        return await(answer);
+    }
+    // The next line starting with `prefix` (earlier other lines are dropped); empty on time-out.
+    QString await(const QString& prefix, int timeoutMs = 5000) {
+        QString found;
+        waitUntil(
+            [&] {
+                while (!lines_.isEmpty()) {
+                    const QString line = lines_.takeFirst();
+                    if (line.startsWith(prefix)) {
+                        found = line;
+                        return true;
+                    }
+                }
+                return process_.state() == QProcess::NotRunning;
+            },
+            timeoutMs);
+        return found;
+    }
+    void dropLines() {
+        spin(100);
+        lines_.clear();
+    }
+
+    quint64 below = 0;
+    quint64 cat = 0;
+
+private:
+    QProcess process_;
+    QStringList lines_;
+};
+
+const QStringList probeTools{QStringLiteral("xprop"), QStringLiteral("xdotool")};
+
+#define SKIP_WITHOUT(parts)                                                                        \
+    do {                                                                                           \
+        const QStringList missing = X11Desktop::missingPrograms(parts, probeTools);                \
+        if (!missing.isEmpty()) { GTEST_SKIP() << "not installed: " << missing.join(u' ').toStdString(); } \
+    } while (false)
+
+quint64 desktopOf(const X11Desktop& desktop, quint64 window) {
+    const QString value = desktop.windowProperty(window, "_NET_WM_DESKTOP");
+    return value.isEmpty() ? quint64(-1) : value.toULongLong();
+}
+
+QRegion boundingShape(const X11Desktop& desktop, quint64 window) {
+    auto* reply = xcb_shape_get_rectangles_reply(
+        desktop.connection(),
+        xcb_shape_get_rectangles(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_BOUNDING), nullptr);
+    QRegion region;
+    if (!reply) return region;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
+        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    free(reply);
+    return region;
+}
+
+bool boundingShaped(const X11Desktop& desktop, quint64 window) {
+    auto* extents = xcb_shape_query_extents_reply(
+        desktop.connection(), xcb_shape_query_extents(desktop.connection(), xcb_window_t(window)), nullptr);
+    const bool shaped = extents && extents->bounding_shaped;
+    free(extents);
+    return shaped;
+}
+
+// The root's child that holds a window (its window manager frame, or itself), and the root's
+// children from the bottom of the stack to the top.
+quint64 topLevelOf(const X11Desktop& desktop, quint64 window) {
+    xcb_window_t current = xcb_window_t(window);
+    for (int depth = 0; depth < 8; ++depth) {
+        auto* tree = xcb_query_tree_reply(desktop.connection(), xcb_query_tree(desktop.connection(), current), nullptr);
+        if (!tree) return 0;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == desktop.root() || parent == XCB_WINDOW_NONE) return current;
+        current = parent;
+    }
+    return 0;
+}
+
+std::vector<quint64> stackingOrder(const X11Desktop& desktop) {
+    std::vector<quint64> order;
+    auto* tree = xcb_query_tree_reply(desktop.connection(), xcb_query_tree(desktop.connection(), desktop.root()), nullptr);
+    if (!tree) return order;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    order.assign(children, children + xcb_query_tree_children_length(tree));
+    free(tree);
+    return order;
+}
+
+QString clickOn(OverlayProbe& probe, const X11Desktop& desktop, quint64 window, int x, int y) {
+    probe.dropLines();
+    desktop.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                            QString::number(window), QString::number(x), QString::number(y),
+                                            QStringLiteral("click"), QStringLiteral("1")});
+    return probe.await(QStringLiteral("click "));
+}
+
+TEST(X11OverlayWindowing, WorkspaceAndSkipStatesSurviveHideShowAndFollowModeChanges) {
+    const X11Desktop::Parts parts{true, true};
+    SKIP_WITHOUT(parts);
+    X11Desktop desktop;
+    const QString failure = desktop.start(parts);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    OverlayProbe probe(desktop);
+    ASSERT_TRUE(probe.isReady()) << "the probe did not show its windows";
+    const bool wmKeepsSticky = desktop.rootProperty("_NET_SUPPORTED").contains(u"_NET_WM_STATE_STICKY");
+
+    const auto expectOverlayStates = [&](const char* when, quint64 expectedDesktop, bool sticky) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(waitUntil([&] { return desktopOf(desktop, probe.cat) == expectedDesktop; }, 3000))
+            << "desktop " << desktopOf(desktop, probe.cat);
+        const QString states = desktop.windowProperty(probe.cat, "_NET_WM_STATE");
+        EXPECT_TRUE(states.contains(u"_NET_WM_STATE_SKIP_TASKBAR")) << states.toStdString();
+        EXPECT_TRUE(states.contains(u"_NET_WM_STATE_SKIP_PAGER")) << states.toStdString();
+        EXPECT_TRUE(states.contains(u"_NET_WM_STATE_ABOVE")) << states.toStdString();
+        // openbox keeps all-desktop windows by _NET_WM_DESKTOP alone and drops the sticky state.
+        if (wmKeepsSticky) {
+            EXPECT_EQ(states.contains(u"_NET_WM_STATE_STICKY"), sticky) << states.toStdString();
+        }
+    };
+
+    expectOverlayStates("first show", probeAllDesktops, true);
+    EXPECT_EQ(desktop.windowProperty(probe.cat, "WM_WINDOW_ROLE"), QStringLiteral("\"qa.cat\""));
+
+    ASSERT_FALSE(probe.ask(QStringLiteral("hide"), QStringLiteral("hidden")).isEmpty());
+    ASSERT_FALSE(probe.ask(QStringLiteral("show"), QStringLiteral("shown")).isEmpty());
+    expectOverlayStates("shown again after a hide", probeAllDesktops, true);
+
+    // While mapped, the mode goes through the window manager.
+    desktop.run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("2")});
+    ASSERT_TRUE(waitUntil([&] { return desktop.rootProperty("_NET_CURRENT_DESKTOP") == u"2"; }));
+    probe.ask(QStringLiteral("mode current"), QStringLiteral("mode"));
+    expectOverlayStates("current workspace only, while mapped", 2, false);
+    EXPECT_EQ(probe.ask(QStringLiteral("ondesktop"), QStringLiteral("ondesktop")), QStringLiteral("ondesktop 1"));
+    desktop.run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("0")});
+    ASSERT_TRUE(waitUntil([&] { return desktop.rootProperty("_NET_CURRENT_DESKTOP") == u"0"; }));
+    EXPECT_EQ(probe.ask(QStringLiteral("ondesktop"), QStringLiteral("ondesktop")), QStringLiteral("ondesktop 0"))
+        << "left behind on workspace 2";
+
+    // A workspace that cannot be read counts as the active one.
+    desktop.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(probe.cat), QStringLiteral("-f"),
+                                          QStringLiteral("_NET_WM_DESKTOP"), QStringLiteral("8s"),
+                                          QStringLiteral("-set"), QStringLiteral("_NET_WM_DESKTOP"),
+                                          QStringLiteral("two")});
+    EXPECT_EQ(probe.ask(QStringLiteral("ondesktop"), QStringLiteral("ondesktop")), QStringLiteral("ondesktop 1"))
+        << "a wrongly typed workspace";
+    desktop.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(probe.cat),
+                                          QStringLiteral("-remove"), QStringLiteral("_NET_WM_DESKTOP")});
+    EXPECT_EQ(probe.ask(QStringLiteral("ondesktop"), QStringLiteral("ondesktop")), QStringLiteral("ondesktop 1"))
+        << "a missing workspace";
+
+    // Shown again in the current-only mode: the workspace current at that show.
+    probe.ask(QStringLiteral("hide"), QStringLiteral("hidden"));
+    desktop.run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("1")});
+    ASSERT_TRUE(waitUntil([&] { return desktop.rootProperty("_NET_CURRENT_DESKTOP") == u"1"; }));
+    probe.ask(QStringLiteral("show"), QStringLiteral("shown"));
+    expectOverlayStates("current workspace only, shown on workspace 1", 1, false);
+
+    probe.ask(QStringLiteral("mode all"), QStringLiteral("mode"));
+    expectOverlayStates("back on every workspace, while mapped", probeAllDesktops, true);
+    desktop.run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("3")});
+    ASSERT_TRUE(waitUntil([&] { return desktop.rootProperty("_NET_CURRENT_DESKTOP") == u"3"; }));
+    EXPECT_EQ(probe.ask(QStringLiteral("ondesktop"), QStringLiteral("ondesktop")), QStringLiteral("ondesktop 1"));
+}
+
+TEST(X11OverlayWindowing, ClearPixelsPassClicksToTheWindowBelow) {
+    const X11Desktop::Parts parts{true, true};
+    SKIP_WITHOUT(parts);
+    X11Desktop desktop;
+    const QString failure = desktop.start(parts);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    OverlayProbe probe(desktop);
+    ASSERT_TRUE(probe.isReady());
+
+    EXPECT_TRUE(clickOn(probe, desktop, probe.cat, 5, 5).startsWith(u"click below"))
+        << "a clear pixel of the overlay";
+    EXPECT_EQ(clickOn(probe, desktop, probe.cat, 50, 50), QStringLiteral("click cat 50 50")) << "the drawn square";
+    EXPECT_FALSE(boundingShaped(desktop, probe.cat)) << "with a compositor the translucency is left whole";
+
+    probe.ask(QStringLiteral("alpha 0"), QStringLiteral("alpha"));
+    EXPECT_TRUE(clickOn(probe, desktop, probe.cat, 50, 50).startsWith(u"click below")) << "an invisible cat";
+    probe.ask(QStringLiteral("alpha 1"), QStringLiteral("alpha"));
+    EXPECT_EQ(clickOn(probe, desktop, probe.cat, 50, 50), QStringLiteral("click cat 50 50"));
+
+    // openbox frames the window anew at every show; the frame must pass clicks through too.
+    probe.ask(QStringLiteral("hide"), QStringLiteral("hidden"));
+    probe.ask(QStringLiteral("show"), QStringLiteral("shown"));
+    spin(200);
+    EXPECT_TRUE(clickOn(probe, desktop, probe.cat, 5, 5).startsWith(u"click below")) << "after a hide and show";
+    EXPECT_EQ(clickOn(probe, desktop, probe.cat, 50, 50), QStringLiteral("click cat 50 50"));
+
+    // An effect over the cat: raised above it, and clicks go through it to the cat.
+    const quint64 effect = probe.ask(QStringLiteral("effect"), QStringLiteral("effect ")).section(u' ', 1).toULongLong();
+    ASSERT_NE(effect, 0u);
+    spin(200);
+    const auto order = stackingOrder(desktop);
+    const auto catAt = std::find(order.begin(), order.end(), topLevelOf(desktop, probe.cat));
+    const auto effectAt = std::find(order.begin(), order.end(), topLevelOf(desktop, effect));
+    ASSERT_NE(catAt, order.end());
+    ASSERT_NE(effectAt, order.end());
+    EXPECT_GT(effectAt, catAt) << "one level above the cat";
+    EXPECT_EQ(clickOn(probe, desktop, effect, 50, 50), QStringLiteral("click cat 50 50"))
+        << "the effect's drawn square lets the click through";
+    EXPECT_TRUE(clickOn(probe, desktop, effect, 5, 5).startsWith(u"click below"));
+
+    // The drag watchdog's question.
+    desktop.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300"),
+                                            QStringLiteral("mousedown"), QStringLiteral("1")});
+    EXPECT_EQ(probe.ask(QStringLiteral("button1"), QStringLiteral("button1")), QStringLiteral("button1 1"));
+    desktop.run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_EQ(probe.ask(QStringLiteral("button1"), QStringLiteral("button1")), QStringLiteral("button1 0"));
+}
+
+TEST(X11OverlayWindowing, WithoutWindowManagerOrCompositorTheWindowIsCutOut) {
+    const X11Desktop::Parts parts{false, false};
+    SKIP_WITHOUT(parts);
+    X11Desktop desktop;
+    const QString failure = desktop.start(parts);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    OverlayProbe probe(desktop);
+    ASSERT_TRUE(probe.isReady());
+
+    // Nobody rewrites the states: they read as written.
+    EXPECT_EQ(desktopOf(desktop, probe.cat), probeAllDesktops);
+    const QString states = desktop.windowProperty(probe.cat, "_NET_WM_STATE");
+    EXPECT_TRUE(states.contains(u"_NET_WM_STATE_STICKY")) << states.toStdString();
+    EXPECT_TRUE(states.contains(u"_NET_WM_STATE_SKIP_TASKBAR")) << states.toStdString();
+    EXPECT_EQ(probe.ask(QStringLiteral("ondesktop"), QStringLiteral("ondesktop")), QStringLiteral("ondesktop 1"))
+        << "without workspaces the cat is always on the active one";
+
+    EXPECT_TRUE(boundingShaped(desktop, probe.cat)) << "no compositor: the clear pixels are cut away";
+    EXPECT_EQ(boundingShape(desktop, probe.cat), QRegion(40, 40, 20, 20));
+    const quint64 effect = probe.ask(QStringLiteral("effect"), QStringLiteral("effect ")).section(u' ', 1).toULongLong();
+    ASSERT_NE(effect, 0u);
+    EXPECT_EQ(boundingShape(desktop, effect), QRegion(30, 30, 40, 40)) << "an effect shows its drawing, not a square";
+    EXPECT_EQ(clickOn(probe, desktop, effect, 50, 50), QStringLiteral("click cat 50 50"));
+    EXPECT_TRUE(clickOn(probe, desktop, probe.cat, 5, 5).startsWith(u"click below"));
+    EXPECT_EQ(clickOn(probe, desktop, probe.cat, 50, 50), QStringLiteral("click cat 50 50"));
+
+    // A mode change without a window manager writes the properties directly.
+    probe.ask(QStringLiteral("mode current"), QStringLiteral("mode"));
+    EXPECT_EQ(desktopOf(desktop, probe.cat), 0u);
+    EXPECT_FALSE(desktop.windowProperty(probe.cat, "_NET_WM_STATE").contains(u"_NET_WM_STATE_STICKY"));
+}
+
+TEST(X11OverlayWindowing, OffX11ThereIsNoWindowLayer) {
+    // The tests run on the offscreen platform.
+    EXPECT_EQ(X11OverlayWindowing::fromQt(), nullptr);
+}
+
+}  // namespace
