@@ -12,6 +12,7 @@ PresenceMonitor::~PresenceMonitor() { stop(); }
 
 void PresenceMonitor::start() {
     if (timer_) return;
+    if (activity_) activity_->start();
     const InputCounts baseline = activity_ ? activity_->counts() : InputCounts{};
     lastKeys_ = baseline.keyPresses;
     lastPointer_ = baseline.pointerEvents;

@@ -192,12 +192,14 @@ void AtspiAccessibilityProbe::connectA11yBus() {
 void AtspiAccessibilityProbe::listenForFocus(bool on) {
     if (on == listening_ || !a11yConnected_) return;
     listening_ = on;
+    // Only focus changes are matched, so that other state changes never wake us.
+    const QStringList focusOnly{QStringLiteral("focused")};
     if (on)
         a11y_.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
-                      QStringLiteral("StateChanged"), this, SLOT(focusChanged(QDBusMessage)));
+                      QStringLiteral("StateChanged"), focusOnly, QString(), this, SLOT(focusChanged(QDBusMessage)));
     else
         a11y_.disconnect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
-                         QStringLiteral("StateChanged"), this, SLOT(focusChanged(QDBusMessage)));
+                         QStringLiteral("StateChanged"), focusOnly, QString(), this, SLOT(focusChanged(QDBusMessage)));
     // Programs send focus events only while someone has asked the registry for them.
     QDBusMessage registration = QDBusMessage::createMethodCall(
         atspiRegistryName, atspiRegistryPath, atspiRegistryName,

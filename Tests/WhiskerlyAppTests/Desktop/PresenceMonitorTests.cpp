@@ -120,6 +120,7 @@ TEST_F(PresenceMonitorTest, StartTakesTheBaselineOnce) {
     monitor.start();
     monitor.start();
     EXPECT_TRUE(monitor.isRunning());
+    EXPECT_EQ(activity.starts, 1) << "the input counts are started with the monitor";
     EXPECT_EQ(activity.reads, 1);
     pollWith(1);
     EXPECT_EQ(typingPolls, 0) << "keys before the start are not typing";
