@@ -15,8 +15,8 @@ using namespace whiskerly::testing;
 
 namespace {
 
-const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
-const QString nullPath = QStringLiteral("/org/a11y/atspi/null");
+const QString atspiTestRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
+const QString atspiTestNullPath = QStringLiteral("/org/a11y/atspi/null");
 
 // One private bus is the session bus and, through GetAddress, the accessibility bus too. A fake
 // program shows a window with a panel holding a button and a text field.
@@ -41,15 +41,15 @@ protected:
         registryTree.method(QStringLiteral("/org/a11y/atspi/registry"), QStringLiteral("org.a11y.atspi.Registry.RegisterEvent"), empty);
         registryTree.method(QStringLiteral("/org/a11y/atspi/registry"), QStringLiteral("org.a11y.atspi.Registry.DeregisterEvent"), empty);
         const QString appName = app.baseService();
-        registryTree.method(rootPath, QStringLiteral("org.a11y.atspi.Accessible.GetChildren"), [appName](const QDBusMessage&) {
-            return QVariantList{fakeAtspiRefs({{QStringLiteral(":1.9999"), QDBusObjectPath(rootPath)},
-                                               {appName, QDBusObjectPath(rootPath)}})};
+        registryTree.method(atspiTestRootPath, QStringLiteral("org.a11y.atspi.Accessible.GetChildren"), [appName](const QDBusMessage&) {
+            return QVariantList{fakeAtspiRefs({{QStringLiteral(":1.9999"), QDBusObjectPath(atspiTestRootPath)},
+                                               {appName, QDBusObjectPath(atspiTestRootPath)}})};
         });
-        ASSERT_TRUE(registryTree.publish(registry, {QStringLiteral("/org/a11y/atspi/registry"), rootPath}));
+        ASSERT_TRUE(registryTree.publish(registry, {QStringLiteral("/org/a11y/atspi/registry"), atspiTestRootPath}));
         ASSERT_TRUE(registry.registerService(QStringLiteral("org.a11y.atspi.Registry")));
 
         buildApp(appName);
-        ASSERT_TRUE(appTree.publish(app, {rootPath, QStringLiteral("/f1"), QStringLiteral("/f2"), QStringLiteral("/p"),
+        ASSERT_TRUE(appTree.publish(app, {atspiTestRootPath, QStringLiteral("/f1"), QStringLiteral("/f2"), QStringLiteral("/p"),
                                           QStringLiteral("/b"), QStringLiteral("/t")}));
     }
 
@@ -64,10 +64,10 @@ protected:
                 const QPoint p(m.arguments().at(0).toInt(), m.arguments().at(1).toInt());
                 for (const auto& [rect, path] : children)
                     if (rect.contains(p)) return QVariantList{fakeAtspiRef(appName, path)};
-                return QVariantList{fakeAtspiRef(appName, nullPath)};
+                return QVariantList{fakeAtspiRef(appName, atspiTestNullPath)};
             };
         };
-        appTree.method(rootPath, QStringLiteral("org.a11y.atspi.Accessible.GetChildren"), [appName](const QDBusMessage&) {
+        appTree.method(atspiTestRootPath, QStringLiteral("org.a11y.atspi.Accessible.GetChildren"), [appName](const QDBusMessage&) {
             return QVariantList{fakeAtspiRefs({{appName, QDBusObjectPath(QStringLiteral("/f1"))},
                                                {appName, QDBusObjectPath(QStringLiteral("/f2"))}})};
         });

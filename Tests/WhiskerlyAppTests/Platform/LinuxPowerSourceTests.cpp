@@ -18,8 +18,8 @@ using namespace whiskerly::testing;
 
 namespace {
 
-constexpr uint batteryType = 2;
-constexpr uint linePowerType = 1;
+constexpr uint upowerBatteryType = 2;
+constexpr uint upowerLinePowerType = 1;
 
 // One private bus stands in for the system bus.
 class LinuxPowerSourceTest : public PrivateBusSuite<LinuxPowerSourceTest> {
@@ -70,10 +70,10 @@ TEST_F(LinuxPowerSourceTest, BatteryPercentComesFromTheFirstPowerSupplyBattery) 
         SCOPED_TRACE(c.rule);
         QDBusConnection daemon = bus->connect();
         FakeUPower upower;
-        upower.addDevice(batteryType, false, 1, 100, 1);           // a mouse's battery
-        upower.addDevice(linePowerType, true, 0, 0, 0);             // the mains supply
-        upower.addDevice(batteryType, true, c.energy, c.energyFull, c.percentage);
-        upower.addDevice(batteryType, true, 90, 100, 90);           // a second battery is not read
+        upower.addDevice(upowerBatteryType, false, 1, 100, 1);           // a mouse's battery
+        upower.addDevice(upowerLinePowerType, true, 0, 0, 0);             // the mains supply
+        upower.addDevice(upowerBatteryType, true, c.energy, c.energyFull, c.percentage);
+        upower.addDevice(upowerBatteryType, true, 90, 100, 90);           // a second battery is not read
         ASSERT_TRUE(upower.publishOn(daemon));
         makeSource();
         ASSERT_TRUE(waitUntil([&] { return !source->batteryPath().isEmpty(); }));
@@ -87,7 +87,7 @@ TEST_F(LinuxPowerSourceTest, BatteryPercentComesFromTheFirstPowerSupplyBattery) 
 
 TEST_F(LinuxPowerSourceTest, UnpluggingChangesOnlyOnBatteryAndTellsOnce) {
     FakeUPower upower;
-    FakeUPowerDevice& battery = upower.addDevice(batteryType, true, 80, 100, 80);
+    FakeUPowerDevice& battery = upower.addDevice(upowerBatteryType, true, 80, 100, 80);
     ASSERT_TRUE(upower.publishOn(services));
     makeSource();
     ASSERT_TRUE(waitUntil([&] { return source->reading().batteryPercent == 80; }));
@@ -106,7 +106,7 @@ TEST_F(LinuxPowerSourceTest, UnpluggingChangesOnlyOnBatteryAndTellsOnce) {
 
 TEST_F(LinuxPowerSourceTest, SignalsFromANonOwnerOrWronglyTypedAreIgnored) {
     FakeUPower upower;
-    upower.addDevice(batteryType, true, 50, 100, 50);
+    upower.addDevice(upowerBatteryType, true, 50, 100, 50);
     ASSERT_TRUE(upower.publishOn(services));
     FakePowerProfiles profiles(LinuxPowerSource::profilesName);
     ASSERT_TRUE(profiles.publishOn(services));
@@ -135,7 +135,7 @@ TEST_F(LinuxPowerSourceTest, SignalsFromANonOwnerOrWronglyTypedAreIgnored) {
 TEST_F(LinuxPowerSourceTest, NoBatteryAndNoServicesKeepTheDefaults) {
     {
         FakeUPower upower;
-        upower.addDevice(linePowerType, true, 0, 0, 0);
+        upower.addDevice(upowerLinePowerType, true, 0, 0, 0);
         ASSERT_TRUE(upower.publishOn(services));
         makeSource();
         ASSERT_TRUE(waitUntil([&] { return upower.enumerations >= 1; }));
@@ -162,7 +162,7 @@ TEST_F(LinuxPowerSourceTest, TheOlderProfilesNameAnswersWhenTheNewOneIsMissing) 
     ASSERT_TRUE(waitUntil([&] { return !source->reading().lowPowerMode; }));
 }
 
-void writeFile(const QString& path, const QByteArray& contents) {
+void writePowerFixtureFile(const QString& path, const QByteArray& contents) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -171,13 +171,13 @@ void writeFile(const QString& path, const QByteArray& contents) {
 
 TEST_F(LinuxPowerSourceTest, ThermalZonesAreReadOnTheTimer) {
     QTemporaryDir root;
-    writeFile(root.filePath(QStringLiteral("thermal_zone0/trip_point_0_type")), "passive");
-    writeFile(root.filePath(QStringLiteral("thermal_zone0/trip_point_0_temp")), "80000");
-    writeFile(root.filePath(QStringLiteral("thermal_zone0/temp")), "40000");
+    writePowerFixtureFile(root.filePath(QStringLiteral("thermal_zone0/trip_point_0_type")), "passive");
+    writePowerFixtureFile(root.filePath(QStringLiteral("thermal_zone0/trip_point_0_temp")), "80000");
+    writePowerFixtureFile(root.filePath(QStringLiteral("thermal_zone0/temp")), "40000");
     source = std::make_unique<LinuxPowerSource>(client, root.path(), 50, 2000);
     source->start();
     EXPECT_FALSE(source->reading().thermalHot);
-    writeFile(root.filePath(QStringLiteral("thermal_zone0/temp")), "81000");
+    writePowerFixtureFile(root.filePath(QStringLiteral("thermal_zone0/temp")), "81000");
     ASSERT_TRUE(waitUntil([&] { return source->reading().thermalHot; }));
 }
 

@@ -6,12 +6,12 @@ using namespace whiskerly;
 
 namespace {
 
-using Sample = std::pair<qint64, qint64>;
+using BusySample = std::pair<qint64, qint64>;
 
 TEST(BusyDetector, BecomesBusyAfterThreeActiveSamplesAmongTheLastFive) {
     struct Case {
         const char* rule;
-        std::vector<Sample> samples;
+        std::vector<BusySample> samples;
         std::vector<std::optional<bool>> expected;
     };
     const std::optional<bool> none;
@@ -32,14 +32,14 @@ TEST(BusyDetector, BecomesBusyAfterThreeActiveSamplesAmongTheLastFive) {
     }
 }
 
-BusyDetector busyDetector() {
+BusyDetector busyAfterThreeActiveSamples() {
     BusyDetector detector;
     for (int i = 0; i < 3; ++i) (void)detector.update(1, 0);
     return detector;
 }
 
 TEST(BusyDetector, TheFifteenthQuietSampleEndsBusy) {
-    BusyDetector detector = busyDetector();
+    BusyDetector detector = busyAfterThreeActiveSamples();
     ASSERT_TRUE(detector.isBusy());
     for (int i = 1; i <= 14; ++i) ASSERT_EQ(detector.update(0, 0), std::nullopt) << "quiet sample " << i;
     EXPECT_EQ(detector.update(0, 0), false);
@@ -54,7 +54,7 @@ TEST(BusyDetector, TheFifteenthQuietSampleEndsBusy) {
 }
 
 TEST(BusyDetector, AnActiveSampleRestartsTheQuietCount) {
-    BusyDetector detector = busyDetector();
+    BusyDetector detector = busyAfterThreeActiveSamples();
     for (int i = 0; i < 14; ++i) (void)detector.update(0, 0);
     EXPECT_EQ(detector.update(0, 50), std::nullopt);
     EXPECT_EQ(detector.quietRun(), 0);
@@ -63,7 +63,7 @@ TEST(BusyDetector, AnActiveSampleRestartsTheQuietCount) {
 }
 
 TEST(BusyDetector, ResetForgetsEverything) {
-    BusyDetector detector = busyDetector();
+    BusyDetector detector = busyAfterThreeActiveSamples();
     detector.reset();
     EXPECT_FALSE(detector.isBusy());
     EXPECT_TRUE(detector.recent().empty());

@@ -8,9 +8,9 @@ using namespace whiskerly;
 
 namespace {
 
-using Mode = EnergyDecision::Mode;
+using PolicyMode = EnergyDecision::Mode;
 
-EnergySettings allOn() { return {true, true, true}; }
+EnergySettings energySwitchesAllOn() { return {true, true, true}; }
 
 TEST(EnergyPolicy, FirstMatchingRuleWins) {
     struct Case {
@@ -79,27 +79,27 @@ TEST(EnergyPolicy, FirstMatchingRuleWins) {
     busyOnly.busy = true;
 
     const Case cases[] = {
-        {"the lock wins over heat, battery, displays and away", lockedHotLow, allOn(),
-         {Mode::still, EnergyCause::screenLocked()}},
-        {"sleeping displays win over away", asleepAway, allOn(), {Mode::still, EnergyCause::displaysAsleep()}},
-        {"away with napping wins over heat", awayHot, allOn(), {Mode::still, EnergyCause::away()}},
+        {"the lock wins over heat, battery, displays and away", lockedHotLow, energySwitchesAllOn(),
+         {PolicyMode::still, EnergyCause::screenLocked()}},
+        {"sleeping displays win over away", asleepAway, energySwitchesAllOn(), {PolicyMode::still, EnergyCause::displaysAsleep()}},
+        {"away with napping wins over heat", awayHot, energySwitchesAllOn(), {PolicyMode::still, EnergyCause::away()}},
         {"away without napping leaves heat to decide", awayHot, {true, false, true},
-         {Mode::saver, EnergyCause::hot()}},
-        {"away without napping and nothing else is full", awayOnly, {true, false, true}, {Mode::full, std::nullopt}},
+         {PolicyMode::saver, EnergyCause::hot()}},
+        {"away without napping and nothing else is full", awayOnly, {true, false, true}, {PolicyMode::full, std::nullopt}},
         {"away without napping, busy and calm: the busy rule decides", awayBusy, {true, false, true},
-         {Mode::saver, EnergyCause::busy()}},
-        {"heat wins over a low battery", hotLow, allOn(), {Mode::saver, EnergyCause::hot()}},
-        {"20 % on battery is low, before Low Power Mode", at20, allOn(), {Mode::saver, EnergyCause::lowBattery(20)}},
-        {"21 % with Low Power Mode is Low Power Mode", at21Lpm, allOn(), {Mode::saver, EnergyCause::lowPowerMode()}},
-        {"21 % alone is full", at21, {true, true, false}, {Mode::full, std::nullopt}},
-        {"21 % while busy and calm is busy", at21Busy, allOn(), {Mode::saver, EnergyCause::busy()}},
-        {"no percent with Low Power Mode", noPercentLpm, allOn(), {Mode::saver, EnergyCause::lowPowerMode()}},
-        {"a charging battery is never low", charging5, allOn(), {Mode::full, std::nullopt}},
-        {"Low Power Mode with saving off is no cause", lpmOnly, {false, true, true}, {Mode::full, std::nullopt}},
-        {"a low battery with saving off is no cause", at20, {false, true, false}, {Mode::full, std::nullopt}},
-        {"busy with calming off is full", busyOnly, {true, true, false}, {Mode::full, std::nullopt}},
-        {"busy with calming on", busyOnly, allOn(), {Mode::saver, EnergyCause::busy()}},
-        {"nothing at all is full", EnergySignals{}, allOn(), {Mode::full, std::nullopt}},
+         {PolicyMode::saver, EnergyCause::busy()}},
+        {"heat wins over a low battery", hotLow, energySwitchesAllOn(), {PolicyMode::saver, EnergyCause::hot()}},
+        {"20 % on battery is low, before Low Power PolicyMode", at20, energySwitchesAllOn(), {PolicyMode::saver, EnergyCause::lowBattery(20)}},
+        {"21 % with Low Power PolicyMode is Low Power PolicyMode", at21Lpm, energySwitchesAllOn(), {PolicyMode::saver, EnergyCause::lowPowerMode()}},
+        {"21 % alone is full", at21, {true, true, false}, {PolicyMode::full, std::nullopt}},
+        {"21 % while busy and calm is busy", at21Busy, energySwitchesAllOn(), {PolicyMode::saver, EnergyCause::busy()}},
+        {"no percent with Low Power PolicyMode", noPercentLpm, energySwitchesAllOn(), {PolicyMode::saver, EnergyCause::lowPowerMode()}},
+        {"a charging battery is never low", charging5, energySwitchesAllOn(), {PolicyMode::full, std::nullopt}},
+        {"Low Power PolicyMode with saving off is no cause", lpmOnly, {false, true, true}, {PolicyMode::full, std::nullopt}},
+        {"a low battery with saving off is no cause", at20, {false, true, false}, {PolicyMode::full, std::nullopt}},
+        {"busy with calming off is full", busyOnly, {true, true, false}, {PolicyMode::full, std::nullopt}},
+        {"busy with calming on", busyOnly, energySwitchesAllOn(), {PolicyMode::saver, EnergyCause::busy()}},
+        {"nothing at all is full", EnergySignals{}, energySwitchesAllOn(), {PolicyMode::full, std::nullopt}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -117,25 +117,25 @@ TEST(EnergyDecision, ReasonAndPanelLineFollowTheCause) {
         std::optional<QString> panel;
     };
     const Case cases[] = {
-        {"no cause has no texts", {Mode::full, std::nullopt}, std::nullopt, std::nullopt},
-        {"locked: a reason without a panel line", {Mode::still, EnergyCause::screenLocked()},
+        {"no cause has no texts", {PolicyMode::full, std::nullopt}, std::nullopt, std::nullopt},
+        {"locked: a reason without a panel line", {PolicyMode::still, EnergyCause::screenLocked()},
          QStringLiteral("Screen locked"), std::nullopt},
-        {"low battery names its percent", {Mode::saver, EnergyCause::lowBattery(20)},
+        {"low battery names its percent", {PolicyMode::saver, EnergyCause::lowBattery(20)},
          QStringLiteral("Low battery (20%)"), QStringLiteral("Low battery")},
-        {"away naps", {Mode::still, EnergyCause::away()}, QStringLiteral("You're away"), QStringLiteral("Napping")},
+        {"away naps", {PolicyMode::still, EnergyCause::away()}, QStringLiteral("You're away"), QStringLiteral("Napping")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         EXPECT_EQ(c.decision.reason(), c.reason);
         EXPECT_EQ(c.decision.panelLine(), c.panel);
     }
-    EXPECT_NE((EnergyDecision{Mode::saver, EnergyCause::lowBattery(15)}),
-              (EnergyDecision{Mode::saver, EnergyCause::lowBattery(16)}));
+    EXPECT_NE((EnergyDecision{PolicyMode::saver, EnergyCause::lowBattery(15)}),
+              (EnergyDecision{PolicyMode::saver, EnergyCause::lowBattery(16)}));
 }
 
 TEST(EnergyDecision, ModeRawValues) {
     for (const auto mode : EnergyDecision::allModes) EXPECT_EQ(energyDecisionModeFromString(toString(mode)), mode);
-    EXPECT_EQ(toString(Mode::saver), QStringLiteral("saver"));
+    EXPECT_EQ(toString(PolicyMode::saver), QStringLiteral("saver"));
     EXPECT_EQ(energyDecisionModeFromString(QStringLiteral("Saver")), std::nullopt);
 }
 

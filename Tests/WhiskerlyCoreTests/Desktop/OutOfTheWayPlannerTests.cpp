@@ -10,16 +10,16 @@ void PrintTo(const OutOfTheWayMove& move, std::ostream* os) { *os << move.descri
 
 namespace {
 
-Surface floorFrom(double minX, double maxX, double y = 0) {
+Surface plannerFloor(double minX, double maxX, double y = 0) {
     return Surface{QStringLiteral("screen-0.bottom"), QStringLiteral("screen-0"), SurfaceKind::screenBottom,
                    minX, maxX, y, 1.0};
 }
-Surface dockFrom(double minX, double maxX, double y) {
+Surface plannerDock(double minX, double maxX, double y) {
     return Surface{QStringLiteral("screen-0.dockTop"), QStringLiteral("screen-0"), SurfaceKind::dockTop,
                    minX, maxX, y, 0.8};
 }
 // A 100 x 100 cat standing at y with its centre at x.
-ScreenRect catAt(double x, double y = 0) { return {x - 50, y, x + 50, y + 100}; }
+ScreenRect plannerCatAt(double x, double y = 0) { return {x - 50, y, x + 50, y + 100}; }
 
 TEST(OutOfTheWayPlanner, WalksToTheClearFlankAwayFromTheAreaCentre) {
     struct Case {
@@ -33,18 +33,18 @@ TEST(OutOfTheWayPlanner, WalksToTheClearFlankAwayFromTheAreaCentre) {
     };
     const std::vector<ScreenRect> area{{450, 0, 700, 200}};
     const Case cases[] = {
-        {"an empty area", catAt(500), {}, floorFrom(0, 2000), {}, false, OutOfTheWayMove::stay()},
-        {"an area that only touches the padded cat", catAt(500), {{575, 0, 700, 100}}, floorFrom(0, 2000), {}, false,
+        {"an empty area", plannerCatAt(500), {}, plannerFloor(0, 2000), {}, false, OutOfTheWayMove::stay()},
+        {"an area that only touches the padded cat", plannerCatAt(500), {{575, 0, 700, 100}}, plannerFloor(0, 2000), {}, false,
          OutOfTheWayMove::stay()},
-        {"left of the area centre: left to 374", catAt(500), area, floorFrom(0, 2000), {}, false,
+        {"left of the area centre: left to 374", plannerCatAt(500), area, plannerFloor(0, 2000), {}, false,
          OutOfTheWayMove::walk(374)},
-        {"right of the area centre: right to 776", catAt(600), area, floorFrom(0, 2000), {}, false,
+        {"right of the area centre: right to 776", plannerCatAt(600), area, plannerFloor(0, 2000), {}, false,
          OutOfTheWayMove::walk(776)},
-        {"at the centre with more room on the right goes right", catAt(575), area, floorFrom(0, 2000), {}, false,
+        {"at the centre with more room on the right goes right", plannerCatAt(575), area, plannerFloor(0, 2000), {}, false,
          OutOfTheWayMove::walk(776)},
-        {"at the centre with more room on the left goes left", catAt(575), area, floorFrom(0, 900), {}, false,
+        {"at the centre with more room on the left goes left", plannerCatAt(575), area, plannerFloor(0, 900), {}, false,
          OutOfTheWayMove::walk(374)},
-        {"a flank off the floor is clamped to the floor's end", catAt(500), area, floorFrom(400, 2000), {}, false,
+        {"a flank off the floor is clamped to the floor's end", plannerCatAt(500), area, plannerFloor(400, 2000), {}, false,
          OutOfTheWayMove::walk(776)},
     };
     for (const Case& c : cases) {
@@ -54,8 +54,8 @@ TEST(OutOfTheWayPlanner, WalksToTheClearFlankAwayFromTheAreaCentre) {
 }
 
 TEST(OutOfTheWayPlanner, FromACoveredDockJumpsDownToTheNearestFloorWithRoom) {
-    const Surface dock = dockFrom(400, 800, 60);
-    const ScreenRect cat = catAt(600, 60);
+    const Surface dock = plannerDock(400, 800, 60);
+    const ScreenRect cat = plannerCatAt(600, 60);
     const std::vector<ScreenRect> wholeDock{{380, 0, 820, 300}};
     struct Case {
         const char* rule;
@@ -64,11 +64,11 @@ TEST(OutOfTheWayPlanner, FromACoveredDockJumpsDownToTheNearestFloorWithRoom) {
     };
     const Case cases[] = {
         {"the nearer floor is tried first, whatever the order",
-         {floorFrom(1500, 2500), floorFrom(0, 1000)}, OutOfTheWayMove::jumpDown(304)},
+         {plannerFloor(1500, 2500), plannerFloor(0, 1000)}, OutOfTheWayMove::jumpDown(304)},
         {"a near floor without a clear spot is passed over",
-         {floorFrom(350, 850), floorFrom(1500, 2500)}, OutOfTheWayMove::jumpDown(1550)},
-        {"no floor with a clear spot: stay", {floorFrom(350, 850)}, OutOfTheWayMove::stay()},
-        {"a floor too short for the cat is no floor", {floorFrom(2000, 2090)}, OutOfTheWayMove::stay()},
+         {plannerFloor(350, 850), plannerFloor(1500, 2500)}, OutOfTheWayMove::jumpDown(1550)},
+        {"no floor with a clear spot: stay", {plannerFloor(350, 850)}, OutOfTheWayMove::stay()},
+        {"a floor too short for the cat is no floor", {plannerFloor(2000, 2090)}, OutOfTheWayMove::stay()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -85,14 +85,14 @@ TEST(OutOfTheWayPlanner, AShortFloorFallsBackToTheEndWithLessOverlap) {
         bool perching;
         OutOfTheWayMove expected;
     };
-    const Surface shortFloor = floorFrom(0, 400);
+    const Surface shortFloor = plannerFloor(0, 400);
     const Case cases[] = {
-        {"the end covering less, more than a point away", catAt(200), {{120, 0, 400, 200}}, {}, false,
+        {"the end covering less, more than a point away", plannerCatAt(200), {{120, 0, 400, 200}}, {}, false,
          OutOfTheWayMove::walk(50)},
-        {"no end helps: stay", catAt(200), {{0, 0, 400, 200}}, {}, false, OutOfTheWayMove::stay()},
-        {"perching off never jumps up", catAt(200), {{0, 0, 400, 200}}, {dockFrom(600, 1200, 60)}, false,
+        {"no end helps: stay", plannerCatAt(200), {{0, 0, 400, 200}}, {}, false, OutOfTheWayMove::stay()},
+        {"perching off never jumps up", plannerCatAt(200), {{0, 0, 400, 200}}, {plannerDock(600, 1200, 60)}, false,
          OutOfTheWayMove::stay()},
-        {"perching on jumps onto the first Dock top", catAt(200), {{0, 0, 400, 200}}, {dockFrom(600, 1200, 60)}, true,
+        {"perching on jumps onto the first Dock top", plannerCatAt(200), {{0, 0, 400, 200}}, {plannerDock(600, 1200, 60)}, true,
          OutOfTheWayMove::jumpUp(650)},
     };
     for (const Case& c : cases) {

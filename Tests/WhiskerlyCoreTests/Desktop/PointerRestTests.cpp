@@ -6,9 +6,9 @@ using namespace whiskerly;
 
 namespace {
 
-const ScreenRect restCat{100, 0, 200, 100};
-const ScreenPoint onCat{150, 50};
-const ScreenPoint offCat{300, 50};
+const ScreenRect pointerRestCat{100, 0, 200, 100};
+const ScreenPoint pointerOnCat{150, 50};
+const ScreenPoint pointerOffCat{300, 50};
 
 TEST(PointerRest, FiresOncePerVisitAfterTheRest) {
     struct Step {
@@ -17,28 +17,28 @@ TEST(PointerRest, FiresOncePerVisitAfterTheRest) {
         bool expected;
     };
     const Step steps[] = {
-        {0, onCat, false},  {0.5, onCat, false}, {0.99, onCat, false}, {1.0, onCat, true},
-        {1.5, onCat, false}, {2.0, offCat, false}, {3.0, onCat, false}, {3.9, onCat, false},
-        {4.0, onCat, true},  {9.0, {200, 100}, false},
+        {0, pointerOnCat, false},  {0.5, pointerOnCat, false}, {0.99, pointerOnCat, false}, {1.0, pointerOnCat, true},
+        {1.5, pointerOnCat, false}, {2.0, pointerOffCat, false}, {3.0, pointerOnCat, false}, {3.9, pointerOnCat, false},
+        {4.0, pointerOnCat, true},  {9.0, {200, 100}, false},
     };
     PointerRest rest(1.0);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.t);
-        EXPECT_EQ(rest.update(s.pointer, restCat, Date(s.t)), s.expected);
+        EXPECT_EQ(rest.update(s.pointer, pointerRestCat, Date(s.t)), s.expected);
     }
     EXPECT_TRUE(rest.fired()) << "an edge point is inside: the visit went on";
 }
 
 TEST(PointerRest, AClickSpendsTheVisit) {
     PointerRest rest;
-    EXPECT_FALSE(rest.update(onCat, restCat, Date(0)));
+    EXPECT_FALSE(rest.update(pointerOnCat, pointerRestCat, Date(0)));
     rest.clicked();
-    EXPECT_FALSE(rest.update(onCat, restCat, Date(1.0)));
-    EXPECT_FALSE(rest.update(onCat, restCat, Date(5.0)));
+    EXPECT_FALSE(rest.update(pointerOnCat, pointerRestCat, Date(1.0)));
+    EXPECT_FALSE(rest.update(pointerOnCat, pointerRestCat, Date(5.0)));
     // Leaving and coming back starts a fresh visit.
-    EXPECT_FALSE(rest.update(offCat, restCat, Date(6.0)));
-    EXPECT_FALSE(rest.update(onCat, restCat, Date(7.0)));
-    EXPECT_TRUE(rest.update(onCat, restCat, Date(8.0)));
+    EXPECT_FALSE(rest.update(pointerOffCat, pointerRestCat, Date(6.0)));
+    EXPECT_FALSE(rest.update(pointerOnCat, pointerRestCat, Date(7.0)));
+    EXPECT_TRUE(rest.update(pointerOnCat, pointerRestCat, Date(8.0)));
 }
 
 TEST(PointerRest, StyleHopsOnlyForShortMovesOfALivelyCat) {
