@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QString>
+#include <array>
 #include <memory>
 
 namespace whiskerly {
