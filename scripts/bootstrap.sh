@@ -10,6 +10,7 @@ packages=(
   libsodium-dev libsndfile1-dev libsamplerate0-dev
   libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libxcb-xinput-dev libxcb-xtest0-dev
   dbus dbus-daemon xvfb xauth fonts-dejavu-core
   openbox tint2 xcompmgr x11-utils x11-xserver-utils wmctrl xdotool
 )

@@ -27,4 +27,42 @@ TEST(KeepClearArea, GapIsTheDistanceBetweenTheRectangles) {
     }
 }
 
+TEST(KeepClearArea, TypingSpotTakesTheFirstEvidenceThatCounts) {
+    const Date now(1000);
+    const ScreenRect caret{300, 300, 301, 318};
+    const ScreenRect field{200, 290, 600, 330};     // 40 high, next to a 100-point cat
+    const ScreenRect editor{100, 100, 900, 600};    // 500 high
+    const ScreenRect catFrame{400, 0, 500, 100};
+    const RecordedClick clickOneSecondAgo{{50, 60}, now - 1};
+    const ScreenRect clickSquare{49, 59, 51, 61};
+    struct Case {
+        const char* rule;
+        TypingEvidence evidence;
+        std::optional<ScreenRect> expected;
+    };
+    const Case cases[] = {
+        {"the caret wins over a tall frame", {caret, editor, clickOneSecondAgo, std::nullopt}, caret},
+        {"without a caret a low text field counts", {std::nullopt, field, clickOneSecondAgo, std::nullopt}, field},
+        {"a frame of exactly three cat heights counts", {std::nullopt, ScreenRect{0, 0, 10, 300}, {}, {}},
+         ScreenRect{0, 0, 10, 300}},
+        {"a tall editor is passed over for the click",
+         {std::nullopt, editor, clickOneSecondAgo, std::nullopt}, clickSquare},
+        {"a cat click 4.9 s ago wins over a click 1 s ago",
+         {std::nullopt, editor, clickOneSecondAgo, RecordedCatClick{catFrame, now - 4.9}}, catFrame},
+        {"a cat click exactly 5 s ago still counts",
+         {std::nullopt, std::nullopt, std::nullopt, RecordedCatClick{catFrame, now - 5}}, catFrame},
+        {"at 5.1 s the click anywhere is used",
+         {std::nullopt, std::nullopt, clickOneSecondAgo, RecordedCatClick{catFrame, now - 5.1}}, clickSquare},
+        {"a click exactly 120 s ago still counts", {std::nullopt, std::nullopt, RecordedClick{{50, 60}, now - 120}, {}},
+         clickSquare},
+        {"a click 121 s ago is no spot", {std::nullopt, std::nullopt, RecordedClick{{50, 60}, now - 121}, {}},
+         std::nullopt},
+        {"nothing is no spot", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(KeepClearArea::typingSpot(c.evidence, 100, now), c.expected);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Desktop/EnergyCause.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace whiskerly {
+
+// How much the cat may move and draw, and the cause that won.
+struct EnergyDecision {
+    // full: as usual; saver: a capped frame rate and a calm routine; still: nothing drawn.
+    enum class Mode { full, saver, still };
+    static constexpr std::array<Mode, 3> allModes{Mode::full, Mode::saver, Mode::still};
+
+    Mode mode = Mode::full;
+    std::optional<EnergyCause> cause;
+
+    // The cause as the log words it; none without a cause.
+    std::optional<QString> reason() const;
+    // The status panel's line; none without a cause and for a locked screen or sleeping displays.
+    std::optional<QString> panelLine() const;
+
+    bool operator==(const EnergyDecision&) const = default;
+};
+
+QString toString(EnergyDecision::Mode mode);  // "full", "saver" or "still"
+std::optional<EnergyDecision::Mode> energyDecisionModeFromString(const QString& text);
+
+}  // namespace whiskerly
