@@ -152,6 +152,12 @@ void AppDelegate::refreshForDayChange() {
     if (healthyStats_) healthyStats_->refresh();
 }
 
+bool AppDelegate::applicationShouldHandleReopen() {
+    // Showing the main window (unless a titled window is already visible) comes with the windows.
+    qCInfo(Log::launch) << "Reopen: no window to show yet";
+    return true;
+}
+
 void AppDelegate::applicationWillTerminate() {
     if (terminated_ || !launched_) return;
     terminated_ = true;

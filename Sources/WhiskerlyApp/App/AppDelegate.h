@@ -56,6 +56,8 @@ public:
     void applicationDidFinishLaunching();
     // A clean quit: the launch counts as healthy and the reminders stop.
     void applicationWillTerminate();
+    // A second start (over the session bus) asks this one to reopen. Always true.
+    bool applicationShouldHandleReopen();
 
     LaunchStatus launchStatus() const { return launchStatus_; }
     SettingsStore* settingsStore() const;

@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/InstanceLock.h"
+#include "App/SingleInstance.h"
 #include "App/UnixSignalWatcher.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/BuildConfiguration.h"
@@ -39,6 +40,10 @@ int runApplication(int argc, char* argv[]) {
     qCInfo(Log::launch).noquote() << "Mewtide" << BuildConfiguration::version() << "starting on"
                         << QApplication::platformName();
 
+    // One per session too, before launch health: a start refused here changes no file of ours.
+    SingleInstance singleInstance(QDBusConnection::sessionBus());
+    if (singleInstance.claim() == SingleInstance::Claim::runningElsewhere) return 0;
+
     // Before any store opens: the temporary files of writes that a kill cut short were never
     // acknowledged, and nothing else removes them.
     if (!instanceLock)
@@ -57,6 +62,7 @@ int runApplication(int argc, char* argv[]) {
     // The composition root; a clean quit marks the launch healthy and stops the reminders.
     AppDelegate delegate(AppDelegate::Environment::standard());
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    singleInstance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
     delegate.applicationDidFinishLaunching();
 
     const int code = QApplication::exec();
