@@ -3,7 +3,7 @@
 #include "App/AppDelegate.h"
 #include "App/InstanceLock.h"
 #include "App/SingleInstance.h"
-#include "App/UnixSignalWatcher.h"
+#include "App/TerminationGate.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/BuildConfiguration.h"
 #include "Platform/DataFolder.h"
@@ -53,14 +53,12 @@ int runApplication(int argc, char* argv[]) {
             if (const int removed = AtomicFile::removeLeftovers(folder); removed > 0)
                 qCInfo(Log::launch) << "Removed" << removed << "temporary files left by an interrupted write";
 
-    UnixSignalWatcher unixSignals({SIGINT, SIGTERM});
-    QObject::connect(&unixSignals, &UnixSignalWatcher::received, &app, [](int signal) {
-        qCInfo(Log::launch) << "quitting on signal" << signal;
-        QApplication::quit();
-    });
-
-    // The composition root; a clean quit marks the launch healthy and stops the reminders.
+    // The composition root. Every quit (signals, the session's end, shutdown, the menus) passes
+    // its should-terminate answer; a clean quit marks the launch healthy and stops the reminders.
     AppDelegate delegate(AppDelegate::Environment::standard());
+    TerminationGate termination;
+    termination.connectTo(delegate);
+    termination.listenForSystemRequests();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     singleInstance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
     delegate.applicationDidFinishLaunching();
