@@ -72,12 +72,12 @@ LaunchSplashView::LaunchSplashView(QWidget* parent) : QWidget(parent) {
     auto* label = new ThemeLabel(text, TextStyles::font(TextStyle::title3, QFont::DemiBold), Theme::textPrimary, this);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    stack->addWidget(label, 0, Qt::AlignHCenter);
+    stack->addWidget(label);
 
     stack->addWidget(new SplashSpinner(this), 0, Qt::AlignHCenter);
 
     setFixedWidth(splashWidth);
-    setFixedHeight(stack->sizeHint().height());
+    setFixedHeight(stack->totalHeightForWidth(splashWidth));
 }
 
 void LaunchSplashView::paintEvent(QPaintEvent*) {
