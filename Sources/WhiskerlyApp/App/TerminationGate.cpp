@@ -4,6 +4,7 @@
 #include "App/UnixSignalWatcher.h"
 #include "Platform/Log.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSessionManager>
@@ -31,26 +32,40 @@ void TerminationGate::connectTo(AppDelegate& delegate) {
 }
 
 void TerminationGate::listenForSystemRequests() {
+    watchSignals();
+    watchApplication();
+}
+
+void TerminationGate::watchSignals() {
     if (!unixSignals_) {
         unixSignals_ = new UnixSignalWatcher({SIGINT, SIGTERM, SIGHUP}, this);
         connect(unixSignals_, &UnixSignalWatcher::received, this, [this](int number) {
             requestTermination(QStringLiteral("signal %1").arg(number));
         });
     }
+}
+
+void TerminationGate::watchApplication() {
+    // Any quit of the Qt application, among them the session manager's Die at the end of the
+    // session, becomes a request here; the gate itself ends the loop with exit(), which sends
+    // no Quit event.
+    if (auto* app = QCoreApplication::instance()) app->installEventFilter(this);
 #if QT_CONFIG(sessionmanager)
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app) return;
-    // The session is ending: leave as on any quit, once the session manager has its answer.
-    // The logout is never cancelled.
-    connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-        QMetaObject::invokeMethod(
-            this, [this] { requestTermination(QStringLiteral("the end of the session")); }, Qt::QueuedConnection);
-    }, Qt::DirectConnection);
-    // The login item starts us; the session manager must not start a second copy.
-    connect(app, &QGuiApplication::saveStateRequest, this, [](QSessionManager& manager) {
-        manager.setRestartHint(QSessionManager::RestartNever);
-    }, Qt::DirectConnection);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        // A session save is also sent for checkpoints that end nothing, so it neither quits nor
+        // cancels the logout: every setting was saved when it was made.
+        // The login item starts us; the session manager must not start a second copy.
+        connect(app, &QGuiApplication::saveStateRequest, this, [](QSessionManager& manager) {
+            manager.setRestartHint(QSessionManager::RestartNever);
+        }, Qt::DirectConnection);
+    }
 #endif
+}
+
+bool TerminationGate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance()) return false;
+    requestTermination(QStringLiteral("the application's quit event (the end of the session, or a menu)"));
+    return true;
 }
 
 void TerminationGate::requestTermination(const QString& why) {

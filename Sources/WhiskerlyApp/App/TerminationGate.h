@@ -12,7 +12,7 @@ class AppDelegate;
 class UnixSignalWatcher;
 
 // Every request to quit passes here: the menus, SIGTERM, SIGINT and SIGHUP, the end of the
-// desktop session, the system's shutdown. Each is put to the should-terminate answer; once the
+// desktop session (the session manager's Die), the system's shutdown. Each is put to the should-terminate answer; once the
 // answer lets the program end, the will-terminate steps run once and the event loop ends with
 // exit code 0. Main thread.
 class TerminationGate final : public QObject {
@@ -30,11 +30,19 @@ public:
 
     // The delegate's answers, and its way to ask for a quit.
     void connectTo(AppDelegate& delegate);
-    // The signals and the session manager's requests.
+    // Both of the below.
     void listenForSystemRequests();
+    // SIGTERM, SIGINT and SIGHUP.
+    void watchSignals();
+    // Any quit event of the Qt application, the session manager's Die among them; and the
+    // session manager is told not to restart us.
+    void watchApplication();
 
     void requestTermination(const QString& why);
     bool hasTerminated() const { return terminated_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void terminate();

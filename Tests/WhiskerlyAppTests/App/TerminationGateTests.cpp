@@ -1,5 +1,7 @@
 #include "App/TerminationGate.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -65,6 +67,20 @@ TEST(TerminationGate, AReplyGivenWhileAnsweringEndsTheProgramOnce) {
         return TerminateReply::later;
     };
     gate.requestTermination(QStringLiteral("the end of the session"));
+    EXPECT_EQ(recorder.steps, (std::vector<std::string>{"should", "will", "exit"}));
+}
+
+TEST(TerminationGate, TheApplicationsQuitEventBecomesARequest) {
+    // The session manager's Die arrives as the Qt application's quit event.
+    TerminationGate gate;
+    GateRecorder recorder;
+    recorder.reply = TerminateReply::later;
+    recorder.attach(gate);
+    gate.watchApplication();
+    QEvent quit(QEvent::Quit);
+    EXPECT_TRUE(QCoreApplication::sendEvent(QCoreApplication::instance(), &quit));
+    EXPECT_EQ(recorder.steps, std::vector<std::string>{"should"}) << "held like any other request";
+    recorder.held.front()();
     EXPECT_EQ(recorder.steps, (std::vector<std::string>{"should", "will", "exit"}));
 }
 
