@@ -222,13 +222,16 @@ TerminateReply AppDelegate::applicationShouldTerminate(std::function<void()> ter
 void AppDelegate::applicationWillTerminate() {
     if (terminated_ || !launched_) return;
     terminated_ = true;
-    // Parts that do not exist yet are skipped: the power-event log observers, the power and
-    // presence monitors, stepping out of the way, the displays and the full-screen watch, the
-    // wake observer, focus and Do Not Disturb, and the cat itself.
+    // In this order; parts that do not exist yet are skipped. The power-event log observers
+    // are removed first once they exist.
     launchHealth_.markStable();
-    // The Reduce Motion preference only listens to the portal's signals: nothing to stop.
+    // The Reduce Motion preference only listens to the portal's signals: nothing to stop. The
+    // power and presence monitors, stepping out of the way, the displays and the full-screen
+    // watch, the wake observer, focus (a running session is stored as stopped) and Do Not
+    // Disturb (switched off when we switched it on) stop here once they exist.
     if (reminderCoordinator_) reminderCoordinator_->stop();
     if (exitingCat_) exitingCat_->stopTicking();
+    // Then the cat's panel is ordered out.
     splash_.close();
 }
 
