@@ -20,8 +20,8 @@
 namespace whiskerly {
 
 class AppClock;
-class ExitingCat;
 class HealthyStatsModel;
+class ExitingCat;
 class MotionPreference;
 class SettingsObservation;
 class SystemAppearance;
@@ -115,18 +115,18 @@ private:
     std::unique_ptr<InputIdleTime> idleTime_;
     std::unique_ptr<ReminderCoordinator> reminderCoordinator_;
     std::unique_ptr<HealthyStatsModel> healthyStats_;
-    // Appearance and clock format, applied at launch and kept in step with the settings.
-    std::unique_ptr<SystemAppearance> systemAppearance_;
-    std::unique_ptr<MotionPreference> motionPreference_;
-    std::unique_ptr<ThemeAppearance> themeAppearance_;
-    std::unique_ptr<AppClock> appClock_;
-    std::unique_ptr<SettingsObservation> appearanceObservation_;
     LaunchReadiness launchReadiness_;
     std::vector<std::function<void()>> afterLaunchReady_;
     LaunchSplash splash_;
     ExitBeforeQuit exitBeforeQuit_;
     // The desktop cat as quitting sees it; none until the cat exists, so a quit ends at once.
     ExitingCat* exitingCat_ = nullptr;
+    // Appearance and clock format, applied at launch and kept in step with the settings.
+    std::unique_ptr<SystemAppearance> systemAppearance_;
+    std::unique_ptr<MotionPreference> motionPreference_;
+    std::unique_ptr<ThemeAppearance> themeAppearance_;
+    std::unique_ptr<AppClock> appClock_;
+    std::unique_ptr<SettingsObservation> appearanceObservation_;
     bool launched_ = false;
     bool terminated_ = false;
 };
