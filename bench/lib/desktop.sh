@@ -16,7 +16,7 @@ desktop_start() {
   if command -v openbox >/dev/null; then openbox >"$DESKTOP_TMP/wm.log" 2>&1 & DESKTOP_PIDS+=($!); fi
   if command -v xcompmgr >/dev/null; then xcompmgr >"$DESKTOP_TMP/cm.log" 2>&1 & DESKTOP_PIDS+=($!); fi
   local bus
-  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd' ')
   export DBUS_SESSION_BUS_ADDRESS=${bus%% *}
   DESKTOP_PIDS+=(${bus##* })
   trap desktop_stop EXIT

@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include "App/ExitingCat.h"
 #include "Platform/DBusSessionEvents.h"
 #include "Platform/Log.h"
 #include "Platform/MotionPreference.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace whiskerly {
 
@@ -46,6 +48,16 @@ void AppDelegate::applicationDidFinishLaunching() {
     launched_ = true;
     QPointer<AppDelegate> self(this);
 
+    // Speech bubbles wait on their stage until launch is ready; holding the stage comes with
+    // the bubbles. Until the bubble art library loads and prewarms the art, the art counts as
+    // ready once the launch sequence has run, so readiness waits for the chosen look alone.
+    QMetaObject::invokeMethod(this, [this] { markLaunchPart(LaunchReadiness::Part::bubbleArt); },
+                              Qt::QueuedConnection);
+    QTimer::singleShot(int(LaunchReadiness::splashAfter * 1000), this, &AppDelegate::checkLaunchSplash);
+    QTimer::singleShot(int(LaunchReadiness::giveUpAfter * 1000), this, &AppDelegate::giveUpWaitingForLaunch);
+    QTimer::singleShot(int((LaunchReadiness::giveUpAfter + LaunchReadiness::firstDrawWait) * 1000), this,
+                       &AppDelegate::closeLaunchSplash);
+
     // Launch health, before any risky work. The markers are on disk when begin() returns.
     launchStatus_ = launchHealth_.begin();
     if (launchStatus_.safeMode)
@@ -65,6 +77,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (firstRun) settingsStore_->update([](AppPreferences&) {});  // saves the defaults at once
     if (settingsStore_->recoveredFromCorruptPreferences())
         qCWarning(Log::preferences) << "Stored settings were unreadable; kept aside, defaults in use";
+
+    // The chosen look. Only a downloaded look needs its files checked first, and those come
+    // with the installed looks; any other is ready at once. Its outcome goes to the launch
+    // self-check once that exists.
+    markLaunchPart(LaunchReadiness::Part::chosenCat);
 
     buildAppearance();
     buildReminders();
@@ -128,6 +145,9 @@ void AppDelegate::buildReminders() {
 
     // The system's signals; the calendar follows the time zone before anyone else hears of it.
     sessionEvents_ = std::make_unique<DBusSessionEvents>(environment_.systemBus, environment_.sessionBus);
+    connect(sessionEvents_.get(), &SessionEvents::willPowerOff, this, [this] {
+        if (requestTermination) requestTermination(QStringLiteral("the system's shutdown"));
+    });
     timeEvents_ = std::make_unique<SystemTimeEvents>(environment_.systemBus, clock_);
     idleTime_.reset(SystemInputIdleTime::makeDefault(environment_.sessionBus));
     connect(timeEvents_.get(), &TimeEvents::timeZoneChanged, this, [this] { calendar_ = Calendar::current(); });
@@ -175,11 +195,67 @@ void AppDelegate::refreshForDayChange() {
     if (healthyStats_) healthyStats_->refresh();
 }
 
+bool AppDelegate::applicationShouldHandleReopen() {
+    // Showing the main window (unless a titled window is already visible) comes with the windows.
+    qCInfo(Log::launch) << "Reopen: no window to show yet";
+    return true;
+}
+
+void AppDelegate::markLaunchPart(LaunchReadiness::Part part) {
+    if (launchReadiness_.mark(part)) launchBecameReady();
+}
+
+void AppDelegate::runAfterLaunchReady(std::function<void()> action) {
+    if (!action) return;
+    if (launchReadiness_.isReady())
+        action();
+    else
+        afterLaunchReady_.push_back(std::move(action));
+}
+
+void AppDelegate::checkLaunchSplash() {
+    // Once the desktop cat exists, a ready launch still shows the splash while the cat has not
+    // drawn and is not hidden; without it, only a launch that is not ready does.
+    if (!launchReadiness_.isReady()) splash_.show();
+}
+
+void AppDelegate::giveUpWaitingForLaunch() {
+    if (!launchReadiness_.giveUp()) return;
+    qCCritical(Log::launch).noquote()
+        << QString::asprintf("Pictures not ready after %f s; showing what's there", LaunchReadiness::giveUpAfter);
+    launchBecameReady();
+}
+
+void AppDelegate::closeLaunchSplash() { splash_.close(); }
+
+void AppDelegate::launchBecameReady() {
+    // With the desktop cat: release its launch hold, and close the splash only when the cat
+    // has drawn or is hidden (its first drawn frame closes it otherwise). Without it, now.
+    splash_.close();
+    // Releasing the bubble stage, with the first waiting bubble 3 s later, comes with the
+    // speech bubbles.
+    auto actions = std::exchange(afterLaunchReady_, {});
+    for (auto& action : actions) action();
+}
+
+TerminateReply AppDelegate::applicationShouldTerminate(std::function<void()> terminate) {
+    return exitBeforeQuit_.shouldTerminate(exitingCat_, std::move(terminate));
+}
+
 void AppDelegate::applicationWillTerminate() {
     if (terminated_ || !launched_) return;
     terminated_ = true;
+    // In this order; parts that do not exist yet are skipped. The power-event log observers
+    // are removed first once they exist.
     launchHealth_.markStable();
+    // The Reduce Motion preference only listens to the portal's signals: nothing to stop. The
+    // power and presence monitors, stepping out of the way, the displays and the full-screen
+    // watch, the wake observer, focus (a running session is stored as stopped) and Do Not
+    // Disturb (switched off when we switched it on) stop here once they exist.
     if (reminderCoordinator_) reminderCoordinator_->stop();
+    if (exitingCat_) exitingCat_->stopTicking();
+    // Then the cat's panel is ordered out.
+    splash_.close();
 }
 
 }  // namespace whiskerly

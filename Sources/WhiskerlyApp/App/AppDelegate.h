@@ -1,7 +1,10 @@
 #pragma once
 
-#include "Platform/Clock.h"
+#include "App/ExitBeforeQuit.h"
 #include "App/LaunchHealth.h"
+#include "App/LaunchReadiness.h"
+#include "App/LaunchSplash.h"
+#include "Platform/Clock.h"
 #include "Platform/Calendar.h"
 #include "Platform/UserDefaults.h"
 #include "Reminders/ReminderBubble.h"
@@ -10,13 +13,16 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace whiskerly {
 
 class AppClock;
 class CatSounds;
 class HealthyStatsModel;
+class ExitingCat;
 class MotionPreference;
 class SettingsObservation;
 class SystemAppearance;
@@ -56,8 +62,25 @@ public:
     ~AppDelegate() override;
 
     void applicationDidFinishLaunching();
-    // A clean quit: the launch counts as healthy and the reminders stop.
+    // Every quit request is put here. `later` holds the quit while the cat leaves; `terminate`
+    // then runs once, when its exit animation ends or after 1.5 s.
+    TerminateReply applicationShouldTerminate(std::function<void()> terminate);
+    // A clean quit, once: the launch counts as healthy, monitors and reminders stop.
     void applicationWillTerminate();
+    // The application's quit, set by its owner; every request to quit goes through it.
+    std::function<void(const QString& why)> requestTermination;
+    // A second start (over the session bus) asks this one to reopen. Always true.
+    bool applicationShouldHandleReopen();
+
+    // Runs `action` once launch is ready: at once when it already is, else in the order added.
+    void runAfterLaunchReady(std::function<void()> action);
+    const LaunchReadiness& launchReadiness() const { return launchReadiness_; }
+    const LaunchSplash& launchSplash() const { return splash_; }
+    // The launch deadlines, scheduled at launch: the splash check at 1 s, giving up at 10 s and
+    // closing the splash at 18 s.
+    void checkLaunchSplash();
+    void giveUpWaitingForLaunch();
+    void closeLaunchSplash();
 
     LaunchStatus launchStatus() const { return launchStatus_; }
     SettingsStore* settingsStore() const;
@@ -69,6 +92,8 @@ public:
     CatSounds* sounds() const { return sounds_.get(); }
 
 private:
+    void markLaunchPart(LaunchReadiness::Part part);
+    void launchBecameReady();
     void buildAppearance();
     void buildReminders();
     void refreshForDayChange();
@@ -94,6 +119,12 @@ private:
     std::unique_ptr<InputIdleTime> idleTime_;
     std::unique_ptr<ReminderCoordinator> reminderCoordinator_;
     std::unique_ptr<HealthyStatsModel> healthyStats_;
+    LaunchReadiness launchReadiness_;
+    std::vector<std::function<void()>> afterLaunchReady_;
+    LaunchSplash splash_;
+    ExitBeforeQuit exitBeforeQuit_;
+    // The desktop cat as quitting sees it; none until the cat exists, so a quit ends at once.
+    ExitingCat* exitingCat_ = nullptr;
     // Appearance and clock format, applied at launch and kept in step with the settings.
     std::unique_ptr<SystemAppearance> systemAppearance_;
     std::unique_ptr<MotionPreference> motionPreference_;

@@ -3,7 +3,8 @@
 #include "App/AppDelegate.h"
 #include "App/CommandLine.h"
 #include "App/InstanceLock.h"
-#include "App/UnixSignalWatcher.h"
+#include "App/SingleInstance.h"
+#include "App/TerminationGate.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/BuildConfiguration.h"
 #include "Platform/DataFolder.h"
@@ -43,6 +44,10 @@ int runApplication(int argc, char* argv[]) {
     qCInfo(Log::launch).noquote() << "Mewtide" << BuildConfiguration::version() << "starting on"
                         << QApplication::platformName();
 
+    // One per session too, before launch health: a start refused here changes no file of ours.
+    SingleInstance singleInstance(QDBusConnection::sessionBus());
+    if (singleInstance.claim() == SingleInstance::Claim::runningElsewhere) return 0;
+
     // Before any store opens: the temporary files of writes that a kill cut short were never
     // acknowledged, and nothing else removes them.
     if (!instanceLock)
@@ -52,15 +57,14 @@ int runApplication(int argc, char* argv[]) {
             if (const int removed = AtomicFile::removeLeftovers(folder); removed > 0)
                 qCInfo(Log::launch) << "Removed" << removed << "temporary files left by an interrupted write";
 
-    UnixSignalWatcher unixSignals({SIGINT, SIGTERM});
-    QObject::connect(&unixSignals, &UnixSignalWatcher::received, &app, [](int signal) {
-        qCInfo(Log::launch) << "quitting on signal" << signal;
-        QApplication::quit();
-    });
-
-    // The composition root; a clean quit marks the launch healthy and stops the reminders.
+    // The composition root. Every quit (signals, the session's end, shutdown, the menus) passes
+    // its should-terminate answer; a clean quit marks the launch healthy and stops the reminders.
     AppDelegate delegate(AppDelegate::Environment::standard());
+    TerminationGate termination;
+    termination.connectTo(delegate);
+    termination.listenForSystemRequests();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    singleInstance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
     delegate.applicationDidFinishLaunching();
 
     const int code = QApplication::exec();

@@ -51,6 +51,8 @@ DBusSessionEvents::DBusSessionEvents(QDBusConnection systemBus, QDBusConnection 
     // No sender filters: every slot checks the sender against the owner of the service's name.
     system_.connect(QString(), managerPath, managerInterface, QStringLiteral("PrepareForSleep"), this,
                     SLOT(prepareForSleep(QDBusMessage)));
+    system_.connect(QString(), managerPath, managerInterface, QStringLiteral("PrepareForShutdown"), this,
+                    SLOT(prepareForShutdown(QDBusMessage)));
     session_.connect(QString(), QString(), screenSaverName, activeChanged, this,
                      SLOT(screenSaverActiveChanged(QDBusMessage)));
     session_.connect(QString(), QString(), gnomeScreenSaverName, activeChanged, this,
@@ -64,6 +66,8 @@ DBusSessionEvents::DBusSessionEvents(QDBusConnection systemBus, QDBusConnection 
 DBusSessionEvents::~DBusSessionEvents() {
     system_.disconnect(QString(), managerPath, managerInterface, QStringLiteral("PrepareForSleep"), this,
                        SLOT(prepareForSleep(QDBusMessage)));
+    system_.disconnect(QString(), managerPath, managerInterface, QStringLiteral("PrepareForShutdown"), this,
+                       SLOT(prepareForShutdown(QDBusMessage)));
     session_.disconnect(QString(), QString(), screenSaverName, activeChanged, this,
                         SLOT(screenSaverActiveChanged(QDBusMessage)));
     session_.disconnect(QString(), QString(), gnomeScreenSaverName, activeChanged, this,
@@ -160,6 +164,12 @@ void DBusSessionEvents::prepareForSleep(const QDBusMessage& message) {
         Q_EMIT willSleep();
     else
         Q_EMIT didWake();
+}
+
+void DBusSessionEvents::prepareForShutdown(const QDBusMessage& message) {
+    // Only the start of a shutdown matters; false is sent when one is called off.
+    if (message.signature() != QLatin1String("b") || !login1Owner_->isOwner(message.service())) return;
+    if (message.arguments().at(0).toBool()) Q_EMIT willPowerOff();
 }
 
 void DBusSessionEvents::sessionPropertiesChanged(const QDBusMessage& message) {

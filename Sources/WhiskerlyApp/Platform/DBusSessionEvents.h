@@ -15,7 +15,7 @@ namespace whiskerly {
 
 class DBusNameOwner;
 
-// logind on the system bus (PrepareForSleep; our session's Active and LockedHint) and the
+// logind on the system bus (PrepareForSleep, PrepareForShutdown; our session's Active and LockedHint) and the
 // screen savers on the session bus (org.freedesktop.ScreenSaver, then GNOME's
 // org.gnome.ScreenSaver). Each signal is accepted only from the current owner of its service's
 // well-known name.
@@ -37,6 +37,7 @@ public:
 
 private Q_SLOTS:
     void prepareForSleep(const QDBusMessage& message);
+    void prepareForShutdown(const QDBusMessage& message);
     void sessionPropertiesChanged(const QDBusMessage& message);
     void screenSaverActiveChanged(const QDBusMessage& message);
 

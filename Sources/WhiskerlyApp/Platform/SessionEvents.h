@@ -5,7 +5,7 @@
 
 namespace whiskerly {
 
-// Sleep, wake, the session's activity and the screen lock. Signals arrive on the main thread.
+// Sleep, wake, shutdown, the session's activity and the screen lock. Signals arrive on the main thread.
 class SessionEvents : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +19,8 @@ public:
 Q_SIGNALS:
     void willSleep();
     void didWake();
+    // The system is about to shut down or reboot.
+    void willPowerOff();
     // Another session took over the seat (or the session went inactive), and back.
     void sessionResignedActive();
     void sessionBecameActive();

@@ -66,6 +66,24 @@ TEST_F(DBusSessionEventsTest, SleepAndWakeComeOnlyFromLogind) {
     EXPECT_EQ(wakes.size(), 1) << "the impostor's wake was believed";
 }
 
+TEST_F(DBusSessionEventsTest, OnlyLogindsStartOfAShutdownIsBelieved) {
+    FakeLogind logind;
+    ASSERT_TRUE(logind.publishOn(services));
+    makeEvents();
+    ASSERT_TRUE(sessionFollowed());
+    QSignalSpy powerOffs(events.get(), &SessionEvents::willPowerOff);
+
+    FakeLogind::impersonateShutdown(impostor, true);
+    logind.prepareForShutdown(false);  // a shutdown called off
+    spin(150);
+    EXPECT_EQ(powerOffs.size(), 0) << "neither an impostor nor a called-off shutdown";
+    logind.prepareForShutdown(true);
+    ASSERT_TRUE(waitUntil([&] { return powerOffs.size() == 1; }));
+    FakeLogind::impersonateShutdown(impostor, true);
+    spin(150);
+    EXPECT_EQ(powerOffs.size(), 1);
+}
+
 TEST_F(DBusSessionEventsTest, FollowsTheSessionsActivityAndLockedHint) {
     FakeLogind logind;
     ASSERT_TRUE(logind.publishOn(services));

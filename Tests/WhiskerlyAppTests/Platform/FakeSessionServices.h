@@ -65,6 +65,7 @@ public:
     }
 
     void prepareForSleep(bool start) { Q_EMIT PrepareForSleep(start); }
+    void prepareForShutdown(bool start) { Q_EMIT PrepareForShutdown(start); }
     void setActive(bool active) { session.setActive(active, connection_); }
     void setLocked(bool locked) { session.setLocked(locked, connection_); }
 
@@ -72,6 +73,14 @@ public:
         QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
                                                          QStringLiteral("org.freedesktop.login1.Manager"),
                                                          QStringLiteral("PrepareForSleep"));
+        signal << start;
+        impostor.send(signal);
+    }
+
+    static void impersonateShutdown(QDBusConnection impostor, bool start) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                         QStringLiteral("org.freedesktop.login1.Manager"),
+                                                         QStringLiteral("PrepareForShutdown"));
         signal << start;
         impostor.send(signal);
     }
@@ -87,6 +96,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void PrepareForSleep(bool start);
+    void PrepareForShutdown(bool start);
 
 private:
     QDBusConnection connection_{QStringLiteral("unset")};

@@ -1,0 +1,123 @@
+#include "App/LaunchSplash.h"
+
+#include "Theme/TextStyle.h"
+#include "Theme/Theme.h"
+#include "Theme/ThemeAccessibility.h"
+#include "Theme/ThemeBackground.h"
+#include "Theme/ThemeText.h"
+#include "Theme/ThemedDialogView.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWindow>
+
+namespace whiskerly {
+
+namespace {
+
+// An indeterminate progress indicator at the small control size: an accent arc that turns.
+class SplashSpinner final : public QWidget {
+public:
+    explicit SplashSpinner(QWidget* parent) : QWidget(parent) {
+        setFixedSize(16, 16);
+        setAccessibleName(QStringLiteral("Loading"));
+        turn_ = new QVariantAnimation(this);
+        turn_->setStartValue(0.0);
+        turn_->setEndValue(360.0);
+        turn_->setDuration(900);
+        turn_->setLoopCount(-1);
+        connect(turn_, &QVariantAnimation::valueChanged, this, [this](const QVariant&) { update(); });
+        turn_->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        QColor track = Theme::textSecondary.resolve(this);
+        track.setAlphaF(0.25);
+        painter.setPen(QPen(track, 2.0));
+        painter.drawEllipse(box);
+        painter.setPen(QPen(Theme::accent.resolve(this), 2.0, Qt::SolidLine, Qt::RoundCap));
+        const int start = int(-turn_->currentValue().toDouble() * 16);
+        painter.drawArc(box, start, 100 * 16);
+    }
+
+private:
+    QVariantAnimation* turn_ = nullptr;
+};
+
+}  // namespace
+
+LaunchSplashView::LaunchSplashView(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Mewtide"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(28, 30, 28, 26);
+    stack->setSpacing(14);
+
+    // The cat's art arrives with the art slots; until then the application's icon.
+    auto* art = new QLabel(this);
+    ThemeAccessibility::mark(art, ThemeAccessibility::Kind::decorative);
+    art->setFixedSize(110, 88);
+    art->setAlignment(Qt::AlignCenter);
+    art->setPixmap(ThemedDialogView::artPixmap(QStringLiteral("popover-cat"), QSize(110, 88), devicePixelRatioF()));
+    stack->addWidget(art, 0, Qt::AlignHCenter);
+
+    auto* label = new ThemeLabel(text, TextStyles::font(TextStyle::title3, QFont::DemiBold), Theme::textPrimary, this);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    stack->addWidget(label);
+
+    stack->addWidget(new SplashSpinner(this), 0, Qt::AlignHCenter);
+
+    setFixedWidth(splashWidth);
+    setFixedHeight(stack->totalHeightForWidth(splashWidth));
+}
+
+void LaunchSplashView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    ThemeBackground::paint(painter, rect(), this);
+}
+
+void LaunchSplashView::mousePressEvent(QMouseEvent* event) {
+    // Movable by its background.
+    if (event->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+LaunchSplash::~LaunchSplash() { close(); }
+
+void LaunchSplash::show() {
+    if (shown_) return;
+    shown_ = true;
+    auto* view = new LaunchSplashView;
+    view->setObjectName(windowName);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    // A floating tool window that never takes the focus: the application stays in the background.
+    view->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus);
+    view->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        view->move(area.center() - QPoint(view->width() / 2, view->height() / 2));
+    }
+    view->show();
+    view->raise();
+    window_ = view;
+}
+
+void LaunchSplash::close() {
+    if (window_) window_->close();
+    window_ = nullptr;
+}
+
+}  // namespace whiskerly
