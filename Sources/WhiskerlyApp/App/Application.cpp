@@ -37,6 +37,9 @@ int runApplication(int argc, char* argv[]) {
     const auto instanceLock = InstanceLock::acquire(dataFolder());
     if (!instanceLock && instanceLock.error() == InstanceLockError::heldElsewhere) {
         std::fputs("Mewtide is already running for this user.\n", stderr);
+        // The running one shows itself, as it would for a start that reached the bus; no file
+        // of ours is touched.
+        SingleInstance(QDBusConnection::sessionBus()).reopenRunning();
         return 0;
     }
 

@@ -68,6 +68,13 @@ SingleInstance::Ask SingleInstance::askOwnerToReopen() {
     return Ask::failed;
 }
 
+bool SingleInstance::reopenRunning() {
+    if (!bus_.isConnected()) return false;
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, QStringLiteral("Reopen"));
+    return bus_.call(call, QDBus::BlockWithGui, callTimeoutMs_).type() == QDBusMessage::ReplyMessage;
+}
+
 void SingleInstance::Reopen() {
     qCInfo(Log::launch) << "Reopen requested over the session bus";
     if (onReopen) onReopen();

@@ -31,6 +31,9 @@ public:
 
     // Takes the name without queueing for it; logs what came of it.
     Claim claim();
+    // Asks the process that owns the name to reopen, without claiming it and without a word in
+    // the log (the caller's launch never began); true when it answered.
+    bool reopenRunning();
 
     // A Reopen from the bus, while this process owns the name.
     std::function<void()> onReopen;

@@ -13,15 +13,18 @@ namespace whiskerly::testing {
 // (none: an address where no bus listens); it never reaches a system bus.
 class MewtideProcess {
 public:
-    // `configFolder` shares the settings (and launch markers) of another process when given.
-    explicit MewtideProcess(QString sessionBus = {}, QString configFolder = {})
-        : sessionBus_(std::move(sessionBus)), configHome_(std::move(configFolder)) {
+    // `configFolder` shares the settings (and launch markers) of another process when given,
+    // `dataHome` its data folder (and so its instance lock).
+    explicit MewtideProcess(QString sessionBus = {}, QString configFolder = {}, QString dataHome = {})
+        : sessionBus_(std::move(sessionBus)), configHome_(std::move(configFolder)), dataHome_(std::move(dataHome)) {
         if (configHome_.isEmpty()) configHome_ = temp.filePath(QStringLiteral("config"));
+        if (dataHome_.isEmpty()) dataHome_ = temp.filePath(QStringLiteral("data"));
     }
 
     QString configFolder() const { return QDir(configHome_).filePath(QStringLiteral("Whiskerly")); }
     QString configHome() const { return configHome_; }
-    QString dataFolder() const { return temp.filePath(QStringLiteral("data/Whiskerly")); }
+    QString dataHome() const { return dataHome_; }
+    QString dataFolder() const { return QDir(dataHome_).filePath(QStringLiteral("Whiskerly")); }
     QString logFile() const { return QDir(dataFolder()).filePath(QStringLiteral("mewtide.log")); }
     QByteArray log() const {
         QFile file(logFile());
@@ -32,7 +35,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), temp.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome_);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), temp.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome_);
         env.insert(QStringLiteral("XDG_CACHE_HOME"), temp.filePath(QStringLiteral("cache")));
         const QString runtime = temp.filePath(QStringLiteral("runtime"));
         QDir().mkpath(runtime);
@@ -60,6 +63,7 @@ public:
 private:
     QString sessionBus_;
     QString configHome_;
+    QString dataHome_;
 };
 
 }  // namespace whiskerly::testing

@@ -145,4 +145,25 @@ TEST_F(SingleInstanceTest, ASecondProgramOnTheSameSessionReopensTheFirstExitsAnd
     EXPECT_EQ(running.process.state(), QProcess::Running);
 }
 
+TEST_F(SingleInstanceTest, AStartRefusedByTheLockStillReopensTheRunningOne) {
+    MewtideProcess running(bus->address());
+    running.start();
+    ASSERT_TRUE(running.process.waitForStarted(30000));
+    ASSERT_TRUE(waitUntil([&] { return caller.interface()->isServiceRegistered(SingleInstance::serviceName).value(); },
+                          60000))
+        << running.process.readAllStandardError().toStdString();
+
+    // The same folders: the file lock turns the second start away before it logs anything.
+    MewtideProcess later(bus->address(), running.configHome(), running.dataHome());
+    later.start();
+    ASSERT_TRUE(later.process.waitForFinished(30000));
+    EXPECT_EQ(later.process.exitCode(), 0);
+    const QByteArray refused = later.process.readAllStandardError();
+    EXPECT_TRUE(refused.contains("Mewtide is already running for this user.")) << refused.toStdString();
+    EXPECT_FALSE(refused.contains("Whiskerly.")) << refused.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return running.log().contains("Reopen requested over the session bus"); }, 10000))
+        << running.log().toStdString();
+    EXPECT_EQ(running.process.state(), QProcess::Running);
+}
+
 }  // namespace
