@@ -43,8 +43,16 @@ void collectSpriteItems(const SpriteNode& node, SpriteWorld parent, const Sprite
     SpriteWorld world;
     world.x = parent.x + parent.scaleX * node.position.x;
     world.y = parent.y + parent.scaleY * node.position.y;
-    world.scaleX = parent.scaleX * node.xScale;
-    world.scaleY = parent.scaleY * node.yScale;
+    double xScale = node.xScale, yScale = node.yScale;
+    if (node.scaleSnapLength > 0) {
+        const double pixels = node.scaleSnapLength * fit.scale * ratio;
+        if (pixels >= 1) {
+            xScale = std::round(xScale * pixels) / pixels;
+            yScale = std::round(yScale * pixels) / pixels;
+        }
+    }
+    world.scaleX = parent.scaleX * xScale;
+    world.scaleY = parent.scaleY * yScale;
     world.alpha = parent.alpha * node.alpha;
     world.z = parent.z + node.zPosition;
     if (node.texture && !node.texture->isNull() && world.alpha > 0 && node.size.width > 0 && node.size.height > 0) {
