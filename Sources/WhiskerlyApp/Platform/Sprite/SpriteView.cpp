@@ -165,6 +165,8 @@ void SpriteView::advanceFrame() {
     refreshDrawing(scene_->wantsEveryFramePainted());
 }
 
+void SpriteView::redisplay() { refreshDrawing(true); }
+
 QTransform SpriteView::appearTransform() const {
     QTransform t;
     if (appearScaleX_ == 1 && appearScaleY_ == 1 && appearLift_ == 0) return t;

@@ -66,6 +66,8 @@ public:
     void setFrameClock(std::function<double()> clock);
     // One tick now, as the timer would.
     void advanceFrame();
+    // Draws the scene as it stands, without advancing time: for changes made while paused.
+    void redisplay();
 
     bool isTicking() const { return timer_.isActive(); }
     int framesPainted() const { return framesPainted_; }
