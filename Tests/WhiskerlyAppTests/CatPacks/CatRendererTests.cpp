@@ -447,3 +447,40 @@ TEST(CatRendererPaints, ABreathingCatPaintsAFewTimesPerBreath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CatRendererPaints, EachFrameIsComposedWithItsOutlineOnce) {
+    double now = 0;
+    SpriteView view;
+    view.resize(120, 100);
+    view.setFrameClock([&] { return now; });
+    auto scene = std::make_shared<SpriteScene>(Size{100, 100});
+    CatRenderer renderer(*scene, 100, CatManifest::fallbackDevPlaceholder());
+    RendererLookSpec spec;
+    spec.canvas = 128;
+    renderer.setCat(rendererLook(spec), 1);
+    renderer.play(CatState::walk);
+    drainRendererDecodes();
+    view.presentScene(scene);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // Two whole walk cycles of 12 frames.
+    for (; now < 3.05; now += 1.0 / 30) {
+        view.advanceFrame();
+        QCoreApplication::processEvents();
+    }
+    spin(30);
+    EXPECT_EQ(view.compositionsMade(), 12) << "one picture per frame, reused on the second cycle";
+
+    QImage shot(view.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::transparent);
+    view.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The 100-point frame spans x 10 to 110; its outline reaches a point further out.
+    EXPECT_GT(qAlpha(shot.pixel(9, 50)), 0) << "the faint outline";
+    EXPECT_LT(qAlpha(shot.pixel(9, 50)), 64);
+    EXPECT_EQ(qAlpha(shot.pixel(5, 50)), 0);
+    EXPECT_EQ(qAlpha(shot.pixel(60, 50)), 255);
+}
+
+}  // namespace
