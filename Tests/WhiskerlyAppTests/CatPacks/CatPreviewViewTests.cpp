@@ -246,3 +246,55 @@ TEST(CatPreviewView, PuffOnAppearRevealsTheFirstLookAtThePeak) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CatPreviewView, TheFrameRateFollowsTheClipAndTheMotionLayer) {
+    PreviewHarness h;
+    h.props.pack = previewLook();
+    h.view->apply(h.props);
+    drainPreviewDecodes();
+    struct Case {
+        const char* rule;
+        CatState pose;
+        int fps;
+    };
+    const Case cases[] = {
+        {"idle at 12 fps, breathing", CatState::idle, 12},
+        {"walk at its stride rate, 3 frames in 1.5 s, no motion", CatState::walk, 2},
+        {"a clip without a rate still breathes at 12", CatState::sleep, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        h.props.pose = c.pose;
+        h.view->apply(h.props);
+        drainPreviewDecodes();
+        EXPECT_EQ(h.view->preferredFramesPerSecond(), c.fps);
+    }
+}
+
+TEST(CatPreviewView, AJumpSwitchLeavesSwapsLandsAndReturnsToThePose) {
+    PreviewHarness h;
+    h.show();
+    h.props.pack = previewLook();
+    h.props.pose = CatState::sit;
+    h.props.puffOnSwitch = true;
+    h.props.appearStyle = AppearStyle::jump;
+    h.view->apply(h.props);
+    drainPreviewDecodes();
+    QElapsedTimer clock;
+    clock.start();
+    h.props.pack = previewLook(QStringLiteral("memory:other"));
+    h.view->apply(h.props);
+    CatRenderer* renderer = h.view->renderer();
+    EXPECT_EQ(renderer->currentState(), CatState::jump);
+    EXPECT_EQ(renderer->cache()->pack().identity, "memory:preview") << "the old look leaves first";
+    ASSERT_TRUE(waitUntil([&] { return renderer->cache()->pack().identity == "memory:other"; }, 2000));
+    EXPECT_GE(clock.elapsed(), 350) << "swapped after the 0.4 s leap out";
+    ASSERT_TRUE(waitUntil([&] { return renderer->currentState() == CatState::land; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return renderer->currentState() == CatState::sit; }, 2000));
+    EXPECT_GE(clock.elapsed(), 950);
+    drainPreviewDecodes();
+}
+
+}  // namespace
