@@ -31,6 +31,9 @@ public:
     bool isHidden = false;
     double xScale = 1;
     double yScale = 1;
+    // Above 0: the view rounds this node's scales so that this many scene points span whole
+    // device pixels, so a slow scale (breathing) moves the drawing in whole steps, all at once.
+    double scaleSnapLength = 0;
     // Multiplies the time this node's actions (and its children's) see; 0 freezes them all.
     double speed = 1;
     SpriteTexture texture;

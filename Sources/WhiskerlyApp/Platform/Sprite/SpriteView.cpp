@@ -43,8 +43,16 @@ void collectSpriteItems(const SpriteNode& node, SpriteWorld parent, const Sprite
     SpriteWorld world;
     world.x = parent.x + parent.scaleX * node.position.x;
     world.y = parent.y + parent.scaleY * node.position.y;
-    world.scaleX = parent.scaleX * node.xScale;
-    world.scaleY = parent.scaleY * node.yScale;
+    double xScale = node.xScale, yScale = node.yScale;
+    if (node.scaleSnapLength > 0) {
+        const double pixels = node.scaleSnapLength * fit.scale * ratio;
+        if (pixels >= 1) {
+            xScale = std::round(xScale * pixels) / pixels;
+            yScale = std::round(yScale * pixels) / pixels;
+        }
+    }
+    world.scaleX = parent.scaleX * xScale;
+    world.scaleY = parent.scaleY * yScale;
     world.alpha = parent.alpha * node.alpha;
     world.z = parent.z + node.zPosition;
     if (node.texture && !node.texture->isNull() && world.alpha > 0 && node.size.width > 0 && node.size.height > 0) {
@@ -157,6 +165,8 @@ void SpriteView::advanceFrame() {
     refreshDrawing(scene_->wantsEveryFramePainted());
 }
 
+void SpriteView::redisplay() { refreshDrawing(true); }
+
 QTransform SpriteView::appearTransform() const {
     QTransform t;
     if (appearScaleX_ == 1 && appearScaleY_ == 1 && appearLift_ == 0) return t;
@@ -238,38 +248,155 @@ QRegion SpriteView::computeOpaqueRegion() const {
     return region;
 }
 
+namespace {
+
+QImage makeSpriteSilhouette(const QImage& texture, QColor color) {
+    QImage image = texture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), color);
+    return image;
+}
+
+}  // namespace
+
 const QImage& SpriteView::silhouetteFor(const SpriteTexture& texture, QColor color) {
     for (const auto& s : silhouettes_)
-        if (s.texture == texture && s.color == color.rgba()) return s.image;
-    if (silhouettes_.size() > 128) silhouettes_.clear();
-    QImage image = texture->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (s.color == color.rgba() && s.texture.lock() == texture) return s.image;
+    if (silhouettes_.size() > 128) {
+        std::erase_if(silhouettes_, [](const Silhouette& s) { return s.texture.expired(); });
+        if (silhouettes_.size() > 128) silhouettes_.clear();
+    }
+    silhouettes_.push_back({texture, color.rgba(), makeSpriteSilhouette(*texture, color)});
+    return silhouettes_.back().image;
+}
+
+namespace {
+
+// Bytes of composed pictures kept; past it the least recently drawn go.
+constexpr std::int64_t kSpriteComposedBudget = 24ll * 1024 * 1024;
+
+bool spriteItemsCompose(const SpriteDrawItem& a, const SpriteDrawItem& b) {
+    return a.texture == b.texture && a.rect.size() == b.rect.size() && !a.mirroredY && !b.mirroredY;
+}
+
+void drawSpriteItem(QPainter& painter, const QRectF& rect, const QImage& image, bool mirroredX, bool mirroredY) {
+    if (!mirroredX && !mirroredY) {
+        painter.drawImage(rect, image);
+        return;
+    }
+    painter.save();
+    painter.translate(rect.center());
+    painter.scale(mirroredX ? -1 : 1, mirroredY ? -1 : 1);
+    painter.translate(-rect.center());
+    painter.drawImage(rect, image);
+    painter.restore();
+}
+
+}  // namespace
+
+void SpriteView::pruneComposed() {
+    composedCount_ = 0;
+    composedBytes_ = 0;
+    for (auto it = composed_.begin(); it != composed_.end();) {
+        std::erase_if(it->second, [](const Composed& c) { return c.texture.expired(); });
+        for (const auto& c : it->second) composedBytes_ += c.image.sizeInBytes();
+        composedCount_ += it->second.size();
+        it = it->second.empty() ? composed_.erase(it) : std::next(it);
+    }
+    while (composedBytes_ > kSpriteComposedBudget && composedCount_ > 1) {
+        std::vector<Composed>* oldestList = nullptr;
+        std::size_t oldestIndex = 0;
+        quint64 oldest = ~quint64(0);
+        for (auto& [key, list] : composed_)
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (list[i].lastUsed < oldest) {
+                    oldest = list[i].lastUsed;
+                    oldestList = &list;
+                    oldestIndex = i;
+                }
+        if (!oldestList) break;
+        composedBytes_ -= (*oldestList)[oldestIndex].image.sizeInBytes();
+        oldestList->erase(oldestList->begin() + std::ptrdiff_t(oldestIndex));
+        --composedCount_;
+    }
+    std::erase_if(composed_, [](const auto& entry) { return entry.second.empty(); });
+}
+
+const QImage& SpriteView::composedFor(std::size_t first, std::size_t last, const QRectF& bounds, double ratio) {
+    const SpriteDrawItem& lead = drawList_[first];
+    std::vector<ComposedPart> parts;
+    parts.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i) {
+        const auto& item = drawList_[i];
+        parts.push_back({item.rect.topLeft() - bounds.topLeft(), item.silhouette, item.alpha, item.mirroredX});
+    }
+    auto& list = composed_[lead.texture.get()];
+    for (auto& c : list) {
+        if (c.itemSize == lead.rect.size() && c.bounds == bounds.size() && c.ratio == ratio && c.parts == parts &&
+            c.texture.lock() == lead.texture) {
+            c.lastUsed = paintSerial_;
+            return c.image;
+        }
+    }
+    QImage image(std::max(1, int(std::lround(bounds.width() * ratio))), std::max(1, int(std::lround(bounds.height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
     {
         QPainter p(&image);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(image.rect(), color);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (std::size_t i = first; i < last; ++i) {
+            const auto& item = drawList_[i];
+            // Made for this picture only: the composed image is what stays.
+            const QImage source = item.silhouette.isValid() ? makeSpriteSilhouette(*item.texture, item.silhouette) : *item.texture;
+            p.setOpacity(item.alpha);
+            drawSpriteItem(p, QRectF(item.rect.topLeft() - bounds.topLeft(), item.rect.size()), source, item.mirroredX, false);
+        }
     }
-    silhouettes_.push_back({texture, color.rgba(), std::move(image)});
-    return silhouettes_.back().image;
+    ++compositionsMade_;
+    list.push_back({lead.texture, lead.rect.size(), bounds.size(), ratio, std::move(parts), std::move(image), paintSerial_});
+    auto& made = list.back();
+    composedBytes_ += made.image.sizeInBytes();
+    ++composedCount_;
+    if (composedBytes_ > kSpriteComposedBudget || composedCount_ % 64 == 0) {
+        // The pictures of textures nobody holds any more go first.
+        const QImage kept = made.image;
+        const auto* key = lead.texture.get();
+        pruneComposed();
+        for (auto& c : composed_[key])
+            if (c.image.cacheKey() == kept.cacheKey()) return c.image;
+        // Pruned away at once (a budget smaller than the picture): keep it for this paint.
+        composed_[key].push_back({lead.texture, lead.rect.size(), bounds.size(), ratio, {}, kept, paintSerial_});
+        return composed_[key].back().image;
+    }
+    return made.image;
 }
 
 void SpriteView::paintEvent(QPaintEvent*) {
     ++framesPainted_;
+    ++paintSerial_;
+    const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(appearTransform());
-    for (const auto& item : drawList_) {
-        const QImage& image = item.silhouette.isValid() ? silhouetteFor(item.texture, item.silhouette) : *item.texture;
-        painter.setOpacity(opacity_ * item.alpha);
-        if (!item.mirroredX && !item.mirroredY) {
-            painter.drawImage(item.rect, image);
+    for (std::size_t i = 0; i < drawList_.size();) {
+        std::size_t end = i + 1;
+        while (end < drawList_.size() && spriteItemsCompose(drawList_[i], drawList_[end])) ++end;
+        if (end - i >= 2) {
+            // A frame and its outline copies: one picture made once, then one draw a paint.
+            QRectF bounds = drawList_[i].rect;
+            for (std::size_t k = i + 1; k < end; ++k) bounds |= drawList_[k].rect;
+            painter.setOpacity(opacity_);
+            painter.drawImage(bounds.topLeft(), composedFor(i, end, bounds, ratio));
+            i = end;
             continue;
         }
-        painter.save();
-        painter.translate(item.rect.center());
-        painter.scale(item.mirroredX ? -1 : 1, item.mirroredY ? -1 : 1);
-        painter.translate(-item.rect.center());
-        painter.drawImage(item.rect, image);
-        painter.restore();
+        const auto& item = drawList_[i];
+        const QImage& image = item.silhouette.isValid() ? silhouetteFor(item.texture, item.silhouette) : *item.texture;
+        painter.setOpacity(opacity_ * item.alpha);
+        drawSpriteItem(painter, item.rect, image, item.mirroredX, item.mirroredY);
+        ++i;
     }
     emit framePainted();
 }

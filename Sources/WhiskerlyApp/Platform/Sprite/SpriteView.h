@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,9 +67,15 @@ public:
     void setFrameClock(std::function<double()> clock);
     // One tick now, as the timer would.
     void advanceFrame();
+    // Draws the scene as it stands, without advancing time: for changes made while paused.
+    void redisplay();
 
     bool isTicking() const { return timer_.isActive(); }
     int framesPainted() const { return framesPainted_; }
+    // Pictures made once and reused: a texture drawn together with its silhouette copies
+    // (the cat's frame with its outline) becomes one image per texture and layout.
+    int composedImageCount() const { return int(composedCount_); }
+    int compositionsMade() const { return compositionsMade_; }
     const std::vector<SpriteDrawItem>& drawList() const { return drawList_; }
     // Scene points to view coordinates (top-left) under the aspect fit.
     QPointF mapFromScene(Point scenePoint) const;
@@ -91,6 +98,9 @@ private:
     QRegion computeOpaqueRegion() const;
     QTransform appearTransform() const;
     const QImage& silhouetteFor(const SpriteTexture& texture, QColor color);
+    // Items [first, last) share one texture and size: the image of them drawn together.
+    const QImage& composedFor(std::size_t first, std::size_t last, const QRectF& bounds, double ratio);
+    void pruneComposed();
     const QRegion& maskFor(const SpriteTexture& texture) const;
 
     std::shared_ptr<SpriteScene> scene_;
@@ -109,11 +119,32 @@ private:
     std::vector<SpriteDrawItem> drawList_;
     int framesPainted_ = 0;
     struct Silhouette {
-        SpriteTexture texture;
+        std::weak_ptr<const QImage> texture;
         QRgb color;
         QImage image;
     };
     std::vector<Silhouette> silhouettes_;
+    struct ComposedPart {
+        QPointF offset;  // from the group's top left, logical pixels
+        QColor silhouette;
+        double alpha = 1;
+        bool mirroredX = false;
+        bool operator==(const ComposedPart&) const = default;
+    };
+    struct Composed {
+        std::weak_ptr<const QImage> texture;
+        QSizeF itemSize;
+        QSizeF bounds;
+        double ratio = 1;
+        std::vector<ComposedPart> parts;
+        QImage image;
+        quint64 lastUsed = 0;
+    };
+    std::map<const QImage*, std::vector<Composed>> composed_;
+    std::size_t composedCount_ = 0;
+    std::int64_t composedBytes_ = 0;
+    quint64 paintSerial_ = 0;
+    int compositionsMade_ = 0;
     mutable std::map<const QImage*, std::pair<SpriteTexture, QRegion>> masks_;
 };
 
