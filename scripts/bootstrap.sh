@@ -7,7 +7,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libgl-dev libxcb1-dev libxcb-screensaver0-dev
-  libsodium-dev
+  libsodium-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dbus dbus-daemon xvfb xauth fonts-dejavu-core
 )

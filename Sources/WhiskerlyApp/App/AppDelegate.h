@@ -14,6 +14,7 @@
 
 namespace whiskerly {
 
+class CatLineService;
 class HealthyStatsModel;
 class InputIdleTime;
 class JSONFileHistoryStore;
@@ -57,6 +58,7 @@ public:
     NotificationPresenting* notifications() const { return notifications_.get(); }
     ReminderCoordinator* reminderCoordinator() const { return reminderCoordinator_.get(); }
     HealthyStatsModel* healthyStats() const { return healthyStats_.get(); }
+    CatLineService* lineService() const { return lineService_.get(); }
 
 private:
     void buildReminders();
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<InputIdleTime> idleTime_;
     std::unique_ptr<ReminderCoordinator> reminderCoordinator_;
     std::unique_ptr<HealthyStatsModel> healthyStats_;
+    std::unique_ptr<CatLineService> lineService_;
     bool launched_ = false;
     bool terminated_ = false;
 };
