@@ -9,39 +9,39 @@ namespace whiskerly {
 
 namespace {
 
-const QString voiceHeyMark = QStringLiteral("{hey}");
-const QString voicePalMark = QStringLiteral("{, pal}");
+const QString lineVoiceHeyMark = QStringLiteral("{hey}");
+const QString lineVoicePalMark = QStringLiteral("{, pal}");
 
-QString voiceName(const LineVoice& voice) {
+QString lineVoiceNameOrFriend(const LineVoice& voice) {
     return voice.firstName.isEmpty() ? QStringLiteral("friend") : voice.firstName;
 }
 
 // r × n truncated, held inside 0 ..< n.
-int voicePick(double r, int n) { return std::clamp(int(r * n), 0, n - 1); }
+int lineVoicePick(double r, int n) { return std::clamp(int(r * n), 0, n - 1); }
 
-QString voiceGreeting(const LineVoice& voice, const LineVoice::Random& random) {
+QString lineVoiceGreeting(const LineVoice& voice, const LineVoice::Random& random) {
     switch (voice.tone) {
     case LineTone::calm: return QStringLiteral("Hi there");
     case LineTone::friendly:
-        if (voice.alwaysName) return QStringLiteral("Hey ") + voiceName(voice);
-        return random() < 1.0 / 3.0 ? QStringLiteral("Hey ") + voiceName(voice) : QStringLiteral("Hey there");
-    case LineTone::buddy: return voicePick(random(), 2) == 0 ? QStringLiteral("Hey bud") : QStringLiteral("Hey buddy");
+        if (voice.alwaysName) return QStringLiteral("Hey ") + lineVoiceNameOrFriend(voice);
+        return random() < 1.0 / 3.0 ? QStringLiteral("Hey ") + lineVoiceNameOrFriend(voice) : QStringLiteral("Hey there");
+    case LineTone::buddy: return lineVoicePick(random(), 2) == 0 ? QStringLiteral("Hey bud") : QStringLiteral("Hey buddy");
     case LineTone::bestie:
-        return voicePick(random(), 2) == 0 ? QStringLiteral("Hey bestie") : QStringLiteral("Hi cutie");
+        return lineVoicePick(random(), 2) == 0 ? QStringLiteral("Hey bestie") : QStringLiteral("Hi cutie");
     }
     return {};
 }
 
-QString voiceTail(const LineVoice& voice, const LineVoice::Random& random) {
+QString lineVoiceTail(const LineVoice& voice, const LineVoice::Random& random) {
     switch (voice.tone) {
     case LineTone::calm: return {};
     case LineTone::friendly:
-        if (voice.alwaysName) return QStringLiteral(", ") + voiceName(voice);
-        return random() < 1.0 / 3.0 ? QStringLiteral(", ") + voiceName(voice) : QString();
-    case LineTone::buddy: return voicePick(random(), 2) == 0 ? QStringLiteral(", bud") : QStringLiteral(", buddy");
+        if (voice.alwaysName) return QStringLiteral(", ") + lineVoiceNameOrFriend(voice);
+        return random() < 1.0 / 3.0 ? QStringLiteral(", ") + lineVoiceNameOrFriend(voice) : QString();
+    case LineTone::buddy: return lineVoicePick(random(), 2) == 0 ? QStringLiteral(", bud") : QStringLiteral(", buddy");
     case LineTone::bestie: {
         static const std::array<const char*, 3> tails{", bestie", ", sweetie", ", cutie"};
-        return QString::fromLatin1(tails[std::size_t(voicePick(random(), 3))]);
+        return QString::fromLatin1(tails[std::size_t(lineVoicePick(random(), 3))]);
     }
     }
     return {};
@@ -49,7 +49,7 @@ QString voiceTail(const LineVoice& voice, const LineVoice::Random& random) {
 
 // Replaces every `mark` in the searchable spans, left to right; what is inserted becomes a
 // verbatim span, so neither this pass nor a later one looks inside it.
-void voicePass(std::vector<LineVoice::Span>& spans, const QString& mark,
+void lineVoicePass(std::vector<LineVoice::Span>& spans, const QString& mark,
                const std::function<QString()>& replacement) {
     std::vector<LineVoice::Span> out;
     out.reserve(spans.size());
@@ -79,13 +79,13 @@ LineVoice::Random LineVoice::systemRandom() {
 }
 
 QString LineVoice::apply(const QString& line, const Random& random) const {
-    if (!line.contains(voiceHeyMark) && !line.contains(voicePalMark)) return line;
+    if (!line.contains(lineVoiceHeyMark) && !line.contains(lineVoicePalMark)) return line;
     return apply(std::vector<Span>{{line, false}}, random);
 }
 
 QString LineVoice::apply(std::vector<Span> spans, const Random& random) const {
-    voicePass(spans, voiceHeyMark, [&] { return voiceGreeting(*this, random); });
-    voicePass(spans, voicePalMark, [&] { return voiceTail(*this, random); });
+    lineVoicePass(spans, lineVoiceHeyMark, [&] { return lineVoiceGreeting(*this, random); });
+    lineVoicePass(spans, lineVoicePalMark, [&] { return lineVoiceTail(*this, random); });
     QString result;
     for (const auto& span : spans) result += span.text;
     return result;
