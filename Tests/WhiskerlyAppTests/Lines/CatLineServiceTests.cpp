@@ -75,6 +75,7 @@ TEST_F(ServiceFixture, WithoutAWriterEveryLineComesFromThePoolsAndNoTaskStarts) 
 TEST_F(ServiceFixture, SwitchedOffOrUnavailableStartsNoTask) {
     for (bool switchedOff : {true, false}) {
         SCOPED_TRACE(switchedOff ? "switched off" : "model not ready");
+        service.reset();  // the last round's service would hear of the change
         setPreferences([&](AppPreferences& p) { p.aiLinesEnabled = !switchedOff; });
         writer->state = switchedOff ? AILineAvailability::available : AILineAvailability::modelNotReady;
         build();
