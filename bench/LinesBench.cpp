@@ -28,7 +28,8 @@ BENCHMARK(BM_PoolPickWithFill)->Arg(0)->Arg(1)->ArgName("pet");
 
 void BM_IsAcceptable80(benchmark::State& state) {
     // 80 characters, two sentences, every rule run to the end.
-    const QString line = QStringLiteral("Hey Ada, the light is soft and the tea is warm. Let's stand up for a bit now, ok");
+    const QString line =
+        QStringLiteral("Hey Ada, the light is soft and the tea is warm. Let's stand up for a bit now, ok");
     if (line.size() != 80) state.SkipWithError("the line is not 80 characters");
     const auto context = benchContext();
     bool accepted = false;

@@ -201,7 +201,10 @@ void CatLineService::wrapUpLine(const WrapUpCounts& counts, std::function<void(c
     if (!writingAllowed()) {
         const QString line = book_->take(CatLineKind::wrapUp(), context, fallbackLine);
         QMetaObject::invokeMethod(
-            app, [completion = std::move(completion), line] { if (completion) completion(line); },
+            app,
+            [completion = std::move(completion), line] {
+                if (completion) completion(line);
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -230,8 +233,8 @@ void CatLineService::wrapUpLine(const WrapUpCounts& counts, std::function<void(c
     });
 }
 
-void CatLineService::wrapUpArrived(const CatLineContext& context, const QString& fallbackLine,
-                                   const Attempt& attempt, const std::function<void(const QString&)>& completion) {
+void CatLineService::wrapUpArrived(const CatLineContext& context, const QString& fallbackLine, const Attempt& attempt,
+                                   const std::function<void(const QString&)>& completion) {
     if (attempt.outcome == Outcome::rejected) ++rejected_;
     if (attempt.outcome == Outcome::failed) ++failed_;
     QString line;

@@ -89,8 +89,9 @@ private:
                        const std::function<void(const QString&)>& completion);
     SerialQueue& queue();
 
-    static Attempt attempt(const std::shared_ptr<CatLineWriting>& writer, const QString& instructions, const QString& prompt,
-                           const CatLineKind& kind, const CatLineContext& context, double seconds);
+    static Attempt attempt(const std::shared_ptr<CatLineWriting>& writer, const QString& instructions,
+                           const QString& prompt, const CatLineKind& kind, const CatLineContext& context,
+                           double seconds);
 
     SettingsStore& store_;
     const HistoryStore& history_;

@@ -15,6 +15,8 @@ QString LineVoiceName::first() {
     return name;
 }
 
-LineVoice lineVoice(const SettingsStore& store) { return LineVoice(store.preferences().lineTone, LineVoiceName::first()); }
+LineVoice lineVoice(const SettingsStore& store) {
+    return LineVoice(store.preferences().lineTone, LineVoiceName::first());
+}
 
 }  // namespace whiskerly

@@ -36,8 +36,8 @@ struct WeekGlance {
 
     struct Row {
         Habit habit;
-        int done = 0;       // this week
-        int goal = 0;       // the week's goal
+        int done = 0;  // this week
+        int goal = 0;  // the week's goal
         int dailyGoal = 1;
         std::vector<Mark> marks;     // one per day
         std::vector<int> dayCounts;  // one per day

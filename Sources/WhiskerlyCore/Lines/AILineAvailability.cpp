@@ -26,8 +26,7 @@ std::optional<QString> settingsCaption(AILineAvailability availability) {
     switch (availability) {
     case AILineAvailability::available: return std::nullopt;
     case AILineAvailability::needsNewerMacOS:
-    case AILineAvailability::deviceNotEligible:
-        return QStringLiteral("Needs Apple Intelligence on macOS 26 or later.");
+    case AILineAvailability::deviceNotEligible: return QStringLiteral("Needs Apple Intelligence on macOS 26 or later.");
     case AILineAvailability::appleIntelligenceOff:
         return QStringLiteral("Turn on Apple Intelligence in System Settings to use this.");
     case AILineAvailability::modelNotReady:

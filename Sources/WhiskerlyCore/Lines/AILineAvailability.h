@@ -7,13 +7,20 @@
 namespace whiskerly {
 
 // Whether lines can be written on this machine right now.
-enum class AILineAvailability { available, needsNewerMacOS, deviceNotEligible, appleIntelligenceOff, modelNotReady, unknown };
+enum class AILineAvailability {
+    available,
+    needsNewerMacOS,
+    deviceNotEligible,
+    appleIntelligenceOff,
+    modelNotReady,
+    unknown
+};
 
 namespace AILineAvailabilities {
 inline constexpr std::array<AILineAvailability, 6> allCases{
-    AILineAvailability::available,          AILineAvailability::needsNewerMacOS,
-    AILineAvailability::deviceNotEligible,  AILineAvailability::appleIntelligenceOff,
-    AILineAvailability::modelNotReady,      AILineAvailability::unknown};
+    AILineAvailability::available,         AILineAvailability::needsNewerMacOS,
+    AILineAvailability::deviceNotEligible, AILineAvailability::appleIntelligenceOff,
+    AILineAvailability::modelNotReady,     AILineAvailability::unknown};
 }
 
 // The case name, as the diagnostics report shows it.

@@ -7,8 +7,8 @@
 namespace whiskerly {
 
 CatLineBook::Key CatLineBook::Key::of(const CatLineContext& context) {
-    return {context.catName, context.timeOfDay,  context.day, context.tone, context.firstName,
-            context.recentPets >= CatLinePools::manyPets};
+    return {context.catName, context.timeOfDay, context.day,
+            context.tone,    context.firstName, context.recentPets >= CatLinePools::manyPets};
 }
 
 CatLineBook::CatLineBook(std::unique_ptr<RandomSource> randomSource) : randomSource_(std::move(randomSource)) {
@@ -33,9 +33,8 @@ QString CatLineBook::take(const CatLineKind& kind, const CatLineContext& context
     const auto pool = CatLinePools::lines(kind, context);
     auto& recent = recentTemplates_[kind];
     std::vector<QString> candidates;
-    std::copy_if(pool.begin(), pool.end(), std::back_inserter(candidates), [&](const QString& line) {
-        return std::find(recent.begin(), recent.end(), line) == recent.end();
-    });
+    std::copy_if(pool.begin(), pool.end(), std::back_inserter(candidates),
+                 [&](const QString& line) { return std::find(recent.begin(), recent.end(), line) == recent.end(); });
     if (candidates.empty()) candidates = pool;
     if (candidates.empty()) return fallback;
 

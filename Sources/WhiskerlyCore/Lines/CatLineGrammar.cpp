@@ -16,10 +16,10 @@ const std::vector<GrammarMend>& grammarMends() {
     static const std::vector<GrammarMend> mends = [] {
         std::vector<GrammarMend> built;
         for (const auto& [plural, singular] : CatLineGrammar::singulars)
-            built.push_back({QRegularExpression(QStringLiteral("(?<![0-9])1 ") +
-                                                QRegularExpression::escape(QString::fromLatin1(plural)) +
-                                                QStringLiteral("\\b")),
-                             QStringLiteral("1 ") + QString::fromLatin1(singular)});
+            built.push_back(
+                {QRegularExpression(QStringLiteral("(?<![0-9])1 ") +
+                                    QRegularExpression::escape(QString::fromLatin1(plural)) + QStringLiteral("\\b")),
+                 QStringLiteral("1 ") + QString::fromLatin1(singular)});
         for (auto& mend : built) mend.pattern.optimize();  // compiled once, before any thread shares it
         return built;
     }();

@@ -146,19 +146,27 @@ QString linePoolsCount(int count, const char* singular, const char* plural) {
 const std::vector<QString>& CatLinePools::petOwn(LineTone tone) {
     switch (tone) {
     case LineTone::calm: {
-        static const std::vector<QString> pool{QStringLiteral("Mm, hello."), QStringLiteral("Just resting here with you."), QStringLiteral("All quiet. I'm here.")};
+        static const std::vector<QString> pool{QStringLiteral("Mm, hello."),
+                                               QStringLiteral("Just resting here with you."),
+                                               QStringLiteral("All quiet. I'm here.")};
         return pool;
     }
     case LineTone::friendly: {
-        static const std::vector<QString> pool{QStringLiteral("Good to see you{, pal}."), QStringLiteral("Working hard or hardly working?"), QStringLiteral("I'm glad you stopped by.")};
+        static const std::vector<QString> pool{QStringLiteral("Good to see you{, pal}."),
+                                               QStringLiteral("Working hard or hardly working?"),
+                                               QStringLiteral("I'm glad you stopped by.")};
         return pool;
     }
     case LineTone::buddy: {
-        static const std::vector<QString> pool{QStringLiteral("Let's do it, bud!"), QStringLiteral("Working hard or hardly working, buddy?"), QStringLiteral("We got this, bud.")};
+        static const std::vector<QString> pool{QStringLiteral("Let's do it, bud!"),
+                                               QStringLiteral("Working hard or hardly working, buddy?"),
+                                               QStringLiteral("We got this, bud.")};
         return pool;
     }
     case LineTone::bestie: {
-        static const std::vector<QString> pool{QStringLiteral("Aww, hi bestie!"), QStringLiteral("Yay, you came to say hi!"), QStringLiteral("You're the best, sweetie!")};
+        static const std::vector<QString> pool{QStringLiteral("Aww, hi bestie!"),
+                                               QStringLiteral("Yay, you came to say hi!"),
+                                               QStringLiteral("You're the best, sweetie!")};
         return pool;
     }
     }
@@ -168,19 +176,23 @@ const std::vector<QString>& CatLinePools::petOwn(LineTone tone) {
 const std::vector<QString>& CatLinePools::petMany(LineTone tone) {
     switch (tone) {
     case LineTone::calm: {
-        static const std::vector<QString> pool{QStringLiteral("Mm, I'm awake now."), QStringLiteral("Alright, alright.")};
+        static const std::vector<QString> pool{QStringLiteral("Mm, I'm awake now."),
+                                               QStringLiteral("Alright, alright.")};
         return pool;
     }
     case LineTone::friendly: {
-        static const std::vector<QString> pool{QStringLiteral("Okay okay, I'm awake!"), QStringLiteral("You really like this, huh?")};
+        static const std::vector<QString> pool{QStringLiteral("Okay okay, I'm awake!"),
+                                               QStringLiteral("You really like this, huh?")};
         return pool;
     }
     case LineTone::buddy: {
-        static const std::vector<QString> pool{QStringLiteral("Okay okay, I'm awake, bud!"), QStringLiteral("Alright buddy, one more and I'm charging you.")};
+        static const std::vector<QString> pool{QStringLiteral("Okay okay, I'm awake, bud!"),
+                                               QStringLiteral("Alright buddy, one more and I'm charging you.")};
         return pool;
     }
     case LineTone::bestie: {
-        static const std::vector<QString> pool{QStringLiteral("Hehe, okay bestie, I'm awake!"), QStringLiteral("Eep, you're spoiling me, cutie!")};
+        static const std::vector<QString> pool{QStringLiteral("Hehe, okay bestie, I'm awake!"),
+                                               QStringLiteral("Eep, you're spoiling me, cutie!")};
         return pool;
     }
     }
@@ -227,8 +239,7 @@ QString CatLinePools::fill(const QString& line, const CatLineContext& context, c
     }
     if (const auto& counts = context.wrapUp) {
         linePoolsReplace(spans, QStringLiteral("{stands}"), linePoolsCount(counts->stand, "stand-up", "stand-ups"));
-        linePoolsReplace(spans, QStringLiteral("{stretches}"),
-                         linePoolsCount(counts->stretch, "stretch", "stretches"));
+        linePoolsReplace(spans, QStringLiteral("{stretches}"), linePoolsCount(counts->stretch, "stretch", "stretches"));
         linePoolsReplace(spans, QStringLiteral("{sips}"), linePoolsCount(counts->water, "sip", "sips"));
         linePoolsReplace(spans, QStringLiteral("{focus}"),
                          linePoolsCount(counts->focus, "focus session", "focus sessions"));

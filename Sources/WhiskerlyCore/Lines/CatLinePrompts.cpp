@@ -33,17 +33,22 @@ QString CatLinePrompts::instructions(const QString& catName, LineTone tone, cons
            QStringLiteral("Speak as the cat, in the first person, never about yourself by name. ") +
            QStringLiteral("Relaxed, a little sleepy, always there for them. Never bossy or guilt-tripping. ") +
            instruction(tone, firstName.trimmed()) + QStringLiteral(" ") +
-           QStringLiteral("Sound like a real friend talking, the way people text: casual everyday words, contractions, ") +
-           QStringLiteral("a short fragment is fine, a small hmm or oh now and then. Not like a poster, a greeting "
-                          "card or a quote: ") +
+           QStringLiteral(
+               "Sound like a real friend talking, the way people text: casual everyday words, contractions, ") +
+           QStringLiteral(
+               "a short fragment is fine, a small hmm or oh now and then. Not like a poster, a greeting "
+               "card or a quote: ") +
            QStringLiteral("no words like moments, cherish, journey, embrace, serene or wonderful. ") +
            QStringLiteral("Vary how lines start. ") +
-           QStringLiteral("One or two short sentences, under 70 characters, and shorter is better. Say one thing "
-                          "once: never repeat ") +
-           QStringLiteral("or restate a word or idea, never add filler like really nice, so nice or very much at the "
-                          "end. ") +
-           QStringLiteral("Plain spoken words only: no dashes, no asterisks, no brackets, no stage directions or "
-                          "captions. ") +
+           QStringLiteral(
+               "One or two short sentences, under 70 characters, and shorter is better. Say one thing "
+               "once: never repeat ") +
+           QStringLiteral(
+               "or restate a word or idea, never add filler like really nice, so nice or very much at the "
+               "end. ") +
+           QStringLiteral(
+               "Plain spoken words only: no dashes, no asterisks, no brackets, no stage directions or "
+               "captions. ") +
            QStringLiteral("No emojis, no quotation marks, no links. Never give health or medical advice or claims.");
 }
 
@@ -65,16 +70,18 @@ QString CatLinePrompts::task(const CatLineKind& kind, const CatLineContext& cont
     }
     const WrapUpCounts counts = context.wrapUp.value_or(WrapUpCounts{});
     QString text = counts.completed() < counts.missed
-                       ? QStringLiteral("Gently encourage the person; today was light, so don't call it great, "
-                                        "amazing or well done. Say every break counts or tomorrow is a fresh start. "
-                                        "Today: ")
+                       ? QStringLiteral(
+                             "Gently encourage the person; today was light, so don't call it great, "
+                             "amazing or well done. Say every break counts or tomorrow is a fresh start. "
+                             "Today: ")
                        : QStringLiteral("Cheer the person on for today: ");
     if (counts.focus > 0) text += promptsCount(counts.focus, "focus session", "focus sessions") + QStringLiteral(", ");
     text += promptsCount(counts.stand, "stand-up", "stand-ups") + QStringLiteral(", ");
     text += promptsCount(counts.stretch, "stretch", "stretches") + QStringLiteral(", ");
     text += promptsCount(counts.water, "sip", "sips");
     text += QStringLiteral(" of water. Mention all ") +
-            (counts.focus > 0 ? QStringLiteral("four") : QStringLiteral("three")) + QStringLiteral(" numbers exactly. ");
+            (counts.focus > 0 ? QStringLiteral("four") : QStringLiteral("three")) +
+            QStringLiteral(" numbers exactly. ");
     text += QStringLiteral("Up to two short sentences, under 120 characters in total.");
     return text;
 }

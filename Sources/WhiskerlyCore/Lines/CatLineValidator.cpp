@@ -89,7 +89,7 @@ bool validatorContainsNumber(int n, const QString& text) {
 }
 
 const std::array<const char*, 11>& validatorNumberWords() {
-    static const std::array<const char*, 11> words{"zero", "one", "two",   "three", "four", "five",
+    static const std::array<const char*, 11> words{"zero", "one",   "two",   "three", "four", "five",
                                                    "six",  "seven", "eight", "nine",  "ten"};
     return words;
 }

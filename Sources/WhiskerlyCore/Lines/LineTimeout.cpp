@@ -47,8 +47,8 @@ std::expected<QString, LineWriteError> withLineTimeout(double seconds, LineOpera
     }
 
     std::unique_lock held(gate->lock);
-    const auto due = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(limit));
+    const auto due = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double>(limit));
     gate->finished.wait_until(held, due, [&] { return gate->done; });
     if (gate->done) return std::move(*gate->result);
     gate->done = true;

@@ -24,8 +24,10 @@ QString lineVoiceGreeting(const LineVoice& voice, const LineVoice::Random& rando
     case LineTone::calm: return QStringLiteral("Hi there");
     case LineTone::friendly:
         if (voice.alwaysName) return QStringLiteral("Hey ") + lineVoiceNameOrFriend(voice);
-        return random() < 1.0 / 3.0 ? QStringLiteral("Hey ") + lineVoiceNameOrFriend(voice) : QStringLiteral("Hey there");
-    case LineTone::buddy: return lineVoicePick(random(), 2) == 0 ? QStringLiteral("Hey bud") : QStringLiteral("Hey buddy");
+        return random() < 1.0 / 3.0 ? QStringLiteral("Hey ") + lineVoiceNameOrFriend(voice)
+                                    : QStringLiteral("Hey there");
+    case LineTone::buddy:
+        return lineVoicePick(random(), 2) == 0 ? QStringLiteral("Hey bud") : QStringLiteral("Hey buddy");
     case LineTone::bestie:
         return lineVoicePick(random(), 2) == 0 ? QStringLiteral("Hey bestie") : QStringLiteral("Hi cutie");
     }
@@ -50,7 +52,7 @@ QString lineVoiceTail(const LineVoice& voice, const LineVoice::Random& random) {
 // Replaces every `mark` in the searchable spans, left to right; what is inserted becomes a
 // verbatim span, so neither this pass nor a later one looks inside it.
 void lineVoicePass(std::vector<LineVoice::Span>& spans, const QString& mark,
-               const std::function<QString()>& replacement) {
+                   const std::function<QString()>& replacement) {
     std::vector<LineVoice::Span> out;
     out.reserve(spans.size());
     for (auto& span : spans) {

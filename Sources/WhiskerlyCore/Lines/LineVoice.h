@@ -21,7 +21,7 @@ struct LineVoice {
     };
 
     LineTone tone = LineTone::calm;
-    QString firstName;  // trimmed; may be empty
+    QString firstName;        // trimmed; may be empty
     bool alwaysName = false;  // friendly always names, without a draw (the tone sample only)
 
     LineVoice() = default;

@@ -7,8 +7,9 @@ namespace whiskerly {
 
 namespace {
 
-
-constexpr int weekLinesPoolKey(WeekLines::Situation situation, WeekLines::Slot slot) { return int(situation) * 4 + int(slot); }
+constexpr int weekLinesPoolKey(WeekLines::Situation situation, WeekLines::Slot slot) {
+    return int(situation) * 4 + int(slot);
+}
 
 const std::vector<QString>& weekLinesNightComplete() {
     static const std::vector<QString> p{QStringLiteral("Every goal met this week. Sleep well!")};
@@ -63,23 +64,30 @@ QString weekLinesSubstitute(const QString& line, const QString& catName, const W
 const std::vector<QString>& WeekLines::pool(Situation situation, Slot slot) {
     switch (weekLinesPoolKey(situation, slot)) {
     case weekLinesPoolKey(Situation::fresh, Slot::morning): {
-        static const std::vector<QString> p{QStringLiteral("A fresh week! {cat} will cheer you on through every break."), QStringLiteral("New week, clean slate. {cat}'s ready when you are.")};
+        static const std::vector<QString> p{
+            QStringLiteral("A fresh week! {cat} will cheer you on through every break."),
+            QStringLiteral("New week, clean slate. {cat}'s ready when you are.")};
         return p;
     }
     case weekLinesPoolKey(Situation::fresh, Slot::afternoon): {
-        static const std::vector<QString> p{QStringLiteral("A fresh week! {cat} will cheer you on through every break."), QStringLiteral("Plenty of week ahead. One break gets it going.")};
+        static const std::vector<QString> p{
+            QStringLiteral("A fresh week! {cat} will cheer you on through every break."),
+            QStringLiteral("Plenty of week ahead. One break gets it going.")};
         return p;
     }
     case weekLinesPoolKey(Situation::fresh, Slot::evening): {
-        static const std::vector<QString> p{QStringLiteral("A quiet start, and that's fine. Tomorrow's a good day to begin.")};
+        static const std::vector<QString> p{
+            QStringLiteral("A quiet start, and that's fine. Tomorrow's a good day to begin.")};
         return p;
     }
     case weekLinesPoolKey(Situation::complete, Slot::morning): {
-        static const std::vector<QString> p{QStringLiteral("Every goal met for the week! {cat} is so proud of you."), QStringLiteral("You did it, a whole week of healthy habits!")};
+        static const std::vector<QString> p{QStringLiteral("Every goal met for the week! {cat} is so proud of you."),
+                                            QStringLiteral("You did it, a whole week of healthy habits!")};
         return p;
     }
     case weekLinesPoolKey(Situation::complete, Slot::afternoon): {
-        static const std::vector<QString> p{QStringLiteral("Every goal met for the week! {cat} is so proud of you."), QStringLiteral("You did it, a whole week of healthy habits!")};
+        static const std::vector<QString> p{QStringLiteral("Every goal met for the week! {cat} is so proud of you."),
+                                            QStringLiteral("You did it, a whole week of healthy habits!")};
         return p;
     }
     case weekLinesPoolKey(Situation::complete, Slot::evening): {
@@ -87,7 +95,8 @@ const std::vector<QString>& WeekLines::pool(Situation situation, Slot slot) {
         return p;
     }
     case weekLinesPoolKey(Situation::goalReached, Slot::morning): {
-        static const std::vector<QString> p{QStringLiteral("{done}'s done for the week! Let's give {lag} some love today.")};
+        static const std::vector<QString> p{
+            QStringLiteral("{done}'s done for the week! Let's give {lag} some love today.")};
         return p;
     }
     case weekLinesPoolKey(Situation::goalReached, Slot::afternoon): {
@@ -99,11 +108,13 @@ const std::vector<QString>& WeekLines::pool(Situation situation, Slot slot) {
         return p;
     }
     case weekLinesPoolKey(Situation::dayOff, Slot::morning): {
-        static const std::vector<QString> p{QStringLiteral("It's your day off. {cat}'s keeping the week warm for you."), QStringLiteral("Day off! Your week's looking good.")};
+        static const std::vector<QString> p{QStringLiteral("It's your day off. {cat}'s keeping the week warm for you."),
+                                            QStringLiteral("Day off! Your week's looking good.")};
         return p;
     }
     case weekLinesPoolKey(Situation::dayOff, Slot::afternoon): {
-        static const std::vector<QString> p{QStringLiteral("It's your day off. {cat}'s keeping the week warm for you."), QStringLiteral("Day off! Your week's looking good.")};
+        static const std::vector<QString> p{QStringLiteral("It's your day off. {cat}'s keeping the week warm for you."),
+                                            QStringLiteral("Day off! Your week's looking good.")};
         return p;
     }
     case weekLinesPoolKey(Situation::dayOff, Slot::evening): {
@@ -111,11 +122,14 @@ const std::vector<QString>& WeekLines::pool(Situation situation, Slot slot) {
         return p;
     }
     case weekLinesPoolKey(Situation::onTrack, Slot::morning): {
-        static const std::vector<QString> p{QStringLiteral("Every habit's on track. Let's keep the streak going today."), QStringLiteral("Right on pace. {cat} is so proud of you!")};
+        static const std::vector<QString> p{
+            QStringLiteral("Every habit's on track. Let's keep the streak going today."),
+            QStringLiteral("Right on pace. {cat} is so proud of you!")};
         return p;
     }
     case weekLinesPoolKey(Situation::onTrack, Slot::afternoon): {
-        static const std::vector<QString> p{QStringLiteral("Every habit's on track. Wonderful week so far!"), QStringLiteral("You're right where you planned to be.")};
+        static const std::vector<QString> p{QStringLiteral("Every habit's on track. Wonderful week so far!"),
+                                            QStringLiteral("You're right where you planned to be.")};
         return p;
     }
     case weekLinesPoolKey(Situation::onTrack, Slot::evening): {
@@ -123,23 +137,30 @@ const std::vector<QString>& WeekLines::pool(Situation situation, Slot slot) {
         return p;
     }
     case weekLinesPoolKey(Situation::leadLag, Slot::morning): {
-        static const std::vector<QString> p{QStringLiteral("{lead}'s going great. {lag} could use a little love today."), QStringLiteral("Nice work on {lead}! Let's fit in some {lag} today.")};
+        static const std::vector<QString> p{
+            QStringLiteral("{lead}'s going great. {lag} could use a little love today."),
+            QStringLiteral("Nice work on {lead}! Let's fit in some {lag} today.")};
         return p;
     }
     case weekLinesPoolKey(Situation::leadLag, Slot::afternoon): {
-        static const std::vector<QString> p{QStringLiteral("{lead}'s on a roll. A quick {lag} break would balance the week."), QStringLiteral("{lag} is a little behind. {cat}'s happy to remind you.")};
+        static const std::vector<QString> p{
+            QStringLiteral("{lead}'s on a roll. A quick {lag} break would balance the week."),
+            QStringLiteral("{lag} is a little behind. {cat}'s happy to remind you.")};
         return p;
     }
     case weekLinesPoolKey(Situation::leadLag, Slot::evening): {
-        static const std::vector<QString> p{QStringLiteral("{lead} had a great week so far. {lag} can catch up tomorrow.")};
+        static const std::vector<QString> p{
+            QStringLiteral("{lead} had a great week so far. {lag} can catch up tomorrow.")};
         return p;
     }
     case weekLinesPoolKey(Situation::behind, Slot::morning): {
-        static const std::vector<QString> p{QStringLiteral("One break at a time. {cat}'s right here with you."), QStringLiteral("A gentle start today is all it takes.")};
+        static const std::vector<QString> p{QStringLiteral("One break at a time. {cat}'s right here with you."),
+                                            QStringLiteral("A gentle start today is all it takes.")};
         return p;
     }
     case weekLinesPoolKey(Situation::behind, Slot::afternoon): {
-        static const std::vector<QString> p{QStringLiteral("Every break counts. Let's take the next one together."), QStringLiteral("There's still plenty of week left, {left} to go.")};
+        static const std::vector<QString> p{QStringLiteral("Every break counts. Let's take the next one together."),
+                                            QStringLiteral("There's still plenty of week left, {left} to go.")};
         return p;
     }
     case weekLinesPoolKey(Situation::behind, Slot::evening): {
@@ -147,7 +168,8 @@ const std::vector<QString>& WeekLines::pool(Situation situation, Slot slot) {
         return p;
     }
     case weekLinesPoolKey(Situation::steady, Slot::morning): {
-        static const std::vector<QString> p{QStringLiteral("A steady week so far. Let's keep it rolling."), QStringLiteral("{cat}'s ready for today's breaks.")};
+        static const std::vector<QString> p{QStringLiteral("A steady week so far. Let's keep it rolling."),
+                                            QStringLiteral("{cat}'s ready for today's breaks.")};
         return p;
     }
     case weekLinesPoolKey(Situation::steady, Slot::afternoon): {
@@ -213,9 +235,8 @@ QString WeekLines::name(const WeekGlance::Habit& habit) {
     return {};
 }
 
-std::optional<WeekLines::Situation> WeekLines::situation(const WeekGlance& glance, Date now,
-                                                         const Calendar& calendar, const WorkSchedule& schedule,
-                                                         bool quiet) {
+std::optional<WeekLines::Situation> WeekLines::situation(const WeekGlance& glance, Date now, const Calendar& calendar,
+                                                         const WorkSchedule& schedule, bool quiet) {
     const auto& rows = glance.rows;
     if (rows.empty()) return std::nullopt;
     if (std::all_of(rows.begin(), rows.end(), [](const auto& row) { return row.done == 0; })) return Situation::fresh;
@@ -235,9 +256,8 @@ std::optional<WeekLines::Situation> WeekLines::situation(const WeekGlance& glanc
         return quiet && loud ? Situation::steady : s;
     };
 
-    const auto lastWorking = std::find_if(glance.days.rbegin(), glance.days.rend(), [&](Date day) {
-        return weekLinesIsWorkingDay(day, calendar, schedule);
-    });
+    const auto lastWorking = std::find_if(glance.days.rbegin(), glance.days.rend(),
+                                          [&](Date day) { return weekLinesIsWorkingDay(day, calendar, schedule); });
     if (lastWorking != glance.days.rend() && *lastWorking == today)
         return quieted(onPace ? Situation::lastDayOnTrack : Situation::lastDayBehind);
     if (onPace) return Situation::onTrack;

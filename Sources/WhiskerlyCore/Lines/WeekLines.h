@@ -35,9 +35,8 @@ enum class Slot { morning = 0, afternoon = 1, evening = 2, night = 3 };
 using Values = std::map<QString, QString>;
 
 // The week line, or nothing. `seed` replaces the day-and-slot seed when given.
-std::optional<QString> line(const WeekGlance& glance, Date now, const Calendar& calendar,
-                            const WorkSchedule& schedule, const QString& catName, bool quiet,
-                            std::optional<std::int64_t> seed = std::nullopt);
+std::optional<QString> line(const WeekGlance& glance, Date now, const Calendar& calendar, const WorkSchedule& schedule,
+                            const QString& catName, bool quiet, std::optional<std::int64_t> seed = std::nullopt);
 std::optional<Situation> situation(const WeekGlance& glance, Date now, const Calendar& calendar,
                                    const WorkSchedule& schedule, bool quiet);
 // 5-11 morning, 12-16 afternoon, 17-21 evening, otherwise night.

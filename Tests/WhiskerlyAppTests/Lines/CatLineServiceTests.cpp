@@ -130,7 +130,8 @@ TEST_F(ServiceFixture, ARefusedLineIsRetriedAndTheBookFillsUp) {
 
     const QString pooled = service->reminderLine(ReminderKind::stand);
     EXPECT_TRUE(voicedPool(serviceStand, standContext()).contains(pooled));
-    ASSERT_TRUE(waitUntil([&] { return book->cached(serviceStand).size() == 2 && !service->isRefilling(serviceStand); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return book->cached(serviceStand).size() == 2 && !service->isRefilling(serviceStand); }));
     EXPECT_EQ(service->rejected(), 1);
     EXPECT_EQ(service->generated(), 2);
     EXPECT_EQ(service->failed(), 0);

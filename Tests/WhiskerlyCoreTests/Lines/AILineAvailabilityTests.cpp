@@ -13,10 +13,12 @@ TEST(AILineAvailability, OnlyAvailableHasNoCaption) {
         EXPECT_EQ(settingsCaption(a).has_value(), a != AILineAvailability::available);
         EXPECT_EQ(aiLineAvailabilityFromString(toString(a)), a);
     }
-    EXPECT_EQ(settingsCaption(AILineAvailability::needsNewerMacOS), settingsCaption(AILineAvailability::deviceNotEligible));
+    EXPECT_EQ(settingsCaption(AILineAvailability::needsNewerMacOS),
+              settingsCaption(AILineAvailability::deviceNotEligible));
     EXPECT_EQ(settingsCaption(AILineAvailability::modelNotReady),
               QStringLiteral("Apple Intelligence is still getting ready. Try again later."));
-    EXPECT_EQ(settingsCaption(AILineAvailability::unknown), QStringLiteral("On-device lines aren't available on this Mac."));
+    EXPECT_EQ(settingsCaption(AILineAvailability::unknown),
+              QStringLiteral("On-device lines aren't available on this Mac."));
 }
 
 }  // namespace

@@ -137,8 +137,7 @@ TEST_F(BookFixture, SteersAwayFromTheLastFiveTemplatesPerKind) {
     std::set<QString> said;
     for (int i = 0; i < 4; ++i) said.insert(book->take(CatLineKind::pet(), third, QStringLiteral("Purr!")));
     EXPECT_EQ(said, (std::set<QString>{many[0], many[1]}));
-    EXPECT_EQ(book->recentTemplates(CatLineKind::pet()),
-              (std::vector<QString>{many[0], many[1], many[0], many[0]}));
+    EXPECT_EQ(book->recentTemplates(CatLineKind::pet()), (std::vector<QString>{many[0], many[1], many[0], many[0]}));
 }
 
 TEST_F(BookFixture, ClearAIKeepsTheRecentMemory) {

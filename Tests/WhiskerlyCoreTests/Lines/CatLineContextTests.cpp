@@ -16,9 +16,9 @@ TEST(TimeOfDay, BandsByHourInTheGivenCalendar) {
     const struct {
         int hour;
         TimeOfDay expected;
-    } cases[] = {{0, TimeOfDay::night},      {4, TimeOfDay::night},      {5, TimeOfDay::morning},
-                 {11, TimeOfDay::morning},   {12, TimeOfDay::afternoon}, {16, TimeOfDay::afternoon},
-                 {17, TimeOfDay::evening},   {21, TimeOfDay::evening},   {22, TimeOfDay::night},
+    } cases[] = {{0, TimeOfDay::night},    {4, TimeOfDay::night},      {5, TimeOfDay::morning},
+                 {11, TimeOfDay::morning}, {12, TimeOfDay::afternoon}, {16, TimeOfDay::afternoon},
+                 {17, TimeOfDay::evening}, {21, TimeOfDay::evening},   {22, TimeOfDay::night},
                  {23, TimeOfDay::night}};
     const auto utc = Calendar::utc();
     for (const auto& c : cases) {

@@ -76,7 +76,8 @@ TEST(CatLinePrompts, Tasks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         EXPECT_EQ(CatLinePrompts::task(c.kind, c.context), QString::fromUtf8(c.expected));
-        EXPECT_TRUE(CatLinePrompts::prompt(c.kind, c.context).startsWith(QString::fromUtf8(c.expected) + QLatin1Char(' ')));
+        EXPECT_TRUE(
+            CatLinePrompts::prompt(c.kind, c.context).startsWith(QString::fromUtf8(c.expected) + QLatin1Char(' ')));
     }
 }
 
@@ -87,7 +88,8 @@ TEST(CatLinePrompts, ExamplesAreFilledPoolLines) {
     const QString tail = QStringLiteral(". Write a new one that sounds like them; don't copy them.");
     ASSERT_TRUE(text.startsWith(head));
     ASSERT_TRUE(text.endsWith(tail));
-    const QStringList lines = text.mid(head.size(), text.size() - head.size() - tail.size()).split(QStringLiteral(" / "));
+    const QStringList lines =
+        text.mid(head.size(), text.size() - head.size() - tail.size()).split(QStringLiteral(" / "));
     ASSERT_EQ(lines.size(), 3);
     QStringList filled;
     for (const auto& line : CatLinePools::lines(CatLineKind::reminder(ReminderKind::stretch), context))

@@ -15,9 +15,8 @@ using namespace whiskerly;
 namespace {
 
 TEST(LineTimeout, TheOperationsResultWins) {
-    const auto result = withLineTimeout(30.0, [](std::stop_token) -> std::expected<QString, LineWriteError> {
-        return QStringLiteral("Hi!");
-    });
+    const auto result = withLineTimeout(
+        30.0, [](std::stop_token) -> std::expected<QString, LineWriteError> { return QStringLiteral("Hi!"); });
     EXPECT_EQ(result, QStringLiteral("Hi!"));
 }
 
@@ -36,13 +35,14 @@ TEST(LineTimeout, AHangingOperationTimesOutAndIsAskedToStop) {
     // The operation waits until it is told to stop, then reports it; it owns what it touches.
     auto stopped = std::make_shared<std::promise<void>>();
     auto seen = stopped->get_future();
-    const auto result = withLineTimeout(0.05, [stopped](std::stop_token stop) -> std::expected<QString, LineWriteError> {
-        std::latch released(1);
-        std::stop_callback onStop(stop, [&released] { released.count_down(); });
-        released.wait();
-        stopped->set_value();
-        return QStringLiteral("too late");
-    });
+    const auto result =
+        withLineTimeout(0.05, [stopped](std::stop_token stop) -> std::expected<QString, LineWriteError> {
+            std::latch released(1);
+            std::stop_callback onStop(stop, [&released] { released.count_down(); });
+            released.wait();
+            stopped->set_value();
+            return QStringLiteral("too late");
+        });
     EXPECT_EQ(result, std::unexpected(LineWriteError::timeout));
     EXPECT_EQ(seen.wait_for(std::chrono::seconds(30)), std::future_status::ready);
 }
@@ -51,20 +51,20 @@ TEST(LineTimeout, ZeroNegativeAndNaNLimitsExpireAtOnce) {
     for (double limit : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(limit);
         auto release = std::make_shared<std::latch>(1);
-        const auto result = withLineTimeout(limit, [release](std::stop_token) -> std::expected<QString, LineWriteError> {
-            release->wait();
-            return QStringLiteral("late");
-        });
+        const auto result =
+            withLineTimeout(limit, [release](std::stop_token) -> std::expected<QString, LineWriteError> {
+                release->wait();
+                return QStringLiteral("late");
+            });
         EXPECT_EQ(result, std::unexpected(LineWriteError::timeout));
         release->count_down();  // the abandoned operation finishes on its own
     }
 }
 
 TEST(LineTimeout, AnUnboundedLimitWaitsForTheResult) {
-    const auto result = withLineTimeout(std::numeric_limits<double>::infinity(),
-                                        [](std::stop_token) -> std::expected<QString, LineWriteError> {
-                                            return QStringLiteral("done");
-                                        });
+    const auto result = withLineTimeout(
+        std::numeric_limits<double>::infinity(),
+        [](std::stop_token) -> std::expected<QString, LineWriteError> { return QStringLiteral("done"); });
     EXPECT_EQ(result, QStringLiteral("done"));
 }
 

@@ -30,14 +30,30 @@ TEST(LineVoice, VoicesTheExampleLines) {
         const char* expected;
     };
     const Case cases[] = {
-        {"calm drops the tail", LineTone::calm, "", {}, "Good time for a little stand-up{, pal}.",
+        {"calm drops the tail",
+         LineTone::calm,
+         "",
+         {},
+         "Good time for a little stand-up{, pal}.",
          "Good time for a little stand-up."},
-        {"buddy 0.7 says buddy", LineTone::buddy, "", {0.7}, "Good time for a little stand-up{, pal}.",
+        {"buddy 0.7 says buddy",
+         LineTone::buddy,
+         "",
+         {0.7},
+         "Good time for a little stand-up{, pal}.",
          "Good time for a little stand-up, buddy."},
         {"buddy 0.2 says bud", LineTone::buddy, "", {0.2}, "Up you go{, pal}.", "Up you go, bud."},
-        {"friendly 0.2 names friend", LineTone::friendly, "", {0.2}, "{hey}, thanks for that one. I'll be here.",
+        {"friendly 0.2 names friend",
+         LineTone::friendly,
+         "",
+         {0.2},
+         "{hey}, thanks for that one. I'll be here.",
          "Hey friend, thanks for that one. I'll be here."},
-        {"friendly 0.5 says there", LineTone::friendly, "", {0.5}, "{hey}, thanks for that one. I'll be here.",
+        {"friendly 0.5 says there",
+         LineTone::friendly,
+         "",
+         {0.5},
+         "{hey}, thanks for that one. I'll be here.",
          "Hey there, thanks for that one. I'll be here."},
         {"friendly uses the trimmed name", LineTone::friendly, "  Ada \n", {0.1}, "Hi{, pal}!", "Hi, Ada!"},
         {"calm greets without a draw", LineTone::calm, "Ada", {}, "{hey}!", "Hi there!"},
@@ -46,7 +62,11 @@ TEST(LineVoice, VoicesTheExampleLines) {
         {"bestie 0.33 is bestie", LineTone::bestie, "", {0.33}, "Yay{, pal}!", "Yay, bestie!"},
         {"bestie 0.34 is sweetie", LineTone::bestie, "", {0.34}, "Yay{, pal}!", "Yay, sweetie!"},
         {"bestie 0.999 is cutie", LineTone::bestie, "", {0.999}, "Yay{, pal}!", "Yay, cutie!"},
-        {"two friendly tails draw twice", LineTone::friendly, "Ada", {0.1, 0.9}, "One{, pal}. Two{, pal}.",
+        {"two friendly tails draw twice",
+         LineTone::friendly,
+         "Ada",
+         {0.1, 0.9},
+         "One{, pal}. Two{, pal}.",
          "One, Ada. Two."},
         {"placeholders are exact text", LineTone::buddy, "", {}, "{Hey} {,pal} {, Pal}", "{Hey} {,pal} {, Pal}"},
     };
@@ -78,8 +98,7 @@ TEST(LineVoice, LineWithoutPlaceholdersIsUnchangedAndDrawsNothing) {
 TEST(LineVoice, NamesWithPlaceholdersAreInsertedVerbatim) {
     LineVoice voice(LineTone::friendly, QStringLiteral("{hey}{, pal}"));
     voice.alwaysName = true;
-    EXPECT_EQ(voice.apply(QStringLiteral("{hey}, hi{, pal}.")),
-              QStringLiteral("Hey {hey}{, pal}, hi, {hey}{, pal}."));
+    EXPECT_EQ(voice.apply(QStringLiteral("{hey}, hi{, pal}.")), QStringLiteral("Hey {hey}{, pal}, hi, {hey}{, pal}."));
 
     Draws draws{{0.0, 0.0}};
     const LineVoice plain(LineTone::friendly, QStringLiteral("{, pal}"));
@@ -91,10 +110,11 @@ TEST(LineVoice, NamesWithPlaceholdersAreInsertedVerbatim) {
 TEST(LineVoice, VerbatimSpansAreNotSearched) {
     Draws draws{{0.0}};
     const LineVoice voice(LineTone::buddy, QString());
-    EXPECT_EQ(voice.apply({{QStringLiteral("Hi "), false}, {QStringLiteral("{, pal}"), true},
-                           {QStringLiteral("{, pal}."), false}},
-                          draws.random()),
-              QStringLiteral("Hi {, pal}, bud."));
+    EXPECT_EQ(
+        voice.apply(
+            {{QStringLiteral("Hi "), false}, {QStringLiteral("{, pal}"), true}, {QStringLiteral("{, pal}."), false}},
+            draws.random()),
+        QStringLiteral("Hi {, pal}, bud."));
     EXPECT_EQ(draws.taken, 1);
 }
 

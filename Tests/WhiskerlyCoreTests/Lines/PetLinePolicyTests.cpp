@@ -16,10 +16,8 @@ TEST(PetLinePolicy, SpeaksAtMostEveryTwentySecondsWhenSeen) {
         bool expected;
     };
     const Case cases[] = {
-        {"first line", std::nullopt, false, true, true},
-        {"19.9 s later", now - 19.9, false, true, false},
-        {"exactly 20 s later", now - 20, false, true, true},
-        {"hidden cat", std::nullopt, false, false, false},
+        {"first line", std::nullopt, false, true, true},      {"19.9 s later", now - 19.9, false, true, false},
+        {"exactly 20 s later", now - 20, false, true, true},  {"hidden cat", std::nullopt, false, false, false},
         {"reminder bubble up", now - 600, true, true, false},
     };
     for (const auto& c : cases) {

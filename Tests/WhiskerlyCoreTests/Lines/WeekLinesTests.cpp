@@ -64,22 +64,37 @@ TEST_F(WeekFixture, Situations) {
     const Case cases[] = {
         {"no rows", {}, tuesday, false, std::nullopt},
         {"nothing done, even on the last day", {weekRow(weekStand, 0, 20, 16)}, friday, false, Situation::fresh},
-        {"every goal met", {weekRow(weekStand, 20, 20, 8), weekRow(weekWater, 25, 20, 8)}, tuesday, false,
+        {"every goal met",
+         {weekRow(weekStand, 20, 20, 8), weekRow(weekWater, 25, 20, 8)},
+         tuesday,
+         false,
          Situation::complete},
-        {"one goal met", {weekRow(weekStand, 20, 20, 8), weekRow(weekWater, 1, 20, 8)}, tuesday, false,
+        {"one goal met",
+         {weekRow(weekStand, 20, 20, 8), weekRow(weekWater, 1, 20, 8)},
+         tuesday,
+         false,
          Situation::goalReached},
         {"a day off", {weekRow(weekStand, 3, 20, 20)}, saturday, false, Situation::dayOff},
         {"on pace", {weekRow(weekStand, 8, 20, 8), weekRow(weekWater, 9, 20, 8)}, tuesday, false, Situation::onTrack},
         {"nothing due yet scores 1", {weekRow(weekStand, 1, 20, 0)}, tuesday, false, Situation::onTrack},
-        {"1.2 and 0.5", {weekRow(weekStand, 12, 40, 10), weekRow(weekWater, 5, 40, 10)}, tuesday, false,
+        {"1.2 and 0.5",
+         {weekRow(weekStand, 12, 40, 10), weekRow(weekWater, 5, 40, 10)},
+         tuesday,
+         false,
          Situation::leadLag},
-        {"1.2 and 0.5, quiet", {weekRow(weekStand, 12, 40, 10), weekRow(weekWater, 5, 40, 10)}, tuesday, true,
+        {"1.2 and 0.5, quiet",
+         {weekRow(weekStand, 12, 40, 10), weekRow(weekWater, 5, 40, 10)},
+         tuesday,
+         true,
          Situation::steady},
         {"one row at 0.5", {weekRow(weekStand, 5, 40, 10)}, tuesday, false, Situation::behind},
         {"one row at 0.6", {weekRow(weekStand, 6, 40, 10)}, tuesday, false, Situation::steady},
         {"all below 0.6, quiet", {weekRow(weekStand, 5, 40, 10)}, tuesday, true, Situation::steady},
         {"last working day on pace", {weekRow(weekStand, 10, 40, 10)}, friday, false, Situation::lastDayOnTrack},
-        {"last working day behind", {weekRow(weekStand, 12, 40, 10), weekRow(weekWater, 5, 40, 10)}, friday, false,
+        {"last working day behind",
+         {weekRow(weekStand, 12, 40, 10), weekRow(weekWater, 5, 40, 10)},
+         friday,
+         false,
          Situation::lastDayBehind},
         {"last working day behind, quiet", {weekRow(weekStand, 5, 40, 10)}, friday, true, Situation::steady},
     };
@@ -91,8 +106,8 @@ TEST_F(WeekFixture, Situations) {
 
 TEST_F(WeekFixture, GoalReachedNamesTheDoneAndTheLaggingHabit) {
     const Date tuesday = at(3, 9);
-    const auto g = glance({weekRow(weekWater, 2, 20, 10), weekRow(weekStretch, 4, 20, 8), weekRow(weekStand, 20, 20, 8)},
-                          tuesday);
+    const auto g =
+        glance({weekRow(weekWater, 2, 20, 10), weekRow(weekStretch, 4, 20, 8), weekRow(weekStand, 20, 20, 8)}, tuesday);
     const auto values = WeekLines::variables(g, tuesday, calendar, weekdays);
     EXPECT_EQ(values.at(QStringLiteral("done")), QStringLiteral("Stand"));
     EXPECT_EQ(values.at(QStringLiteral("lead")), QStringLiteral("Stand"));
@@ -150,13 +165,13 @@ TEST_F(WeekFixture, RendersWithoutACatName) {
     EXPECT_EQ(WeekLines::line(behind, tuesdayNight, calendar, weekdays, QString(), false, 0),
               QStringLiteral("It's late. Your cat says the breaks can wait for tomorrow."));
     const Date tuesday = at(3, 9);
-    EXPECT_EQ(WeekLines::line(glance({weekRow(weekStand, 6, 40, 10)}, tuesday), tuesday, calendar, weekdays,
-                              QString(), false, 1),
+    EXPECT_EQ(WeekLines::line(glance({weekRow(weekStand, 6, 40, 10)}, tuesday), tuesday, calendar, weekdays, QString(),
+                              false, 1),
               QStringLiteral("Your cat's ready for today's breaks."));
     EXPECT_EQ(WeekLines::render(QStringLiteral("{cat} naps. {cat} wakes! ok {cat}"), QString(), {}),
               QStringLiteral("Your cat naps. Your cat wakes! ok your cat"));
-    EXPECT_EQ(WeekLines::line(glance({weekRow(weekStand, 20, 20, 8)}, tuesdayNight), tuesdayNight, calendar,
-                              weekdays, QString(), false, 0),
+    EXPECT_EQ(WeekLines::line(glance({weekRow(weekStand, 20, 20, 8)}, tuesdayNight), tuesdayNight, calendar, weekdays,
+                              QString(), false, 0),
               QStringLiteral("Every goal met this week. Sleep well!"));
 }
 
@@ -186,8 +201,8 @@ TEST_F(WeekFixture, FocusOnlyGlanceSpeaksOfFocusSessionsAndKeepsTheCatsName) {
                               QStringLiteral("Daybreak"), false, 0),
               QStringLiteral("A fresh week! Daybreak will cheer you on through every focus session."));
     // With a break row as well, nothing is replaced.
-    EXPECT_EQ(WeekLines::line(glance({weekRow(weekStand, 0, 10, 0), weekRow(Habit::focus(), 0, 10, 0)}, monday),
-                              monday, calendar, weekdays, QStringLiteral("Daybreak"), false, 0),
+    EXPECT_EQ(WeekLines::line(glance({weekRow(weekStand, 0, 10, 0), weekRow(Habit::focus(), 0, 10, 0)}, monday), monday,
+                              calendar, weekdays, QStringLiteral("Daybreak"), false, 0),
               QStringLiteral("A fresh week! Daybreak will cheer you on through every break."));
 }
 
