@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 
 #include "App/ExitingCat.h"
+#include "Lines/CatLineService.h"
 #include "Platform/DBusSessionEvents.h"
 #include "Platform/Log.h"
 #include "Platform/MotionPreference.h"
@@ -179,10 +180,14 @@ void AppDelegate::buildReminders() {
     connect(timeEvents_.get(), &TimeEvents::clockChanged, this, &AppDelegate::refreshForDayChange);
     connect(timeEvents_.get(), &TimeEvents::timeZoneChanged, this, &AppDelegate::refreshForDayChange);
 
-    // Reminder lines: the fixed texts until there is a line service.
-    reminderCoordinator_->lineProvider = [](const ReminderOccurrence& occurrence) {
-        return promptText(occurrence.kind);
+    // The cat's lines. Linux has no system language model, so there is no writer: lines come
+    // from the built-in pools and the service starts no thread.
+    lineService_ = std::make_unique<CatLineService>(*settingsStore_, *history_, nullptr, calendar_, clock_);
+    reminderCoordinator_->lineProvider = [self](const ReminderOccurrence& occurrence) {
+        return self && self->lineService_ ? self->lineService_->reminderLine(occurrence.kind)
+                                          : promptText(occurrence.kind);
     };
+    lineService_->start();
     reminderCoordinator_->onScreenLockChanged = [](bool locked) {
         qCInfo(Log::reminders).noquote() << "Screen lock state:"
                                          << (locked ? QStringLiteral("locked") : QStringLiteral("unlocked"));

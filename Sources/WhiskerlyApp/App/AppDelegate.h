@@ -21,6 +21,7 @@ namespace whiskerly {
 
 class AppClock;
 class CatSounds;
+class CatLineService;
 class HealthyStatsModel;
 class ExitingCat;
 class MotionPreference;
@@ -90,6 +91,7 @@ public:
     AppClock* appClock() const { return appClock_.get(); }
     ThemeAppearance* themeAppearance() const { return themeAppearance_.get(); }
     CatSounds* sounds() const { return sounds_.get(); }
+    CatLineService* lineService() const { return lineService_.get(); }
 
 private:
     void markLaunchPart(LaunchReadiness::Part part);
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<SettingsObservation> appearanceObservation_;
     std::unique_ptr<CatSounds> sounds_;
     std::unique_ptr<SettingsObservation> soundsObservation_;
+    std::unique_ptr<CatLineService> lineService_;
     bool launched_ = false;
     bool terminated_ = false;
 };

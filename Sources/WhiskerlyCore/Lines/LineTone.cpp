@@ -1,5 +1,7 @@
 #include "Lines/LineTone.h"
 
+#include "Lines/LineVoice.h"
+
 namespace whiskerly {
 
 QString toString(LineTone tone) {
@@ -44,6 +46,12 @@ QString instruction(LineTone tone, const QString& firstName) {
             "Sweet and bubbly. Sometimes call the person bestie, sweetie or cutie, and use soft words like aww and yay.");
     }
     return {};
+}
+
+QString sample(LineTone tone, const QString& firstName) {
+    LineVoice voice(tone, firstName);
+    voice.alwaysName = true;
+    return voice.apply(QStringLiteral("{hey}, what's up? I'm right here."));
 }
 
 }  // namespace whiskerly

@@ -20,5 +20,8 @@ QString displayName(LineTone tone);
 // The sentence that tells the line writer how to sound. `firstName` is tested for emptiness as
 // given (callers pass it trimmed).
 QString instruction(LineTone tone, const QString& firstName);
+// The tone's preview: "{hey}, what's up? I'm right here." voiced with the trimmed first name,
+// always naming, and the system generator.
+QString sample(LineTone tone, const QString& firstName);
 
 }  // namespace whiskerly

@@ -2,6 +2,8 @@
 
 #include "AppTestSupport.h"
 #include "Platform/PrivateBus.h"
+#include "Lines/CatLinePools.h"
+#include "Lines/CatLineService.h"
 #include "Reminders/HealthyStatsModel.h"
 #include "Reminders/NotificationPresenting.h"
 #include "Reminders/ReminderCoordinator.h"
@@ -59,6 +61,27 @@ TEST_F(AppDelegateTest, AFirstLaunchSavesTheDefaultsMarksTheLaunchAndStartsTheRe
     }
     EXPECT_FALSE(standard().boolean(UserDefaultsLaunchHealthStore::inProgressKey)) << "a clean quit is no failed start";
     EXPECT_EQ(standard().integer(UserDefaultsLaunchHealthStore::failedStartsKey), 0);
+}
+
+TEST_F(AppDelegateTest, ReminderLinesComeFromTheLineServicesPools) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_NE(delegate.lineService(), nullptr);
+    EXPECT_EQ(delegate.lineService()->availability(), AILineAvailability::needsNewerMacOS);
+    EXPECT_EQ(delegate.lineService()->tasksStarted(), 0);
+
+    // The stored tone is calm: every tail is dropped and no brace is left.
+    const auto& provider = delegate.reminderCoordinator()->lineProvider;
+    ASSERT_TRUE(provider);
+    for (auto kind : ReminderKinds::allCases) {
+        SCOPED_TRACE(toString(kind).toStdString());
+        const QString line = provider(ReminderOccurrence{QUuid::createUuid(), kind});
+        QStringList pool;
+        for (const auto& text : CatLinePools::lines(CatLineKind::reminder(kind), CatLineContext{}))
+            pool << QString(text).remove(QStringLiteral("{, pal}"));
+        EXPECT_TRUE(pool.contains(line)) << line.toStdString();
+    }
+    delegate.applicationWillTerminate();
 }
 
 TEST_F(AppDelegateTest, TwoUnfinishedLaunchesInARowStartTheThirdInSafeMode) {
