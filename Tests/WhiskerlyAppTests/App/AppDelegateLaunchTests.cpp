@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include "App/AppDelegateSuite.h"
 #include "App/LaunchSplash.h"
 #include "App/TerminationGate.h"
 #include "AppTestSupport.h"
@@ -19,29 +20,14 @@ using namespace whiskerly::testing;
 namespace {
 
 // The composition root's launch gate, splash and quit, on a private bus and throw-away folders.
-class AppDelegateLaunchTest : public PrivateBusSuite<AppDelegateLaunchTest> {
+class AppDelegateLaunchTest : public AppDelegateSuite<AppDelegateLaunchTest> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(bus->isRunning());
-        connection = bus->connect();
-    }
-    void TearDown() override { PrivateBus::close(connection); }
-
-    AppDelegate::Environment environment() const {
-        return {connection, connection, folder.filePath(QStringLiteral("config")), folder.filePath(QStringLiteral("data"))};
-    }
-    FileUserDefaults standard() const {
-        return FileUserDefaults(environment().defaultsFolder, AppDelegate::standardDomain);
-    }
     static std::vector<QWidget*> splashWindows() {
         std::vector<QWidget*> found;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == LaunchSplash::windowName && top->isVisible()) found.push_back(top);
         return found;
     }
-
-    QDBusConnection connection{QStringLiteral("unset")};
-    QTemporaryDir folder;
 };
 
 TEST_F(AppDelegateLaunchTest, TheChosenLookIsReadyDuringLaunchAndTheArtRightAfterThenDeferredActionsRunInOrder) {

@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include "App/AppDelegateSuite.h"
 #include "AppTestSupport.h"
 #include "Platform/PrivateBus.h"
 #include "Lines/CatLinePools.h"
@@ -18,25 +19,7 @@ using namespace whiskerly::testing;
 
 namespace {
 
-// The composition root on a private bus (standing in for both buses) and throw-away folders.
-class AppDelegateTest : public PrivateBusSuite<AppDelegateTest> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(bus->isRunning());
-        connection = bus->connect();
-    }
-    void TearDown() override { PrivateBus::close(connection); }
-
-    AppDelegate::Environment environment() const {
-        return {connection, connection, folder.filePath(QStringLiteral("config")), folder.filePath(QStringLiteral("data"))};
-    }
-    FileUserDefaults standard() const {
-        return FileUserDefaults(environment().defaultsFolder, AppDelegate::standardDomain);
-    }
-
-    QDBusConnection connection{QStringLiteral("unset")};
-    QTemporaryDir folder;
-};
+class AppDelegateTest : public AppDelegateSuite<AppDelegateTest> {};
 
 TEST_F(AppDelegateTest, AFirstLaunchSavesTheDefaultsMarksTheLaunchAndStartsTheReminders) {
     {

@@ -1,4 +1,5 @@
 #include "Focus/FocusStreak.h"
+#include "Reminders/StreakFixtures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +13,9 @@ namespace {
 
 using whiskerly::testing::berlin;
 
-// Monday to Friday; Saturday and Sunday off.
-WorkSchedule weekdays() {
-    WorkSchedule schedule;
-    schedule.days[0].enabled = false;
-    schedule.days[6].enabled = false;
-    return schedule;
-}
-
-WorkSchedule allDaysOff() {
-    WorkSchedule schedule;
-    for (auto& day : schedule.days) day.enabled = false;
-    return schedule;
-}
-
-// 2025: Friday 28 March, the clocks go forward early on Sunday 30 March, Monday 31 March.
-Date at(int month, int day, int hour = 15, int minute = 0) { return localTime(berlin, 2025, month, day, hour, minute); }
+WorkSchedule weekdays() { return whiskerly::testing::weekdaySchedule(); }
+WorkSchedule allDaysOff() { return whiskerly::testing::allDaysOffSchedule(); }
+Date at(int month, int day, int hour = 15, int minute = 0) { return whiskerly::testing::berlin2025(month, day, hour, minute); }
 Date dayStart(int month, int day) { return at(month, day, 0, 0); }
 
 // Counts a day with a goal of 1.
