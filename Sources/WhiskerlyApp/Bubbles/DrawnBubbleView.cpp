@@ -73,7 +73,7 @@ DrawnBubbleView::DrawnBubbleView(DrawnBubbleTheme theme, const BubbleFit& fit, M
     frameTimer_.setInterval(int(std::lround(frameInterval * 1000)));
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, [this] {
-        update();
+        applyFrame();
         if (!isAnimating()) frameTimer_.stop();
     });
     hoverTimer_.setInterval(int(std::lround(hoverInterval * 1000)));
@@ -176,8 +176,20 @@ bool DrawnBubbleView::isAnimating() const {
     return settleFrom_ && t - settleFrom_->first < settleDuration;
 }
 
-void DrawnBubbleView::refreshFrameTimer() {
+void DrawnBubbleView::applyFrame() {
+    if (content_) {
+        const DrawnBubbleFrame f = frameAt(now_());
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(content_->graphicsEffect());
+            effect && !qFuzzyCompare(effect->opacity(), f.contentOpacity * f.viewOpacity))
+            effect->setOpacity(f.contentOpacity * f.viewOpacity);
+        const QPoint at = geometry_.text.translated(0, headroom - f.lift).toAlignedRect().topLeft();
+        if (content_->pos() != at) content_->move(at);
+    }
     update();
+}
+
+void DrawnBubbleView::refreshFrameTimer() {
+    applyFrame();
     if (isAnimating()) {
         if (!frameTimer_.isActive()) frameTimer_.start();
     } else {
@@ -288,13 +300,6 @@ QRegion DrawnBubbleView::inputRegion() const {
 void DrawnBubbleView::paintEvent(QPaintEvent*) {
     using Clip = DrawnBubbleFrame::Clip;
     const DrawnBubbleFrame f = frameAt(now_());
-    if (content_) {
-        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(content_->graphicsEffect());
-            effect && !qFuzzyCompare(effect->opacity(), f.contentOpacity * f.viewOpacity))
-            effect->setOpacity(f.contentOpacity * f.viewOpacity);
-        const QPoint at = geometry_.text.translated(0, headroom - f.lift).toAlignedRect().topLeft();
-        if (content_->pos() != at) content_->move(at);
-    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, f.cloudScale != 1);
     painter.translate(0, headroom - f.lift);

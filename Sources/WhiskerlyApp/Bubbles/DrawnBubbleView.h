@@ -103,6 +103,8 @@ private:
     void drift(double t);
     void settle(double t);
     void refreshFrameTimer();
+    // Brings the text's fade and float up to the clock and asks for a paint.
+    void applyFrame();
     double liftAt(double t) const;
     static int clipFrame(double elapsed, size_t count, double fps);
 
