@@ -1,6 +1,7 @@
 #include "Platform/X11OverlayWindowing.h"
 
 #include "Platform/Log.h"
+#include "Platform/X11Support.h"
 
 #include <QGuiApplication>
 #include <xcb/shape.h>
@@ -18,13 +19,6 @@ constexpr uint32_t x11AllDesktops = 0xFFFFFFFF;
 constexpr uint32_t x11StateRemove = 0;
 constexpr uint32_t x11StateAdd = 1;
 constexpr uint32_t x11SourceApplication = 1;
-
-template <typename Reply>
-struct X11ReplyFree {
-    void operator()(Reply* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using X11Reply = std::unique_ptr<Reply, X11ReplyFree<Reply>>;
 
 }  // namespace
 
@@ -193,18 +187,6 @@ bool X11OverlayWindowing::isOnActiveDesktop(WId window) {
     unreadableLogged_ = false;
     return *desktop == *current;
 }
-
-namespace {
-
-std::vector<xcb_rectangle_t> x11Rectangles(const QRegion& region) {
-    std::vector<xcb_rectangle_t> rectangles;
-    rectangles.reserve(size_t(region.rectCount()));
-    for (const QRect& rect : region)
-        rectangles.push_back({int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()), uint16_t(rect.height())});
-    return rectangles;
-}
-
-}  // namespace
 
 void X11OverlayWindowing::setInputRegion(WId window, const QRegion& input, const QRegion& drawn) {
     if (!window) return;

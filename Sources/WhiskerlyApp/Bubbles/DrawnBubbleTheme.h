@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Bubbles/BubbleManifest.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace whiskerly {
+
+// One theme of the bubble art with every frame decoded. QImage only, so it may be made off the
+// main thread.
+struct DrawnBubbleTheme {
+    BubbleTheme spec;
+    QSize canvas;
+    QImage buttonNormal;
+    QImage buttonPressed;
+    std::map<QString, QImage> imagesByName;  // every frame of the six clips and both buttons
+
+    // A clip's frames in its order; names without a picture are skipped.
+    std::vector<QImage> images(const BubbleClip& clip) const;
+
+    // Decodes the theme's pictures from `root`/`name`. Each file must lie inside `root` once
+    // symbolic links are resolved and have the size its use requires; the reader may allocate
+    // no more than the largest such picture. Nothing when any picture fails. Any thread.
+    static std::optional<DrawnBubbleTheme> decode(const BubbleTheme& spec, const QString& root, const QString& name,
+                                                  QSize canvas);
+    // Megabytes the reader may allocate for one picture of a theme with this canvas.
+    static int allocationLimitMegabytes(QSize canvas);
+};
+
+}  // namespace whiskerly

@@ -1,0 +1,343 @@
+#include "Bubbles/DrawnBubbleView.h"
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace whiskerly {
+
+namespace {
+
+double drawnClamp01(double x) { return std::clamp(x, 0.0, 1.0); }
+double drawnEaseOut(double x) { return 1 - (1 - x) * (1 - x); }
+double drawnEaseInOut(double x) { return x < 0.5 ? 2 * x * x : 1 - std::pow(-2 * x + 2, 2) / 2; }
+
+double drawnSteadyNow() {
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+std::vector<QImage> drawnScaled(const std::vector<QImage>& images, QSizeF points, double dpr) {
+    const QSize device(std::max(1, int(std::lround(points.width() * dpr))),
+                       std::max(1, int(std::lround(points.height() * dpr))));
+    std::vector<QImage> result;
+    result.reserve(images.size());
+    for (const QImage& image : images) {
+        QImage scaled = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(dpr);
+        result.push_back(std::move(scaled));
+    }
+    return result;
+}
+
+}  // namespace
+
+DrawnBubbleView::DrawnBubbleView(DrawnBubbleTheme theme, const BubbleFit& fit, MotionLevel motion, Float floats,
+                                 BubbleTrail trail, TailSide tailSide, QWidget* text, QWidget* parent, Now now,
+                                 BubbleDelay delay)
+    : QWidget(parent),
+      theme_(std::move(theme)),
+      geometry_(DrawnBubbleGeometry::make(theme_.spec, theme_.canvas, fit, trail)),
+      timeline_(BubbleTimeline::make(theme_.spec, motion)),
+      reduced_(motion == MotionLevel::reduced),
+      floats_(floats == Float::floats),
+      mirroredTail_(tailSide == TailSide::mirrored),
+      now_(now ? std::move(now) : Now(drawnSteadyNow)),
+      delay_(delay ? std::move(delay) : mainThreadBubbleDelay()),
+      content_(text) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(int(std::ceil(geometry_.size.width())), int(std::ceil(geometry_.size.height() + headroom)));
+    // Scaled once for this bubble, so painting never resamples.
+    const double dpr = devicePixelRatioF();
+    idle_ = drawnScaled(theme_.images(theme_.spec.idle), geometry_.cloud.size(), dpr);
+    dismiss_ = drawnScaled(theme_.images(theme_.spec.dismiss), geometry_.cloud.size(), dpr);
+    tailIdle_ = drawnScaled(theme_.images(theme_.spec.tailIdle), geometry_.tailSize, dpr);
+    tailIn_ = drawnScaled(theme_.images(theme_.spec.tailIn), geometry_.tailSize, dpr);
+    tailOut_ = drawnScaled(theme_.images(theme_.spec.tailOut), geometry_.tailSize, dpr);
+    theme_.imagesByName.clear();  // the scaled copies are all that is drawn
+
+    tailLeft_ = geometry_.tail.x();
+    if (trail == BubbleTrail::aimed) aimTrail(geometry_.size.width() * (mirroredTail_ ? 0.28 : 0.72));
+    if (content_) {
+        content_->setParent(this);
+        content_->setGeometry(geometry_.text.translated(0, headroom).toAlignedRect());
+        content_->setGraphicsEffect(new QGraphicsOpacityEffect(content_));
+    }
+    frameTimer_.setInterval(int(std::lround(frameInterval * 1000)));
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] {
+        applyFrame();
+        if (!isAnimating()) frameTimer_.stop();
+    });
+    hoverTimer_.setInterval(int(std::lround(hoverInterval * 1000)));
+    connect(&hoverTimer_, &QTimer::timeout, this, [this] {
+        if (isVisible()) checkHover(QCursor::pos(), window()->geometry().topLeft());
+    });
+}
+
+DrawnBubbleView::~DrawnBubbleView() = default;
+
+int DrawnBubbleView::clipFrame(double elapsed, size_t count, double fps) {
+    if (count == 0) return -1;
+    const double rate = fps <= 1 ? 1 : fps;
+    return int(std::min<double>(std::floor(std::max(elapsed, 0.0) * rate + 1e-9), double(count - 1)));
+}
+
+double DrawnBubbleView::liftAt(double t) const {
+    if (settleFrom_) {
+        const double s = drawnClamp01((t - settleFrom_->first) / settleDuration);
+        return settleFrom_->second * (1 - drawnEaseOut(s));
+    }
+    if (driftFrom_) {
+        const double u = std::fmod(std::max(t - *driftFrom_, 0.0), 2 * driftDuration);
+        const double x = u < driftDuration ? u / driftDuration : 2 - u / driftDuration;
+        return driftHeight * drawnEaseInOut(x);
+    }
+    return 0;
+}
+
+DrawnBubbleFrame DrawnBubbleView::frameAt(double t) const {
+    using Clip = DrawnBubbleFrame::Clip;
+    DrawnBubbleFrame f;
+    f.cloudFrame = idle_.empty() ? -1 : 0;
+    // The tail rests on the end of its entrance, or on its idle picture without one.
+    const auto restingTail = [this, &f] {
+        f.tailClip = tailIn_.empty() ? Clip::tailIdle : Clip::tailIn;
+        f.tailFrame = tailIn_.empty() ? (tailIdle_.empty() ? -1 : 0) : int(tailIn_.size()) - 1;
+    };
+    f.tailFrame = tailIdle_.empty() ? -1 : 0;
+    if (phase_ == Phase::created) return f;
+    if (phase_ == Phase::showing) {
+        const double e = t - showAt_;
+        if (reduced_) {
+            f.viewOpacity = drawnClamp01(e / timeline_.contentFadeDuration);
+            return f;
+        }
+        const double d = timeline_.showDuration;
+        if (e < 0.75 * d)
+            f.cloudScale = 0.3 + (1.06 - 0.3) * drawnEaseOut(drawnClamp01(e / (0.75 * d)));
+        else if (e < d)
+            f.cloudScale = 1.06 + (1.0 - 1.06) * drawnEaseInOut(drawnClamp01((e - 0.75 * d) / (0.25 * d)));
+        f.cloudOpacity = drawnClamp01(e / (0.6 * d));
+        const double tailStart = timeline_.tailInStart.value_or(0);
+        if (e < tailStart) {
+            f.tailVisible = false;
+        } else if (!tailIn_.empty()) {
+            f.tailClip = Clip::tailIn;
+            f.tailFrame = clipFrame(e - tailStart, tailIn_.size(), theme_.spec.tailIn.fps);
+        }
+        f.contentOpacity = e < timeline_.contentFadeInStart
+                               ? 0
+                               : drawnClamp01((e - timeline_.contentFadeInStart) / timeline_.contentFadeDuration);
+        f.lift = liftAt(t);
+        return f;
+    }
+    // Leaving, or left.
+    const double e = t - leaveAt_;
+    if (reduced_) {
+        f.viewOpacity = 1 - drawnClamp01(e / timeline_.leaveDuration);
+        return f;
+    }
+    f.contentOpacity = 1 - drawnClamp01(e / timeline_.contentFadeDuration);
+    if (e < timeline_.contentFadeDuration) {
+        restingTail();
+        return f;
+    }
+    const double clipTime = e - timeline_.contentFadeDuration;
+    f.cloudClip = Clip::dismiss;
+    f.cloudFrame = clipFrame(clipTime, dismiss_.size(), theme_.spec.dismiss.fps);
+    f.tailClip = Clip::tailOut;
+    f.tailFrame = clipFrame(clipTime, tailOut_.size(), theme_.spec.tailOut.fps);
+    return f;
+}
+
+bool DrawnBubbleView::isAnimating() const {
+    const double t = now_();
+    switch (phase_) {
+    case Phase::created:
+    case Phase::done: return false;
+    case Phase::leaving: return true;
+    case Phase::showing: break;
+    }
+    const double e = t - showAt_;
+    if (reduced_) return e < timeline_.contentFadeDuration;
+    const double tailEnd = timeline_.tailInStart.value_or(0) + theme_.spec.tailIn.duration();
+    const double showEnd = std::max({timeline_.showDuration, tailEnd,
+                                     timeline_.contentFadeInStart + timeline_.contentFadeDuration});
+    if (e < showEnd) return true;
+    if (floating_ && !holding_) return true;
+    return settleFrom_ && t - settleFrom_->first < settleDuration;
+}
+
+void DrawnBubbleView::applyFrame() {
+    if (content_) {
+        const DrawnBubbleFrame f = frameAt(now_());
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(content_->graphicsEffect());
+            effect && !qFuzzyCompare(effect->opacity(), f.contentOpacity * f.viewOpacity))
+            effect->setOpacity(f.contentOpacity * f.viewOpacity);
+        const QPoint at = geometry_.text.translated(0, headroom - f.lift).toAlignedRect().topLeft();
+        if (content_->pos() != at) content_->move(at);
+    }
+    update();
+}
+
+void DrawnBubbleView::refreshFrameTimer() {
+    applyFrame();
+    if (isAnimating()) {
+        if (!frameTimer_.isActive()) frameTimer_.start();
+    } else {
+        frameTimer_.stop();
+    }
+}
+
+void DrawnBubbleView::schedule(double after, std::function<void()> step) {
+    delay_(after, [guard = std::weak_ptr<int>(alive_), epoch = epoch_, this, step = std::move(step)] {
+        if (guard.lock() && epoch == epoch_) step();
+    });
+}
+
+void DrawnBubbleView::setInteractive(bool on) {
+    if (interactive_ == on) return;
+    interactive_ = on;
+    emit inputRegionChanged();
+}
+
+void DrawnBubbleView::playShow() {
+    phase_ = Phase::showing;
+    showAt_ = now_();
+    if (reduced_) {
+        setInteractive(true);
+    } else {
+        schedule(timeline_.contentFadeInStart, [this] { setInteractive(true); });
+        if (floats_) schedule(timeline_.showDuration, [this] { startFloating(); });
+    }
+    refreshFrameTimer();
+}
+
+void DrawnBubbleView::startFloating() {
+    floating_ = true;
+    drift(now_());
+    hoverTimer_.start();
+    refreshFrameTimer();
+}
+
+void DrawnBubbleView::drift(double t) {
+    settleFrom_.reset();
+    driftFrom_ = t;
+}
+
+void DrawnBubbleView::settle(double t) {
+    const double from = liftAt(t);
+    driftFrom_.reset();
+    settleFrom_ = std::make_pair(t, from);
+}
+
+void DrawnBubbleView::checkHover(QPoint pointer, QPoint windowOrigin) {
+    const double t = now_();
+    const QRectF area = geometry_.cloud.united(geometry_.button).translated(0, headroom).adjusted(-4, -4, 4, 4);
+    const bool inside = QRectF(mapToGlobal(area.topLeft()), area.size()).contains(pointer);
+    if (lastOrigin_ && *lastOrigin_ != windowOrigin) lastMovedAt_ = t;
+    lastOrigin_ = windowOrigin;
+    const bool hold = t - lastMovedAt_ < holdAfterMove || inside;
+    if (hold == holding_) return;
+    holding_ = hold;
+    if (hold)
+        settle(t);
+    else
+        drift(t);
+    refreshFrameTimer();
+}
+
+void DrawnBubbleView::playLeave(std::function<void()> completion) {
+    cancelPending();
+    setInteractive(false);
+    floating_ = false;
+    driftFrom_.reset();
+    settleFrom_.reset();
+    phase_ = Phase::leaving;
+    leaveAt_ = now_();
+    completion_ = std::move(completion);
+    schedule(timeline_.leaveDuration, [this] {
+        phase_ = Phase::done;
+        refreshFrameTimer();
+        if (auto done = std::exchange(completion_, nullptr)) done();
+    });
+    refreshFrameTimer();
+}
+
+void DrawnBubbleView::cancelPending() {
+    ++epoch_;
+    hoverTimer_.stop();
+    if (phase_ != Phase::leaving) return;
+    // Cut short, the leave still ends: its owner closes the panel from the completion.
+    phase_ = Phase::done;
+    refreshFrameTimer();
+    if (auto done = std::exchange(completion_, nullptr)) done();
+}
+
+void DrawnBubbleView::aimTrail(double headX) {
+    if (geometry_.trail != BubbleTrail::aimed) return;
+    const double tipOffset =
+        mirroredTail_ ? geometry_.tailSize.width() - geometry_.tipInTail.x() : geometry_.tipInTail.x();
+    const double x = headX - tipOffset;
+    tailLeft_ = x <= 0 ? 0 : std::min(x, std::max(0.0, geometry_.size.width() - geometry_.tailSize.width()));
+    update();
+}
+
+QRegion DrawnBubbleView::inputRegion() const {
+    if (!interactive_) return {};
+    const double bottom = geometry_.trail == BubbleTrail::aimed ? headroom + geometry_.cloud.bottom() : height();
+    return QRegion(QRectF(0, 0, width(), bottom).toAlignedRect());
+}
+
+void DrawnBubbleView::paintEvent(QPaintEvent*) {
+    using Clip = DrawnBubbleFrame::Clip;
+    const DrawnBubbleFrame f = frameAt(now_());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, f.cloudScale != 1);
+    painter.translate(0, headroom - f.lift);
+    painter.setOpacity(f.viewOpacity);
+    const auto pick = [this](Clip clip, int index) -> const QImage* {
+        const std::vector<QImage>* images = nullptr;
+        switch (clip) {
+        case Clip::idle: images = &idle_; break;
+        case Clip::dismiss: images = &dismiss_; break;
+        case Clip::tailIdle: images = &tailIdle_; break;
+        case Clip::tailIn: images = &tailIn_; break;
+        case Clip::tailOut: images = &tailOut_; break;
+        }
+        return index >= 0 && size_t(index) < images->size() ? &(*images)[size_t(index)] : nullptr;
+    };
+    if (const QImage* cloud = pick(f.cloudClip, f.cloudFrame)) {
+        painter.save();
+        painter.setOpacity(f.viewOpacity * f.cloudOpacity);
+        const QPointF centre = geometry_.cloud.center();
+        painter.translate(centre);
+        painter.scale(f.cloudScale, f.cloudScale);
+        painter.translate(-centre);
+        painter.drawImage(geometry_.cloud, *cloud);
+        painter.restore();
+    }
+    if (const QImage* tail = f.tailVisible ? pick(f.tailClip, f.tailFrame) : nullptr) {
+        const QRectF box = geometry_.trail == BubbleTrail::aimed
+                               ? QRectF(QPointF(tailLeft_, geometry_.tail.y()), geometry_.tailSize)
+                               : geometry_.tail;
+        painter.save();
+        if (mirroredTail_) {
+            painter.translate(box.center().x(), 0);
+            painter.scale(-1, 1);
+            painter.translate(-box.center().x(), 0);
+        }
+        painter.drawImage(box, *tail);
+        painter.restore();
+    }
+}
+
+}  // namespace whiskerly

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "Bubbles/BubbleDelay.h"
+#include "Bubbles/BubbleTimeline.h"
+#include "Bubbles/DrawnBubbleGeometry.h"
+#include "Bubbles/DrawnBubbleTheme.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace whiskerly {
+
+// What the view paints at one moment; a function of its clock, so tests can read it.
+struct DrawnBubbleFrame {
+    int cloudFrame = -1;    // index into the cloud images of `cloudClip`; -1: none
+    int tailFrame = -1;     // index into the tail images of `tailClip`; -1: none
+    enum class Clip { idle, dismiss, tailIdle, tailIn, tailOut };
+    Clip cloudClip = Clip::idle;
+    Clip tailClip = Clip::tailIdle;
+    bool tailVisible = true;
+    double cloudScale = 1;
+    double cloudOpacity = 1;
+    double contentOpacity = 1;
+    double viewOpacity = 1;
+    double lift = 0;  // points the bubble floats up inside its headroom
+    bool operator==(const DrawnBubbleFrame&) const = default;
+};
+
+// One drawn bubble: the cloud and trail painted from the art's frames, scaled once to device
+// pixels, with the text widget on top. It grows in, floats within a 6-point headroom above
+// itself (the window never moves for it), holds still while the pointer is over it or its
+// window moves, and plays its leave before telling its owner. It repaints only while
+// something animates. Main thread only.
+class DrawnBubbleView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double headroom = 6;
+    static constexpr double frameInterval = 1.0 / 30;
+    static constexpr double hoverInterval = 0.1;
+    static constexpr double holdAfterMove = 0.5;
+    static constexpr double driftHeight = 6;
+    static constexpr double driftDuration = 1.8;
+    static constexpr double settleDuration = 0.2;
+
+    enum class Float { still, floats };
+    enum class TailSide { asDrawn, mirrored };
+
+    // Monotonic seconds.
+    using Now = std::function<double()>;
+
+    // `text` (may be null) becomes a child placed on the text box. `now` and `delay` default
+    // to the steady clock and main-thread timers.
+    DrawnBubbleView(DrawnBubbleTheme theme, const BubbleFit& fit, MotionLevel motion, Float floats, BubbleTrail trail,
+                    TailSide tailSide, QWidget* text, QWidget* parent = nullptr, Now now = {}, BubbleDelay delay = {});
+    ~DrawnBubbleView() override;
+
+    const DrawnBubbleGeometry& geometry() const { return geometry_; }
+    const BubbleTimeline& timeline() const { return timeline_; }
+    bool isInteractive() const { return interactive_; }
+    bool isHolding() const { return holding_; }
+    // Something moves, so frames are being painted.
+    bool isAnimating() const;
+
+    // Starts the show; call once, right after the window shows.
+    void playShow();
+    // Starts the leave; `completion` runs when it has played out.
+    void playLeave(std::function<void()> completion);
+    // Drops every pending step and the hover poll. In a leave it finishes the leave at once,
+    // so the owner's completion still comes and no panel is stranded.
+    void cancelPending();
+    // Moves the trail so its tip stands over `headX` (view coordinates); nothing without one.
+    void aimTrail(double headX);
+
+    // What would be painted now.
+    DrawnBubbleFrame frameAt(double t) const;
+    // The part that takes clicks, in the view's coordinates: nothing while not interactive,
+    // and never the trail below the cloud.
+    QRegion inputRegion() const;
+    // One hover poll: the pointer and the window's origin, in global coordinates.
+    void checkHover(QPoint pointer, QPoint windowOrigin);
+
+    // The tail picture's left edge after aiming.
+    double tailLeft() const { return tailLeft_; }
+
+signals:
+    void inputRegionChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    enum class Phase { created, showing, leaving, done };
+
+    void schedule(double after, std::function<void()> step);
+    void setInteractive(bool on);
+    void startFloating();
+    void drift(double t);
+    void settle(double t);
+    void refreshFrameTimer();
+    // Brings the text's fade and float up to the clock and asks for a paint.
+    void applyFrame();
+    double liftAt(double t) const;
+    static int clipFrame(double elapsed, size_t count, double fps);
+
+    DrawnBubbleTheme theme_;
+    DrawnBubbleGeometry geometry_;
+    BubbleTimeline timeline_;
+    bool reduced_;
+    bool floats_;
+    bool mirroredTail_;
+    Now now_;
+    BubbleDelay delay_;
+
+    // Frames scaled once to device pixels.
+    std::vector<QImage> idle_, dismiss_, tailIdle_, tailIn_, tailOut_;
+
+    QPointer<QWidget> content_;
+    Phase phase_ = Phase::created;
+    double showAt_ = 0;
+    double leaveAt_ = 0;
+    bool interactive_ = false;
+    bool floating_ = false;
+    bool holding_ = false;
+    std::optional<double> driftFrom_;
+    std::optional<std::pair<double, double>> settleFrom_;  // (time, lift)
+    std::optional<QPoint> lastOrigin_;
+    double lastMovedAt_ = -1e9;
+    double tailLeft_ = 0;
+    std::function<void()> completion_;
+    int epoch_ = 0;
+    QTimer frameTimer_;
+    QTimer hoverTimer_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace whiskerly

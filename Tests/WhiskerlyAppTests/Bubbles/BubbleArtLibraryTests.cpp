@@ -1,0 +1,221 @@
+#include "Bubbles/BubbleArtLibrary.h"
+
+#include "../AppTestSupport.h"
+#include "../CatPacks/LogCapture.h"
+#include "../Platform/FakeAppearanceLayers.h"
+#include "Bubbles/BubbleArtFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+
+namespace {
+
+class BubbleArtLibraryTest : public ::testing::Test {
+protected:
+    QString bundle(const QString& relative) const { return QDir(dir.path()).filePath(relative); }
+
+    // Loads and waits for `ready`; answers whether it came.
+    bool loadAndWait(BubbleArtLibrary& library) {
+        bool ready = false;
+        library.load([&] { ready = true; });
+        return waitUntil([&] { return ready; });
+    }
+
+    QTemporaryDir dir;
+    FakeSystemAppearance appearance;
+    LogCapture log;
+};
+
+TEST_F(BubbleArtLibraryTest, NoArtFolderAtAll) {
+    BubbleArtLibrary library({dir.path()}, &appearance);
+    ASSERT_TRUE(loadAndWait(library));
+    EXPECT_TRUE(log.contains("Bubble art: none bundled"));
+    EXPECT_FALSE(library.manifest());
+    EXPECT_FALSE(library.theme(ThemeAppearanceMode::light));
+    EXPECT_FALSE(library.theme(ThemeAppearanceMode::dark));
+}
+
+TEST_F(BubbleArtLibraryTest, TheFirstExistingFolderWinsEvenWhenUnusable) {
+    QDir().mkpath(bundle("Resources/Bubbles"));
+    BubbleArtFolder::write(bundle("Bubbles"));
+    BubbleArtLibrary library({dir.path()}, &appearance);
+    ASSERT_TRUE(loadAndWait(library));
+    EXPECT_TRUE(log.contains("Bubble art: invalid (")) << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(library.manifest()) << "the valid Bubbles folder beside it is not used";
+}
+
+TEST_F(BubbleArtLibraryTest, RootsAreSearchedInOrder) {
+    QTemporaryDir second;
+    BubbleArtFolder::write(QDir(second.path()).filePath("Bubbles"));
+    BubbleArtLibrary library({dir.path(), second.path()}, &appearance);
+    ASSERT_TRUE(loadAndWait(library));
+    EXPECT_TRUE(log.contains("Bubble art: valid"));
+    ASSERT_TRUE(library.manifest());
+    EXPECT_EQ(*library.manifest(), BubbleArtFolder::manifest());
+    EXPECT_EQ(library.root(), QDir(second.path()).filePath("Bubbles"));
+}
+
+TEST_F(BubbleArtLibraryTest, InvalidArtIsLoggedWithItsFault) {
+    struct Case {
+        const char* rule;
+        std::function<void(const QString& folder)> spoil;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"not JSON", [](const QString& f) {
+             QFile file(f + "/bubble.json");
+             file.open(QIODevice::WriteOnly);
+             file.write("{");
+         }, "Bubble art: invalid ("},
+        {"a frame linked from outside the art folder", [](const QString& f) {
+             QFile::rename(f + "/light/idle_0.png", f + "/../outside.png");
+             QFile::link(f + "/../outside.png", f + "/light/idle_0.png");
+         }, "Bubble art: invalid (missingFrame(\"light/idle_0.png\"))"},
+        {"a frame of the wrong size", [](const QString& f) {
+             QImage(10, 10, QImage::Format_ARGB32).save(f + "/dark/tailIn_1.png");
+         }, "Bubble art: invalid (wrongFrameSize(\"dark/tailIn_1.png\"))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        QTemporaryDir root;
+        const QString folder = QDir(root.path()).filePath("Resources/Bubbles");
+        BubbleArtFolder::write(folder);
+        c.spoil(folder);
+        LogCapture caseLog;
+        BubbleArtLibrary library({root.path()}, &appearance);
+        ASSERT_TRUE(loadAndWait(library));
+        EXPECT_TRUE(caseLog.contains(c.logged)) << caseLog.lines().join('\n').toStdString();
+        EXPECT_FALSE(library.manifest());
+        EXPECT_FALSE(library.theme(ThemeAppearanceMode::light));
+    }
+}
+
+TEST_F(BubbleArtLibraryTest, ReadyComesWithTheCurrentThemeDecoded) {
+    BubbleArtFolder::write(bundle("Resources/Bubbles"));
+    appearance.dark = true;
+    BubbleArtLibrary library({dir.path()}, &appearance);
+    ASSERT_TRUE(loadAndWait(library));
+    EXPECT_EQ(library.cachedThemeName(), "dark");
+    const auto theme = library.theme(ThemeAppearanceMode::dark);
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(theme->canvas, QSize(200, 150));
+    EXPECT_EQ(theme->imagesByName.size(), 12u) << "each name once";
+    const auto dismiss = theme->images(theme->spec.dismiss);
+    ASSERT_EQ(dismiss.size(), 2u);
+    EXPECT_EQ(dismiss[0].size(), QSize(200, 150));
+    EXPECT_EQ(QColor(dismiss[0].pixel(5, 5)), BubbleArtFolder::colour("dark"));
+    EXPECT_EQ(theme->buttonNormal.size(), QSize(160, 160));
+}
+
+TEST_F(BubbleArtLibraryTest, AnAppearanceChangeSwapsTheCachedTheme) {
+    BubbleArtFolder::write(bundle("Resources/Bubbles"));
+    BubbleArtLibrary library({dir.path()}, &appearance);
+    ASSERT_TRUE(loadAndWait(library));
+    EXPECT_EQ(library.cachedThemeName(), "light");
+    appearance.setDark(true);
+    EXPECT_TRUE(waitUntil([&] { return library.cachedThemeName() == "dark"; }));
+    EXPECT_FALSE(library.isWarming(ThemeAppearanceMode::dark));
+}
+
+TEST_F(BubbleArtLibraryTest, ALatePrewarmNeverEvictsTheCurrentTheme) {
+    BubbleArtFolder::write(bundle("Resources/Bubbles"));
+    BubbleArtLibrary library({dir.path()}, &appearance);
+    ASSERT_TRUE(loadAndWait(library));
+    bool done = false;
+    library.prewarm(ThemeAppearanceMode::dark, [&] { done = true; });
+    EXPECT_TRUE(library.isWarming(ThemeAppearanceMode::dark));
+    library.prewarm(ThemeAppearanceMode::dark, [] {});  // one decode per name at a time
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(library.cachedThemeName(), "light") << "the desktop is still light";
+    EXPECT_FALSE(library.isWarming(ThemeAppearanceMode::dark));
+
+    appearance.dark = true;
+    done = false;
+    library.prewarm(ThemeAppearanceMode::dark, [&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(library.cachedThemeName(), "dark");
+}
+
+TEST_F(BubbleArtLibraryTest, AskingForTheOtherThemeDecodesItNowAndReplacesTheCache) {
+    BubbleArtFolder::write(bundle("Resources/Bubbles"));
+    BubbleArtLibrary library({dir.path()}, &appearance);
+    ASSERT_TRUE(loadAndWait(library));
+    const auto dark = library.theme(ThemeAppearanceMode::dark);
+    ASSERT_TRUE(dark);
+    EXPECT_EQ(QColor(dark->buttonPressed.pixel(1, 1)), BubbleArtFolder::colour("dark"));
+    EXPECT_EQ(library.cachedThemeName(), "dark");
+    const auto light = library.theme(ThemeAppearanceMode::light);
+    ASSERT_TRUE(light);
+    EXPECT_EQ(QColor(light->buttonPressed.pixel(1, 1)), BubbleArtFolder::colour("light"));
+}
+
+TEST_F(BubbleArtLibraryTest, APictureThatDoesNotDecodeFailsItsThemeOnRequestOnly) {
+    const QString folder = bundle("Resources/Bubbles");
+    BubbleArtFolder::write(folder);
+    // The header is intact, so the load's size check passes; the pixels are gone.
+    QFile png(folder + "/light/idle_0.png");
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    QByteArray bytes = png.readAll();
+    png.close();
+    const qsizetype data = bytes.indexOf("IDAT") + 4;
+    ASSERT_GT(data, 4);
+    bytes.replace(data, bytes.size() - data, QByteArray(bytes.size() - data, 'x'));
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(bytes);
+    png.close();
+    BubbleArtLibrary library({dir.path()}, &appearance);
+    ASSERT_TRUE(loadAndWait(library));
+    ASSERT_TRUE(library.manifest());
+    EXPECT_EQ(library.cachedThemeName(), "");
+    EXPECT_FALSE(log.contains("could not decode")) << "a failed background decode is not logged";
+    EXPECT_FALSE(library.theme(ThemeAppearanceMode::light));
+    EXPECT_TRUE(log.contains("Bubble art: could not decode the light theme"));
+    EXPECT_TRUE(library.theme(ThemeAppearanceMode::dark));
+}
+
+TEST_F(BubbleArtLibraryTest, APictureSwappedAfterTheLoadIsRefused) {
+    const QString folder = bundle("Resources/Bubbles");
+    BubbleArtFolder::write(folder);
+    BubbleArtLibrary library({dir.path()}, &appearance);
+    ASSERT_TRUE(loadAndWait(library));
+    QImage(4000, 4000, QImage::Format_ARGB32).save(folder + "/dark/idle_0.png");
+    QFile::remove(folder + "/dark/tailOut_1.png");
+    QFile::link(bundle("outside.png"), folder + "/dark/tailOut_1.png");
+    EXPECT_FALSE(library.theme(ThemeAppearanceMode::dark));
+    EXPECT_FALSE(DrawnBubbleTheme::decode(library.manifest()->themes.at("dark"), folder, "dark", QSize(200, 150)));
+}
+
+TEST_F(BubbleArtLibraryTest, BeforeTheLoadPublishes) {
+    BubbleArtFolder::write(bundle("Resources/Bubbles"));
+    BubbleArtLibrary library({dir.path()}, &appearance);
+    bool continued = false;
+    library.prewarm(ThemeAppearanceMode::light, [&] { continued = true; });
+    EXPECT_TRUE(continued);
+    EXPECT_FALSE(library.theme(ThemeAppearanceMode::light));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BubbleArtLibraryGenerated, TheBuiltArtLoadsAndBothThemesDecode) {
+    LogCapture log;
+    BubbleArtLibrary library({QStringLiteral(WHISKERLY_GENERATED_RESOURCES)}, nullptr);
+    bool ready = false;
+    library.load([&] { ready = true; });
+    ASSERT_TRUE(waitUntil([&] { return ready; }));
+    ASSERT_TRUE(library.manifest()) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(library.cachedThemeName(), "light");
+    for (ThemeAppearanceMode mode : {ThemeAppearanceMode::dark, ThemeAppearanceMode::light}) {
+        const auto theme = library.theme(mode);
+        ASSERT_TRUE(theme);
+        EXPECT_FALSE(theme->images(theme->spec.idle).empty());
+        EXPECT_EQ(theme->images(theme->spec.tailOut).size(), theme->spec.tailOut.frames.size());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include "Bubbles/DrawnBubbleView.h"
+
+#include "Bubbles/BubbleArtFixture.h"
+#include "Bubbles/FakeBubbleDelay.h"
+
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+using Clip = DrawnBubbleFrame::Clip;
+
+namespace {
+
+// The fixture's theme decoded in memory: every picture a plain colour at its size.
+DrawnBubbleTheme drawnTheme(const std::function<void(BubbleTheme&)>& change = {}) {
+    BubbleTheme spec = BubbleArtFolder::manifest().themes.at("light");
+    spec.tailIn = BubbleArtFolder::clip("tailIn", 3);
+    if (change) change(spec);
+    DrawnBubbleTheme theme{spec, QSize(BubbleArtFolder::canvasWidth, BubbleArtFolder::canvasHeight), {}, {}, {}};
+    for (const auto& [label, clip] : spec.labelledClips()) {
+        for (const QString& frame : clip->frames) {
+            QImage image(label.startsWith("tail") ? QSize(128, 128) : theme.canvas, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            theme.imagesByName[frame] = image;
+        }
+    }
+    return theme;
+}
+
+const BubbleFit kDrawnFit{1.0, 1.0, 60, {20 * 0.5, 20 * 0.5, 160 * 0.5, 80 * 0.5}};
+
+struct DrawnHarness {
+    explicit DrawnHarness(MotionLevel motion = MotionLevel::full,
+                          DrawnBubbleView::Float floats = DrawnBubbleView::Float::floats,
+                          DrawnBubbleTheme theme = drawnTheme(),
+                          DrawnBubbleView::TailSide side = DrawnBubbleView::TailSide::asDrawn)
+        : view(std::move(theme), kDrawnFit, motion, floats, BubbleTrail::aimed, side, nullptr, nullptr,
+               [this] { return clock.now(); }, clock.delay()) {}
+    DrawnBubbleFrame at(double t) { return view.frameAt(t); }
+
+    FakeBubbleDelay clock;
+    DrawnBubbleView view;
+};
+
+TEST(DrawnBubbleGeometry, TrailHangsBelowTheCloudOrTheArtKeepsItsTail) {
+    const BubbleTheme spec = BubbleArtFolder::manifest().themes.at("light");
+    const QSize canvas(200, 150);
+    const auto trail = DrawnBubbleGeometry::make(spec, canvas, kDrawnFit, BubbleTrail::aimed);
+    EXPECT_EQ(trail.cloud, QRectF(0, 0, 100, 75));
+    EXPECT_EQ(trail.size, QSizeF(100, 75 + 0.8 * 64));
+    EXPECT_EQ(trail.tail, QRectF(0, trail.size.height() - 64, 64, 64)) << "at the bottom of the view";
+    EXPECT_EQ(trail.text, QRectF(10, 10, 80, 40)) << "centred across the cloud";
+    EXPECT_EQ(trail.tipInTail, QPointF(15, 60));
+    const auto still = DrawnBubbleGeometry::make(spec, canvas, kDrawnFit, BubbleTrail::none);
+    EXPECT_EQ(still.size, QSizeF(100, 124)) << "the union of cloud and tail art";
+    EXPECT_EQ(still.tail, QRectF(30, 60, 64, 64));
+    const BubbleFit bigger{1.2, 1, 60, {12, 12, 96, 48}};
+    EXPECT_EQ(DrawnBubbleGeometry::make(spec, canvas, bigger, BubbleTrail::aimed).cloud, QRectF(0, 0, 120, 90));
+}
+
+TEST(DrawnBubbleView, FullMotionShowTimings) {
+    DrawnHarness h;
+    EXPECT_EQ(h.view.height(), int(std::ceil(75 + 0.8 * 64 + DrawnBubbleView::headroom)));
+    h.view.playShow();
+    EXPECT_TRUE(h.view.isAnimating());
+    EXPECT_DOUBLE_EQ(h.at(0).cloudScale, 0.3);
+    EXPECT_DOUBLE_EQ(h.at(0).cloudOpacity, 0);
+    EXPECT_NEAR(h.at(0.2625).cloudScale, 1.06, 1e-9);
+    EXPECT_DOUBLE_EQ(h.at(0.35).cloudScale, 1.0);
+    EXPECT_DOUBLE_EQ(h.at(0.21).cloudOpacity, 1.0);
+    EXPECT_FALSE(h.at(0.249).tailVisible);
+    EXPECT_TRUE(h.at(0.25).tailVisible) << "the tail comes in at 0.25 s";
+    EXPECT_EQ(h.at(0.25).tailClip, Clip::tailIn);
+    EXPECT_EQ(h.at(0.25).tailFrame, 0);
+    EXPECT_EQ(h.at(0.25 + 1.0 / 24).tailFrame, 1);
+    EXPECT_EQ(h.at(5).tailFrame, 2) << "the last picture stays";
+    EXPECT_DOUBLE_EQ(h.at(0.34).contentOpacity, 0);
+    EXPECT_NEAR(h.at(0.425).contentOpacity, 0.5, 1e-9);
+    EXPECT_DOUBLE_EQ(h.at(0.5).contentOpacity, 1);
+    h.clock.advance(0.34);
+    EXPECT_FALSE(h.view.isInteractive()) << "a click in the first 0.35 s goes through";
+    EXPECT_TRUE(h.view.inputRegion().isEmpty());
+    h.clock.advance(0.01);
+    EXPECT_TRUE(h.view.isInteractive());
+}
+
+TEST(DrawnBubbleView, AClipBelowOneFramePerSecondPlaysAtOne) {
+    DrawnHarness h(MotionLevel::full, DrawnBubbleView::Float::floats,
+                   drawnTheme([](BubbleTheme& t) { t.tailIn.fps = 0.5; }));
+    h.view.playShow();
+    EXPECT_EQ(h.at(0.25 + 0.99).tailFrame, 0);
+    EXPECT_EQ(h.at(0.25 + 1.0).tailFrame, 1);
+    EXPECT_EQ(h.at(0.25 + 2.0).tailFrame, 2);
+}
+
+TEST(DrawnBubbleView, ATailInWithoutPicturesLeavesTheRestingTail) {
+    DrawnHarness h(MotionLevel::full, DrawnBubbleView::Float::floats,
+                   [] {
+                       DrawnBubbleTheme theme = drawnTheme([](BubbleTheme& t) { t.tailIn.frames = {"missing"}; });
+                       theme.imagesByName.erase("missing");
+                       return theme;
+                   }());
+    h.view.playShow();
+    EXPECT_EQ(h.at(1).tailClip, Clip::tailIdle);
+    EXPECT_EQ(h.at(1).tailFrame, 0);
+}
+
+TEST(DrawnBubbleView, ReducedMotionOnlyFades) {
+    DrawnHarness h(MotionLevel::reduced);
+    h.view.playShow();
+    EXPECT_TRUE(h.view.isInteractive()) << "at once";
+    EXPECT_DOUBLE_EQ(h.at(0.1).viewOpacity, 0.5);
+    EXPECT_DOUBLE_EQ(h.at(0.1).cloudScale, 1);
+    EXPECT_TRUE(h.at(0).tailVisible);
+    h.clock.advance(0.2);
+    EXPECT_FALSE(h.view.isAnimating()) << "no float, no frames";
+    h.clock.advance(5);
+    EXPECT_DOUBLE_EQ(h.at(h.clock.now()).lift, 0);
+}
+
+TEST(DrawnBubbleView, FloatsInsideItsHeadroomAndStopsPaintingWhenStill) {
+    DrawnHarness floating;
+    floating.view.playShow();
+    floating.clock.advance(0.35);
+    EXPECT_DOUBLE_EQ(floating.at(0.35).lift, 0);
+    EXPECT_NEAR(floating.at(0.35 + 1.8).lift, 6, 1e-9) << "top of the drift";
+    EXPECT_NEAR(floating.at(0.35 + 3.6).lift, 0, 1e-9);
+    for (double t = 0.35; t < 8; t += 0.05) ASSERT_LE(floating.at(t).lift, DrawnBubbleView::headroom + 1e-9);
+    floating.clock.advance(10);
+    EXPECT_TRUE(floating.view.isAnimating()) << "drifting paints";
+
+    DrawnHarness still(MotionLevel::full, DrawnBubbleView::Float::still);
+    still.view.playShow();
+    still.clock.advance(0.6);
+    EXPECT_FALSE(still.view.isAnimating()) << "resting: no frames at all";
+}
+
+TEST(DrawnBubbleView, HoverAndMovesHoldTheFloat) {
+    DrawnHarness h;
+    h.view.move(500, 500);
+    h.view.playShow();
+    h.clock.advance(1.25);  // floating since 0.35, lifted by now
+    const QPoint away(0, 0);
+    h.view.checkHover(away, QPoint(10, 10));
+    EXPECT_FALSE(h.view.isHolding()) << "the first poll only records the origin";
+    h.clock.advance(0.1);
+    h.view.checkHover(away, QPoint(20, 10));
+    EXPECT_TRUE(h.view.isHolding()) << "the window moved";
+    const double lifted = h.at(h.clock.now()).lift;
+    EXPECT_GT(lifted, 0);
+    EXPECT_NEAR(h.at(h.clock.now() + 0.2).lift, 0, 1e-9) << "settles back in 0.2 s";
+    h.clock.advance(0.4);
+    h.view.checkHover(away, QPoint(20, 10));
+    EXPECT_TRUE(h.view.isHolding()) << "held until 0.5 s after the last move";
+    EXPECT_FALSE(h.view.isAnimating()) << "settled: nothing to paint";
+    h.clock.advance(0.1);
+    h.view.checkHover(away, QPoint(20, 10));
+    EXPECT_FALSE(h.view.isHolding());
+    EXPECT_TRUE(h.view.isAnimating());
+
+    const QPoint onCloud = h.view.mapToGlobal(QPoint(50, 30));
+    h.clock.advance(0.1);
+    h.view.checkHover(onCloud, QPoint(20, 10));
+    EXPECT_TRUE(h.view.isHolding()) << "the pointer rests on the cloud";
+}
+
+TEST(DrawnBubbleView, LeavePlaysTheDismissClipsThenCompletes) {
+    DrawnHarness h;
+    h.view.playShow();
+    h.clock.advance(1);
+    int completed = 0;
+    const double start = h.clock.now();
+    h.view.playLeave([&] { ++completed; });
+    EXPECT_FALSE(h.view.isInteractive());
+    EXPECT_TRUE(h.view.inputRegion().isEmpty());
+    EXPECT_DOUBLE_EQ(h.at(start).lift, 0) << "the float is dropped";
+    EXPECT_NEAR(h.at(start + 0.075).contentOpacity, 0.5, 1e-9);
+    EXPECT_EQ(h.at(start + 0.14).cloudClip, Clip::idle);
+    EXPECT_EQ(h.at(start + 0.151).cloudClip, Clip::dismiss);
+    EXPECT_EQ(h.at(start + 0.151).tailClip, Clip::tailOut);
+    EXPECT_EQ(h.at(start + 0.151 + 1.0 / 24).cloudFrame, 1);
+    const double leave = h.view.timeline().leaveDuration;
+    EXPECT_NEAR(leave, 2.0 / 24 + 0.15, 1e-9);
+    h.clock.advance(leave - 0.01);
+    EXPECT_EQ(completed, 0);
+    h.clock.advance(0.01);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(h.view.isAnimating());
+}
+
+TEST(DrawnBubbleView, CancellingALeaveFinishesIt) {
+    for (MotionLevel motion : {MotionLevel::full, MotionLevel::reduced}) {
+        SCOPED_TRACE(motion == MotionLevel::full ? "full motion" : "reduced motion");
+        DrawnHarness h(motion);
+        h.view.playShow();
+        h.clock.advance(1);
+        int completed = 0;
+        h.view.playLeave([&] { ++completed; });
+        h.view.cancelPending();
+        EXPECT_EQ(completed, 1) << "the owner closes its panel";
+        h.clock.advance(2);
+        EXPECT_EQ(completed, 1) << "and only once";
+    }
+}
+
+TEST(DrawnBubbleView, CancellingTheShowDropsItsSteps) {
+    DrawnHarness h;
+    h.view.playShow();
+    h.view.cancelPending();
+    h.clock.advance(2);
+    EXPECT_FALSE(h.view.isInteractive());
+    EXPECT_DOUBLE_EQ(h.at(h.clock.now()).lift, 0) << "never floats";
+}
+
+TEST(DrawnBubbleView, ClicksBelowTheCloudGoThrough) {
+    DrawnHarness h;
+    h.view.playShow();
+    h.clock.advance(0.35);
+    const QRegion region = h.view.inputRegion();
+    EXPECT_TRUE(region.contains(QPoint(50, 6 + 74)));
+    EXPECT_FALSE(region.contains(QPoint(50, 6 + 76))) << "the trail area";
+    EXPECT_TRUE(region.contains(QPoint(50, 1))) << "the headroom the cloud floats into";
+}
+
+TEST(DrawnBubbleView, TheTrailIsAimedAndKeptInside) {
+    DrawnHarness h;
+    EXPECT_DOUBLE_EQ(h.view.tailLeft(), 100 - 64) << "aimed at 72 % until placed, kept inside";
+    h.view.aimTrail(40);
+    EXPECT_DOUBLE_EQ(h.view.tailLeft(), 40 - 15) << "the tip over the head";
+    h.view.aimTrail(-40);
+    EXPECT_DOUBLE_EQ(h.view.tailLeft(), 0);
+    h.view.aimTrail(500);
+    EXPECT_DOUBLE_EQ(h.view.tailLeft(), 100 - 64);
+    DrawnHarness mirrored(MotionLevel::full, DrawnBubbleView::Float::floats, drawnTheme(),
+                          DrawnBubbleView::TailSide::mirrored);
+    EXPECT_DOUBLE_EQ(mirrored.view.tailLeft(), 0) << "28 % in: kept inside on the left";
+    mirrored.view.aimTrail(60);
+    EXPECT_DOUBLE_EQ(mirrored.view.tailLeft(), 60 - 49);
+}
+
+}  // namespace
