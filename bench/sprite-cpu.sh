@@ -24,7 +24,10 @@ source "$here/lib/desktop.sh"
 desktop_start "$display"
 log=$(mktemp)
 
-# run NAME PROGRAM ARGS...: prints "NAME cpu wakeups rss frames_in_window".
+# run NAME PROGRAM ARGS...: prints "NAME cpu wakeups rss frames_in_window". The view paints
+# only when the picture changes, so a walk forced to 30 ticks a second still paints at its
+# clip's rate: its CPU per drawn frame carries two ticks without a paint for every frame.
+# Wake-ups can come out below 0 when an idle pool thread ends inside the window.
 run() {
   local name=$1; shift
   local total=$((settle + window + 2))
@@ -44,6 +47,7 @@ results=$(
   run reference-30 "$bin/sprite-reference" --fps 30
   run reference-4 "$bin/sprite-reference" --fps 4
   run walk-forced-30 "$bin/sprite-cat" --pose walk --force-fps 30
+  run walk "$bin/sprite-cat" --pose walk
   run idle "$bin/sprite-cat" --pose idle
   run idle-cap-4 "$bin/sprite-cat" --pose idle --fps-cap 4
   run paused "$bin/sprite-cat" --pose idle --paused
@@ -59,7 +63,10 @@ echo "$results" | awk '
     ref = cpu["reference-30"]; refFrame = frames["reference-30"] > 0 ? ref / frames["reference-30"] : 0
     walkFrame = frames["walk-forced-30"] > 0 ? cpu["walk-forced-30"] / frames["walk-forced-30"] : 0
     printf "\nratios against reference-30 (target)\n"
+    natural = frames["walk"] > 0 ? cpu["walk"] / frames["walk"] : 0
     if (refFrame > 0) printf "  cpu per drawn frame, walk forced to 30 fps: %.3f (<= 1.0)\n", walkFrame / refFrame
+    if (refFrame > 0) printf "  cpu per drawn frame, walk at its own rate:  %.3f\n", natural / refFrame
+    if (ref > 0) printf "  cpu per second, walk forced to 30 fps:      %.3f\n", cpu["walk-forced-30"] / ref
     if (ref > 0) {
       printf "  idle at its clips rates:                   %.3f (<= 0.35)\n", cpu["idle"] / ref
       printf "  idle with the 4 fps cap:                   %.3f (<= 0.15)\n", cpu["idle-cap-4"] / ref

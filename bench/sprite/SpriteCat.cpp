@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
-#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 
@@ -47,16 +46,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QWidget window;
+    // The view is the window, as the overlay panel's is: one widget paints.
+    SpriteView window;
     window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     window.setAttribute(Qt::WA_TranslucentBackground);
     window.setAttribute(Qt::WA_ShowWithoutActivating);
     window.setObjectName(QStringLiteral("qa.spritecat"));
     window.resize(200, 200);
     constexpr double box = 140;
-    auto* view = new SpriteView(&window);
-    view->setGeometry(30, 30, int(box), int(box));
-    auto scene = std::make_shared<CatScene>(Size{box, box});
+    SpriteView* view = &window;
+    auto scene = std::make_shared<CatScene>(Size{200, 200});
+    // The cat box in the middle of the window.
+    scene->root().position = {30, 30};
     CatRenderer renderer(*scene, box, CatManifest::fallbackDevPlaceholder());
 
     const int cap = parser.value(capOption).toInt();

@@ -185,8 +185,9 @@ std::vector<SpriteDrawItem> SpriteView::buildDrawList() const {
     const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
     std::vector<SpriteOrdered> ordered;
     collectSpriteItems(scene_->root(), {}, fit, scene_->size().height, ratio, ordered);
-    // By z only; equal z keeps the tree's order.
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.z < b.z; });
+    // By z only; equal z keeps the tree's order. (No stable sort: it allocates every tick.)
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.z < b.z || (a.z == b.z && a.order < b.order); });
     items.reserve(ordered.size());
     for (auto& entry : ordered) items.push_back(std::move(entry.item));
     return items;
@@ -280,8 +281,16 @@ bool spriteItemsCompose(const SpriteDrawItem& a, const SpriteDrawItem& b) {
     return a.texture == b.texture && a.rect.size() == b.rect.size() && !a.mirroredY && !b.mirroredY;
 }
 
-void drawSpriteItem(QPainter& painter, const QRectF& rect, const QImage& image, bool mirroredX, bool mirroredY) {
+void drawSpriteItem(QPainter& painter, const QRectF& rect, const QImage& image, bool mirroredX, bool mirroredY,
+                    double ratio = 0) {
     if (!mirroredX && !mirroredY) {
+        // A picture made for this size (a shadow whose rounded edges lost a pixel) is copied,
+        // not resampled on every paint.
+        if (ratio > 0 && std::abs(rect.width() * ratio - image.width()) < 1.01 &&
+            std::abs(rect.height() * ratio - image.height()) < 1.01) {
+            painter.drawImage(QRectF(rect.topLeft(), QSizeF(image.width() / ratio, image.height() / ratio)), image);
+            return;
+        }
         painter.drawImage(rect, image);
         return;
     }
@@ -395,7 +404,7 @@ void SpriteView::paintEvent(QPaintEvent*) {
         const auto& item = drawList_[i];
         const QImage& image = item.silhouette.isValid() ? silhouetteFor(item.texture, item.silhouette) : *item.texture;
         painter.setOpacity(opacity_ * item.alpha);
-        drawSpriteItem(painter, item.rect, image, item.mirroredX, item.mirroredY);
+        drawSpriteItem(painter, item.rect, image, item.mirroredX, item.mirroredY, ratio);
         ++i;
     }
     emit framePainted();
