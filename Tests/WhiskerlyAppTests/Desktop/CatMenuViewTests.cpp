@@ -4,6 +4,7 @@
 #include "Desktop/FocusDial.h"
 #include "Theme/MenuRow.h"
 #include "Theme/PillButton.h"
+#include "Theme/Symbol.h"
 #include "Theme/ThemeWidgetSupport.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,23 @@ QStringList catMenuRowTitles(const CatMenuView& view) {
 QString catMenuAccessibleName(QWidget* widget) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
     return a ? a->text(QAccessible::Name) : QString();
+}
+
+TEST(CatMenuView, EverySymbolItDrawsShipsAndDrawsSomething) {
+    const char* names[] = {"heart.fill", "arrow.turn.right.down", "eye.slash", "gearshape", "timer",
+                           "chevron.right", "play.fill", "pause.fill", "forward.end.fill", "minus", "plus",
+                           "arrow.up.left.and.arrow.down.right"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Symbol::exists(QString::fromLatin1(name)));
+        const QImage image = Symbol::pixmap(QString::fromLatin1(name), 24, Qt::black, 2).toImage();
+        ASSERT_EQ(image.size(), QSize(48, 48));
+        int opaque = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
+        EXPECT_GT(opaque, 48 * 48 / 20);
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "drawn inside the grid, not filling it";
+    }
 }
 
 TEST(CatMenuView, CardsFollowFocusSuggestionAndNudge) {
