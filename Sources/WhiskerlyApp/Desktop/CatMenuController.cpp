@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +33,14 @@ public:
     QVBoxLayout* content() const { return layout_; }
 
 protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        ThemeBackground::paint(painter, rect(), this);
+        // A hairline edge keeps the menu apart from a desktop of the same colour.
+        painter.setPen(QPen(Theme::cardBorder.resolve(this), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
     void hideEvent(QHideEvent* event) override {
         ThemeBackground::hideEvent(event);
         owner_.popupHidden();

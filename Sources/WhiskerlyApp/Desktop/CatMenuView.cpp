@@ -629,8 +629,9 @@ void CatMenuView::placeFocusRing() {
         return;
     }
     const QRect target(focused->mapTo(this, QPoint(0, 0)), focused->size());
-    ring->radius = focused->property(catMenuRingRadius).toDouble() + 2;
-    ring->setGeometry(target.adjusted(-2, -2, 2, 2));
+    // Three points out, so the ring stands clear of an accent-filled control.
+    ring->radius = focused->property(catMenuRingRadius).toDouble() + 3;
+    ring->setGeometry(target.adjusted(-3, -3, 3, 3));
     ring->raise();
     ring->show();
     ring->update();
