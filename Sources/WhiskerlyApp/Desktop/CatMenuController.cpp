@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,8 +25,9 @@ public:
         setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
         setObjectName(CatMenuController::windowName);
         setAccessibleName(QStringLiteral("Cat menu"));
-        // A click outside is replayed to our window under it, as the user meant it.
-        setAttribute(Qt::WA_NoMouseReplay, false);
+        // Qt 6.4 on X11 drops the press that closes a popup; it is handed on below instead, and
+        // Qt's own replay stays off so that no platform gets it twice.
+        setAttribute(Qt::WA_NoMouseReplay, true);
         layout_ = new QVBoxLayout(this);
         layout_->setContentsMargins(0, 0, 0, 0);
         layout_->setSpacing(0);
@@ -40,6 +43,25 @@ protected:
         painter.setPen(QPen(Theme::cardBorder.resolve(this), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (rect().contains(event->position().toPoint())) {
+            ThemeBackground::mousePressEvent(event);
+            return;
+        }
+        event->accept();
+        const QPointF global = event->globalPosition();
+        close();
+        // A press on another of our windows closes the menu and still acts there; a press on
+        // another program's window never reaches us while the popup holds the pointer.
+        QWidget* target = QApplication::widgetAt(global.toPoint());
+        if (!target || target->window() == this) return;
+        QWindow* window = target->window()->windowHandle();
+        if (!window) return;
+        const QPointF local = window->mapFromGlobal(global);
+        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, local, local, global,
+                                                            event->button(), event->buttons(), event->modifiers(),
+                                                            event->pointingDevice()));
     }
     void hideEvent(QHideEvent* event) override {
         ThemeBackground::hideEvent(event);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <set>
@@ -80,7 +81,6 @@ TEST_F(CatMenuControllerTest, OpensAFramelessPopupAboveTheClick) {
     EXPECT_EQ(popup->objectName(), "qa.catMenu");
     EXPECT_TRUE(popup->windowFlags().testFlag(Qt::Popup));
     EXPECT_TRUE(popup->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_FALSE(popup->testAttribute(Qt::WA_NoMouseReplay));
     EXPECT_EQ(popup->width(), 250);
     // Bottom centre on the click point.
     EXPECT_EQ(popup->geometry().bottom() + 1, 600);
@@ -183,6 +183,24 @@ TEST_F(CatMenuControllerTest, FocusStartsOnTheFirstControlAndTabReachesEveryEnab
     ASSERT_TRUE(view->focusRingRect().has_value()) << "the ring shows once the keyboard is used";
     const QRect target(focused()->mapTo(view, QPoint()), focused()->size());
     EXPECT_TRUE(view->focusRingRect()->contains(target));
+}
+
+TEST_F(CatMenuControllerTest, AClickOnAnotherOfOurWindowsClosesTheMenuAndActsThere) {
+    QPushButton other(QStringLiteral("Other"));
+    other.setGeometry(20, 60, 120, 40);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    int clicked = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++clicked; });
+    open();
+    ASSERT_FALSE(menu->popup()->geometry().intersects(other.geometry()));
+    // Through the window system, as a real click comes: the popup sees it first.
+    QTest::mousePress(other.windowHandle(), Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_FALSE(menu->isShown());
+    // The press is replayed on a later turn; the release follows it, as a person's would.
+    QCoreApplication::processEvents();
+    QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_EQ(clicked, 1) << "the click was replayed to the window under it";
 }
 
 TEST_F(CatMenuControllerTest, ReturnAndSpaceActivate) {
