@@ -81,8 +81,7 @@ CatMenuController::~CatMenuController() {
     if (filtering_) qApp->removeEventFilter(this);
     filtering_ = false;
     if (popup_) {
-        // The closing steps would run after this object is gone.
-        popup_->blockSignals(true);
+        // Released first: the closing steps it schedules die with this object.
         Popup* popup = popup_.release();
         popup->hide();
         delete popup;

@@ -487,6 +487,7 @@ QWidget* CatMenuView::makeFocusRow() {
     layout->addLayout(left, 1);
     layout->addSpacing(8);
     dial_ = new FocusDial(*focus_, 44, row);
+    dial_->setProperty(catMenuRingRadius, 22.0);
     watchKeys(dial_);
     layout->addWidget(dial_, 0, Qt::AlignVCenter);
     return row;

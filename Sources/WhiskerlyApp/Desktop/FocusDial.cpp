@@ -31,7 +31,6 @@ FocusDial::FocusDial(CatMenuFocus& focus, double size, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
-    setProperty("menuFocusRingRadius", size / 2);
     progressAnimation_->setDuration(300);
     progressAnimation_->setEasingCurve(QEasingCurve::Linear);
     connect(progressAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
