@@ -245,6 +245,20 @@ TEST(CatMenuView, CardPicturesComeFromTheLookWithTheClipOfTheKind) {
     for (QWidget* w : view.findChildren<QWidget*>())
         if (w->size() == QSize(56, 56)) picture = w;
     ASSERT_NE(picture, nullptr);
+    const QImage drawn = render(view);
+    const QPoint origin = picture->mapTo(&view, QPoint());
+    const auto redIn = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 56; ++x) {
+                const QColor c = drawn.pixelColor(origin + QPoint(x, y));
+                count += c.red() > 200 && c.green() < 60 && c.alpha() > 200;
+            }
+        return count;
+    };
+    EXPECT_GT(redIn(26, 30), 40 * 4) << "the picture spans the square's width at its middle";
+    EXPECT_EQ(redIn(0, 22), 0) << "and keeps its shape: nothing above";
+    EXPECT_EQ(redIn(34, 56), 0) << "nothing below";
 }
 
 TEST(CatMenuView, SizeTwoHundredIsTheLargest) {
