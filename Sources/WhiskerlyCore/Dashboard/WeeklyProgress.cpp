@@ -67,11 +67,13 @@ std::optional<QString> WeeklyProgress::recap(const WeekStats& lastWeek, const We
     const QString taken = recapNumber(t);
     if (bestBefore >= 1 && t > bestBefore)
         return taken + QStringLiteral(" breaks last week, our best week yet! Proud of you{, pal}.");
-    if (t > b && (odd || b == 0)) return taken + QStringLiteral(" breaks last week! We're building a good habit{, pal}.");
+    if (t > b && (odd || b == 0))
+        return taken + QStringLiteral(" breaks last week! We're building a good habit{, pal}.");
     if (t > b)
         return taken + QStringLiteral(" breaks last week, ") + recapNumber(t - b) +
                QStringLiteral(" more than before. Look at us go!");
-    if (t == b && odd) return QStringLiteral("Another steady week, ") + taken + QStringLiteral(" breaks. Your back says thanks.");
+    if (t == b && odd)
+        return QStringLiteral("Another steady week, ") + taken + QStringLiteral(" breaks. Your back says thanks.");
     if (t == b) return taken + QStringLiteral(" breaks last week, nice and steady. One more this week?");
     if (odd) return QStringLiteral("New week, fresh start. I'll be right here to remind you.");
     return QStringLiteral("Last week got busy, huh? No worries{, pal}. New week, fresh start.");

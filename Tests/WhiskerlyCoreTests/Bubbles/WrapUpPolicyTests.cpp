@@ -63,9 +63,9 @@ TEST(WrapUpPolicy, AnOvernightWindowCountsFromItsStartUpToNow) {
             wrapUpEvent(ReminderKind::stretch, ReminderAction::completed, now),  // now itself
         };
         const auto schedule = scheduleWorking({{evening, 22 * 60, 6 * 60}});
-        EXPECT_EQ(WrapUpPolicy::counts(events, now, schedule, berlin), (WrapUpCounts{1, 1, 1, 1, 0}));
-        EXPECT_TRUE(WrapUpPolicy::isDue(now, schedule, std::nullopt, WrapUpPolicy::counts(events, now, schedule, berlin),
-                                        berlin));
+        const auto counts = WrapUpPolicy::counts(events, now, schedule, berlin);
+        EXPECT_EQ(counts, (WrapUpCounts{1, 1, 1, 1, 0}));
+        EXPECT_TRUE(WrapUpPolicy::isDue(now, schedule, std::nullopt, counts, berlin));
     }
 }
 
@@ -99,10 +99,10 @@ TEST(WrapUpPolicy, TheLaterEndedWindowDecidesAndEqualEndsGoToYesterday) {
         WrapUpCounts expected;
     };
     const Case cases[] = {
-        {"today's window ended after last night's: today's day", 
+        {"today's window ended after last night's: today's day",
          scheduleWorking({{monday, 22 * 60, 6 * 60}, {tuesday, 7 * 60, 12 * 60}}),
          localTime(berlin, 2026, 12, 15, 13, 0), {0, 0, 1, 0, 0}},
-        {"today's window still running: last night's", 
+        {"today's window still running: last night's",
          scheduleWorking({{monday, 22 * 60, 6 * 60}, {tuesday, 7 * 60, 12 * 60}}),
          localTime(berlin, 2026, 12, 15, 6, 30), {1, 0, 0, 0, 0}},
         {"both end at 06:00: last night's", scheduleWorking({{monday, 22 * 60, 6 * 60}, {tuesday, 5 * 60, 6 * 60}}),
