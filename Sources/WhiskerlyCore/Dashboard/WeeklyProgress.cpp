@@ -13,7 +13,8 @@ struct WeekSpan {
     Date start;
     Date end;  // the next week's start
 
-    bool containsEitherEdge(Date moment) const { return start <= moment && moment <= end; }
+    // Half open: a moment exactly at the turn of the week belongs to the new week only.
+    bool contains(Date moment) const { return start <= moment && moment < end; }
 };
 
 WeekSpan weekSpanOf(Date moment, const Calendar& calendar) {
@@ -36,12 +37,12 @@ WeekStats WeeklyProgress::stats(Date weekOf, const std::vector<ReminderEvent>& e
     std::set<QUuid> offered;
     std::set<QUuid> taken;
     for (const auto& event : events) {
-        if (!week.containsEitherEdge(event.timestampUTC)) continue;
+        if (!week.contains(event.timestampUTC)) continue;
         if (event.action == ReminderAction::presented) offered.insert(event.occurrenceID);
         if (event.action == ReminderAction::completed) taken.insert(event.occurrenceID);
     }
     const auto ended = std::count_if(sessions.begin(), sessions.end(), [&](const FocusSession& session) {
-        return session.completed && week.containsEitherEdge(session.end);
+        return session.completed && week.contains(session.end);
     });
     return {int(offered.size()), int(taken.size()), int(ended)};
 }

@@ -28,8 +28,8 @@ struct WeekStats {
 // repeated records of one occurrence count once.
 namespace WeeklyProgress {
 
-// The calendar week (from the calendar's first weekday) that contains `weekOf`; a moment at
-// either edge of the week counts.
+// The calendar week (from the calendar's first weekday) that contains `weekOf`, from its
+// start up to the next week's start; a moment exactly at the turn counts in the new week.
 WeekStats stats(Date weekOf, const std::vector<ReminderEvent>& events, const std::vector<FocusSession>& sessions,
                 const Calendar& calendar);
 // The highest `taken` of any calendar week before the one containing `before`; 0 for none.

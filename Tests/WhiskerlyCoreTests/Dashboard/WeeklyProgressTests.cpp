@@ -33,6 +33,18 @@ FocusSession weekSession(Date end, bool completed) {
 // Berlin, Sunday first: the week of Sunday 13 to Saturday 19 December 2026.
 Date december(int day, int hour = 12, int minute = 0) { return localTime(berlin, 2026, 12, day, hour, minute); }
 
+TEST(WeeklyProgress, AMomentAtTheTurnOfTheWeekCountsInTheNewWeekOnly) {
+    const QUuid atTheTurn = QUuid::createUuid();
+    const Date turn = december(20, 0, 0);  // Sunday 20 December, 00:00: the next week starts
+    const std::vector<ReminderEvent> events{
+        weekEvent(atTheTurn, ReminderAction::presented, turn),
+        weekEvent(atTheTurn, ReminderAction::completed, turn),
+    };
+    const std::vector<FocusSession> sessions{weekSession(turn, true)};
+    EXPECT_EQ(WeeklyProgress::stats(december(17), events, sessions, berlin), (WeekStats{0, 0, 0}));
+    EXPECT_EQ(WeeklyProgress::stats(december(22), events, sessions, berlin), (WeekStats{1, 1, 1}));
+}
+
 TEST(WeeklyProgress, StatsCountEachOccurrenceOnceInTheWeekOfEachEvent) {
     const QUuid snoozedThenDone = QUuid::createUuid();
     const QUuid acrossTheTurn = QUuid::createUuid();
