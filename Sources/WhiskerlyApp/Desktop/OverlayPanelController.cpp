@@ -556,9 +556,12 @@ void OverlayPanelController::animateAlpha(double to, double seconds, std::functi
     QPointer<OverlayPanelController> self(this);
     timer->start(kAlphaTick, 0, true, [self, timer, from, to, seconds, start, completion] {
         if (!self) return;
-        const double t = seconds > 0 ? std::clamp((self->now() - start) / seconds, 0.0, 1.0) : 1.0;
+        double t = seconds > 0 ? std::clamp((self->now() - start) / seconds, 0.0, 1.0) : 1.0;
+        // A tick within a microsecond of the end is the end (dates far from their reference
+        // carry a little rounding).
+        if (t > 1 - 1e-6) t = 1;
         self->panel_->setAlpha(from + (to - from) * t);
-        if (t < 1 - 1e-9) return;
+        if (t < 1) return;
         timer->stop();
         if (completion) completion();
     });
