@@ -3,7 +3,7 @@
 // the surface providers give it, entering with its style. Prints when the first frame was
 // drawn, counted from the process's start.
 //
-//   cat-panel [--look orange-tabby] [--style jump|pop|puff] [--energy full|saver] [--hidden]
+//   cat-panel [--look orange-tabby] [--entrance jump|pop|puff] [--energy full|saver] [--hidden]
 //             [--seconds N]
 #include "CatPacks/CatPackCatalog.h"
 #include "CatPacks/CatRenderer.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption lookOption("look", "Look id.", "id", "orange-tabby");
-    const QCommandLineOption styleOption("style", "Entrance: puff, pop or jump.", "style", "jump");
+    const QCommandLineOption styleOption("entrance", "Entrance style: puff, pop or jump.", "style", "jump");
     const QCommandLineOption energyOption("energy", "full or saver.", "mode", "full");
     const QCommandLineOption hiddenOption("hidden", "Hide the cat once its first frame is drawn.");
     const QCommandLineOption secondsOption("seconds", "Quit after this many seconds (0: never).", "s", "0");
