@@ -129,7 +129,7 @@ OverlayPanelController::OverlayPanelController(CatManifest manifest,
     panel_ = std::make_unique<OverlayWindow>(OverlayRole::cat, windowing_);
     panel_->resize(int(std::lround(boxSize_)), int(std::lround(boxSize_)));
     panel_->setWorkspaceMode(WorkspaceMode::allWorkspaces);
-    origin_ = frame().origin;
+    origin_ = screens_.fromQt(QRectF(panel_->geometry())).origin;
 
     scene_ = std::make_shared<CatScene>(Size{boxSize_, boxSize_}, clock_, &screens_);
     renderer_ = std::make_unique<CatRenderer>(*scene_, boxSize_, std::move(manifest));
@@ -171,14 +171,9 @@ OverlayPanelController::~OverlayPanelController() {
 
 // --- frame ---
 
-Rect OverlayPanelController::frame() const {
-    if (!panel_) return {};
-    if (origin_ == Point{} && !panel_->isVisible()) {
-        const Rect qt = screens_.fromQt(QRectF(panel_->geometry()));
-        return Rect(qt.origin, Size{boxSize_, boxSize_});
-    }
-    return Rect(origin_, Size{boxSize_, boxSize_});
-}
+// The origin is kept in points: the window's whole-pixel geometry would round every step of a
+// travel.
+Rect OverlayPanelController::frame() const { return Rect(origin_, Size{boxSize_, boxSize_}); }
 
 void OverlayPanelController::setOrigin(Point origin) {
     origin_ = origin;
