@@ -26,15 +26,25 @@ source "$here/lib/desktop.sh"
 desktop_start "$display"
 log=$(mktemp)
 
-# run NAME PROGRAM ARGS...: prints "NAME cpu wakeups rss first_frame_s".
+# Context switches of the main thread alone, where the panel's timers and drawing run. The sum
+# over all threads can fall during a window when a helper thread ends and takes its count along.
+main_thread_switches() {
+  awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "/proc/$1/task/$1/status"
+}
+
+# run NAME PROGRAM ARGS...: prints "NAME cpu wakeups rss main_wakeups first_frame_s".
 run() {
   local name=$1; shift
   local total=$((settle + window + 2))
   "$@" --seconds "$total" 2>"$log" &
   local pid=$!
-  local figures
-  figures=$(measure_window "$pid" "$settle" "$window")
+  sleep "$settle"
+  local m0 m1 figures
+  m0=$(main_thread_switches "$pid")
+  figures=$(measure_window "$pid" 0 "$window")
+  m1=$(main_thread_switches "$pid")
   wait "$pid" || true
+  figures="$figures $(awk -v a="$m0" -v b="$m1" -v w="$window" 'BEGIN { printf "%.2f", (b - a) / w }')"
   local first
   first=$(awk '/first frame drawn:/ { print $4 }' "$log" | head -1)
   echo "$name $figures ${first:--}"
@@ -50,9 +60,9 @@ rm -f "$log"
 
 echo "settle ${settle} s, window ${window} s"
 echo "$results" | awk '
-  BEGIN { printf "%-14s %9s %10s %8s %12s\n", "run", "cpu_s", "wakeups/s", "rss_mb", "first_frame_s" }
-  { cpu[$1] = $2; wake[$1] = $3; rss[$1] = $4; first[$1] = $5
-    printf "%-14s %9.3f %10.2f %8.1f %12s\n", $1, $2, $3, $4, $5 }
+  BEGIN { printf "%-14s %9s %10s %8s %15s %14s\n", "run", "cpu_s", "wakeups/s", "rss_mb", "main_wakeups/s", "first_frame_s" }
+  { cpu[$1] = $2; wake[$1] = $3; rss[$1] = $4; mainWake[$1] = $5; first[$1] = $6
+    printf "%-14s %9.3f %10.2f %8.1f %15.2f %14s\n", $1, $2, $3, $4, $5, $6 }
   END {
     ref = cpu["reference-30"]
     printf "\nagainst reference-30 (target)\n"
@@ -61,7 +71,7 @@ echo "$results" | awk '
     if (ref > 0) {
       printf "  idle-animating:                          %.3f (<= 0.35)\n", cpu["idle"] / ref
       printf "  energy saver:                            %.3f (<= 0.15)\n", cpu["saver"] / ref
-      printf "  hidden:                                  %.3f (<= 0.02), %.2f wake-ups/s (reference %.2f)\n", cpu["hidden"] / ref, wake["hidden"], wake["reference-30"]
+      printf "  hidden:                                  %.3f (<= 0.02), main thread %.2f wake-ups/s\n", cpu["hidden"] / ref, mainWake["hidden"]
     }
     worst = 0; for (r in rss) if (r != "reference-30" && rss[r] > worst) worst = rss[r]
     printf "  largest panel resident memory:           %.1f MB (<= 50)\n", worst

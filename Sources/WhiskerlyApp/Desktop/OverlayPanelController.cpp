@@ -262,7 +262,10 @@ void OverlayPanelController::setRendering(bool isHidden, bool screenLocked, bool
 
 void OverlayPanelController::applyFrameRate() {
     const double clip = renderer_->currentClipFPS().value_or(30);
-    const EnergyMode energy = RenderPolicy::energyForFrameRate(energyMode, lastState_);
+    // The reveal waits for two frame updates, which at the saver's rate take half a second:
+    // the cap starts once the view has drawn.
+    const EnergyMode energy =
+        hasDrawnOnce_ ? RenderPolicy::energyForFrameRate(energyMode, lastState_) : EnergyMode::full;
     framesPerSecond_ = RenderPolicy::framesPerSecond(clip, renderer_->motion().isActive(), energy);
     if (skView_) skView_->setPreferredFramesPerSecond(framesPerSecond_);
 }
@@ -309,6 +312,7 @@ void OverlayPanelController::rebuildRenderView(const QString& reason) {
     skView_ = view;
     view->presentScene(scene_);
     hasDrawnOnce_ = false;
+    applyFrameRate();
     if (panel_->isVisible()) revealAfterFirstFrame();
     scene_->lastFrameAt = now();
     lastRebuildAt_ = now();
@@ -347,6 +351,7 @@ void OverlayPanelController::firstFrameDrawn(Date start) {
     if (hasDrawnOnce_) return;
     hasDrawnOnce_ = true;
     firstDrawRestarts_ = 0;
+    applyFrameRate();
     qCInfo(Log::render).noquote() << QStringLiteral("First frame shown after %1 s").arg(now() - start, 0, 'f', 2);
     if (onFirstDrawn) onFirstDrawn();
     if (entranceWaitsForDraw_) {

@@ -348,9 +348,11 @@ TEST(OverlayPanelController, SaverCapsTheRateExceptWhileWalkingJumpingOrLanding)
         CatState pose;
         EnergyMode energy;
         bool capped;
+        bool drawn = true;
     };
     const Case cases[] = {
         {"idle in saver is capped", CatState::idle, EnergyMode::saver, true},
+        {"before the first frame is drawn the cap waits", CatState::idle, EnergyMode::saver, false, false},
         {"walking in saver keeps its clip's rate", CatState::walk, EnergyMode::saver, false},
         {"jumping in saver keeps its clip's rate", CatState::jump, EnergyMode::saver, false},
         {"landing in saver keeps its clip's rate", CatState::land, EnergyMode::saver, false},
@@ -360,6 +362,7 @@ TEST(OverlayPanelController, SaverCapsTheRateExceptWhileWalkingJumpingOrLanding)
         SCOPED_TRACE(c.rule);
         PanelHarness h;
         h.panel->energyMode = c.energy;
+        if (c.drawn) h.showDrawn();
         h.panel->play(c.pose);
         const double clip = h.panel->renderer().currentClipFPS().value_or(30);
         const int uncapped =
