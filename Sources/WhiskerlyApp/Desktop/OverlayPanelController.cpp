@@ -6,6 +6,7 @@
 #include "CatPacks/CatRenderer.h"
 #include "Desktop/OverlayWindow.h"
 #include "Desktop/PuffEffect.h"
+#include "Desktop/PanelContextActions.h"
 #include "Desktop/RenderPolicyEnergy.h"
 #include "Desktop/RenderWatchdog.h"
 #include "Desktop/SparkleTrace.h"
@@ -57,13 +58,13 @@ public:
     QStringList actionNames() const override {
         QStringList names;
         if (!controller_ || !controller_->onContextMenuAction) return names;
-        for (CatContextAction action : CatContextActions::panelActions) names << menuTitle(action);
+        for (CatContextAction action : PanelContextActions::all) names << PanelContextActions::title(action);
         return names;
     }
     void doAction(const QString& name) override {
         if (!controller_ || !controller_->onContextMenuAction) return;
-        for (CatContextAction action : CatContextActions::panelActions)
-            if (menuTitle(action) == name) {
+        for (CatContextAction action : PanelContextActions::all)
+            if (PanelContextActions::title(action) == name) {
                 controller_->onContextMenuAction(action);
                 return;
             }
@@ -594,8 +595,8 @@ void OverlayPanelController::presentContextMenu(Point at) {
     delete contextMenu_.data();
     auto* menu = new QMenu(panel_.get());
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (CatContextAction action : CatContextActions::panelActions) {
-        QAction* item = menu->addAction(menuTitle(action));
+    for (CatContextAction action : PanelContextActions::all) {
+        QAction* item = menu->addAction(PanelContextActions::title(action));
         item->setData(QVariant::fromValue(action));
         connect(item, &QAction::triggered, this, [this, item] { contextMenuItemSelected(item); });
     }

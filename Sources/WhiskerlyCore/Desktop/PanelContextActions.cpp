@@ -1,8 +1,8 @@
-#include "Desktop/CatContextAction.h"
+#include "Desktop/PanelContextActions.h"
 
-namespace whiskerly {
+namespace whiskerly::PanelContextActions {
 
-QString menuTitle(CatContextAction action) {
+QString title(CatContextAction action) {
     switch (action) {
     case CatContextAction::pet: return QStringLiteral("Pet");
     case CatContextAction::stretchNow: return QStringLiteral("Stretch now");
@@ -14,4 +14,4 @@ QString menuTitle(CatContextAction action) {
     return {};
 }
 
-}  // namespace whiskerly
+}  // namespace whiskerly::PanelContextActions
