@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# What the desktop cat's real panel costs, against the plainest animation Qt can show: each
+# program runs alone on a private desktop (Xvfb, openbox, xcompmgr, a private bus, fresh XDG
+# folders), is left to settle and measured over a window: CPU from /proc/PID/stat, wake-ups
+# from context switches, resident memory; and how long the panel takes from its process's start
+# to its first drawn frame. The reference runs in the same invocation, so the ratios hold even
+# on a loaded machine; the absolute figures do not.
+#
+#   bench/cat-panel.sh [BUILD_DIR (build/release)] [DISPLAY (:23)]
+#   SETTLE=10 WINDOW=60 by default.
+#
+# Targets: start to first frame drawn <= 0.5 s; idle-animating <= 0.35 x the reference at
+# 30 fps; energy saver <= 0.15 x; hidden <= 0.02 x with no wake-ups from the panel; resident
+# memory <= 50 MB.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build/release}
+display=${2:-:23}
+settle=${SETTLE:-10}
+window=${WINDOW:-60}
+bin=$build/bench/sprite
+for program in sprite-reference cat-panel; do
+  [[ -x $bin/$program ]] || { echo "no $bin/$program; build it first" >&2; exit 1; }
+done
+source "$here/lib/desktop.sh"
+desktop_start "$display"
+log=$(mktemp)
+
+# Context switches of the main thread alone, where the panel's timers and drawing run. The sum
+# over all threads can fall during a window when a helper thread ends and takes its count along.
+main_thread_switches() {
+  awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "/proc/$1/task/$1/status"
+}
+
+# run NAME PROGRAM ARGS...: prints "NAME cpu wakeups rss main_wakeups first_frame_s".
+run() {
+  local name=$1; shift
+  local total=$((settle + window + 2))
+  "$@" --seconds "$total" 2>"$log" &
+  local pid=$!
+  sleep "$settle"
+  local m0 m1 figures
+  m0=$(main_thread_switches "$pid")
+  figures=$(measure_window "$pid" 0 "$window")
+  m1=$(main_thread_switches "$pid")
+  wait "$pid" || true
+  figures="$figures $(awk -v a="$m0" -v b="$m1" -v w="$window" 'BEGIN { printf "%.2f", (b - a) / w }')"
+  local first
+  first=$(awk '/first frame drawn:/ { print $4 }' "$log" | head -1)
+  echo "$name $figures ${first:--}"
+}
+
+results=$(
+  run reference-30 "$bin/sprite-reference" --fps 30
+  run idle "$bin/cat-panel"
+  run saver "$bin/cat-panel" --energy saver
+  run hidden "$bin/cat-panel" --hidden
+)
+rm -f "$log"
+
+echo "settle ${settle} s, window ${window} s"
+echo "$results" | awk '
+  BEGIN { printf "%-14s %9s %10s %8s %15s %14s\n", "run", "cpu_s", "wakeups/s", "rss_mb", "main_wakeups/s", "first_frame_s" }
+  { cpu[$1] = $2; wake[$1] = $3; rss[$1] = $4; mainWake[$1] = $5; first[$1] = $6
+    printf "%-14s %9.3f %10.2f %8.1f %15.2f %14s\n", $1, $2, $3, $4, $5, $6 }
+  END {
+    ref = cpu["reference-30"]
+    printf "\nagainst reference-30 (target)\n"
+    worstFirst = 0; for (r in first) if (r != "reference-30" && first[r] != "-" && first[r] + 0 > worstFirst) worstFirst = first[r] + 0
+    printf "  start to first frame drawn, slowest run: %.3f s (<= 0.5)\n", worstFirst
+    if (ref > 0) {
+      printf "  idle-animating:                          %.3f (<= 0.35)\n", cpu["idle"] / ref
+      printf "  energy saver:                            %.3f (<= 0.15)\n", cpu["saver"] / ref
+      printf "  hidden:                                  %.3f (<= 0.02), main thread %.2f wake-ups/s\n", cpu["hidden"] / ref, mainWake["hidden"]
+    }
+    worst = 0; for (r in rss) if (r != "reference-30" && rss[r] > worst) worst = rss[r]
+    printf "  largest panel resident memory:           %.1f MB (<= 50)\n", worst
+  }'
