@@ -1,5 +1,6 @@
 #include "Bubbles/WrapUpPolicy.h"
 
+#include "Reminders/EventFixtures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,7 @@ using whiskerly::testing::localTime;
 namespace {
 
 ReminderEvent wrapUpEvent(ReminderKind kind, ReminderAction action, Date at) {
-    ReminderEvent e;
-    e.eventID = QUuid::createUuid();
-    e.occurrenceID = QUuid::createUuid();
-    e.kind = kind;
-    e.action = action;
-    e.timestampUTC = at;
-    return e;
+    return whiskerly::testing::historyEvent(kind, action, at);
 }
 
 // Every day off, then the given local days worked from `start` to `end` minutes.

@@ -1,6 +1,7 @@
 #include "Dashboard/WeeklyProgress.h"
 
 #include "Reminders/WorkSchedule.h"
+#include "Reminders/EventFixtures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,7 @@ using whiskerly::testing::localTime;
 namespace {
 
 ReminderEvent weekEvent(QUuid occurrence, ReminderAction action, Date at) {
-    ReminderEvent e;
-    e.eventID = QUuid::createUuid();
-    e.occurrenceID = occurrence;
-    e.action = action;
-    e.timestampUTC = at;
-    return e;
+    return whiskerly::testing::historyEvent(ReminderKind::stand, action, at, occurrence);
 }
 
 FocusSession weekSession(Date end, bool completed) {
