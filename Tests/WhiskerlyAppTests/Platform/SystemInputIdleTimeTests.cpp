@@ -4,6 +4,7 @@
 #include "Platform/FakeSessionServices.h"
 #include "Platform/MutterInputIdleTime.h"
 #include "Platform/PrivateBus.h"
+#include "Platform/PrivateXvfb.h"
 #include "Platform/ScreenSaverInputIdleTime.h"
 #include "Platform/X11InputIdleTime.h"
 
@@ -105,26 +106,14 @@ TEST(X11InputIdleTime, NoDisplayIsUnavailable) {
 }
 
 TEST(X11InputIdleTime, ReadsTheScreenSaverExtensionOfARealServer) {
-    // A throw-away X server of our own.
-    int display = 90 + int(QCoreApplication::applicationPid() % 50);
-    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) ++display;
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("320x240x24")});
-    if (!xvfb.waitForStarted(3000)) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); }))
-        << "Xvfb did not come up";
-    {
-        X11InputIdleTime idle(QStringLiteral(":%1").arg(display).toUtf8());
-        const auto result = sampleOnce(idle);
-        ASSERT_TRUE(result.has_value());
-        ASSERT_TRUE(result->has_value()) << "Xvfb has the screen-saver extension";
-        EXPECT_GE(**result, 0.0);
-        EXPECT_LT(**result, 3600.0);
-    }
-    xvfb.terminate();
-    xvfb.waitForFinished(3000);
+    PrivateXvfb xvfb(QStringLiteral("320x240"));
+    if (!xvfb.isRunning()) GTEST_SKIP() << xvfb.skipReason;
+    X11InputIdleTime idle(xvfb.displayName());
+    const auto result = sampleOnce(idle);
+    ASSERT_TRUE(result.has_value());
+    ASSERT_TRUE(result->has_value()) << "Xvfb has the screen-saver extension";
+    EXPECT_GE(**result, 0.0);
+    EXPECT_LT(**result, 3600.0);
 }
 
 }  // namespace

@@ -35,27 +35,23 @@ public:
 
     // Empty when the desktop runs; else what went wrong.
     QString start(Parts parts) {
-        // Tests run in parallel: a server that finds its display taken exits, and the next is tried.
-        bool up = false;
-        for (display_ = 41; display_ < 140 && !up; ++display_) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display_)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display_)))
-                continue;
-            if (!launch(QStringLiteral("Xvfb"), {displayName(), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("640x480x24")}))
-                return QStringLiteral("Xvfb did not start");
-            QProcess* server = processes_.back().get();
-            waitUntil([&] {
-                return server->state() == QProcess::NotRunning ||
-                       QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display_));
-            });
-            spin(50);
-            up = server->state() == QProcess::Running;
-            if (!up) processes_.pop_back();
+        // Tests run in parallel: the server picks a free display itself and names it on
+        // -displayfd, so two tests never share one.
+        auto server = std::make_unique<QProcess>();
+        server->setStandardErrorFile(QProcess::nullDevice());
+        server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                               QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                               QStringLiteral("640x480x24")});
+        if (!server->waitForStarted(3000)) return QStringLiteral("Xvfb did not start");
+        QByteArray answer;
+        for (int i = 0; i < 100 && server->state() == QProcess::Running && !answer.contains('\n'); ++i) {
+            server->waitForReadyRead(50);
+            answer += server->readAllStandardOutput();
         }
-        if (!up) return QStringLiteral("Xvfb did not come up");
-        --display_;
+        bool named = false;
+        display_ = answer.trimmed().toInt(&named);
+        processes_.push_back(std::move(server));
+        if (!named) return QStringLiteral("Xvfb did not come up");
         const QString name = displayName();
         connection_ = xcb_connect(name.toUtf8().constData(), nullptr);
         if (xcb_connection_has_error(connection_)) return QStringLiteral("cannot connect to Xvfb");

@@ -17,31 +17,28 @@ using namespace whiskerly::testing;
 
 namespace {
 
-// A throw-away X server on the first free display of ours, and an XTest connection to it that
-// injects input as a user would.
+// A throw-away X server on a display it picks itself (-displayfd, so tests running side by side
+// never share one), and an XTest connection to it that injects input as a user would.
 class XvfbWithXTest {
 public:
     XvfbWithXTest() {
-        for (int d = 61; d <= 69; ++d) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(d))) continue;
-            display = QStringLiteral(":%1").arg(d).toUtf8();
-            server.start(QStringLiteral("Xvfb"), {QString::fromUtf8(display), QStringLiteral("-nolisten"),
-                                                  QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                                  QStringLiteral("640x480x24")});
-            if (!server.waitForStarted(3000)) return;
-            if (!waitUntil([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(d)); })) return;
-            // Another test may have taken the display at the same moment: then ours has quit.
-            spin(100);
-            if (server.state() != QProcess::Running) {
-                server.waitForFinished(1000);
-                continue;
-            }
-            connection = xcb_connect(display.constData(), nullptr);
-            if (xcb_connection_has_error(connection)) return;
-            root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-            ready = true;
-            return;
+        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                              QStringLiteral("640x480x24")});
+        if (!server.waitForStarted(3000)) return;
+        QByteArray answer;
+        for (int i = 0; i < 100 && server.state() == QProcess::Running && !answer.contains('\n'); ++i) {
+            server.waitForReadyRead(50);
+            answer += server.readAllStandardOutput();
         }
+        bool ok = false;
+        const int number = answer.trimmed().toInt(&ok);
+        if (!ok) return;
+        display = QStringLiteral(":%1").arg(number).toUtf8();
+        connection = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(connection)) return;
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        ready = true;
     }
     ~XvfbWithXTest() {
         if (connection) xcb_disconnect(connection);
@@ -75,7 +72,7 @@ public:
 
 TEST(X11InputActivity, CountsKeysButtonsAndThinnedMovesWhenAsked) {
     XvfbWithXTest x;
-    if (!x.ready) GTEST_SKIP() << "no Xvfb display free among :61 to :69";
+    if (!x.ready) GTEST_SKIP() << "Xvfb could not be started";
     X11InputActivity activity(x.display);
     activity.start();
     ASSERT_TRUE(activity.isAvailable()) << "Xvfb has XInput 2";
@@ -115,7 +112,7 @@ TEST(X11InputActivity, CountsKeysButtonsAndThinnedMovesWhenAsked) {
 
 TEST(X11InputActivity, LeftClicksElsewhereAreReportedWhereThePointerIs) {
     XvfbWithXTest x;
-    if (!x.ready) GTEST_SKIP() << "no Xvfb display free among :61 to :69";
+    if (!x.ready) GTEST_SKIP() << "Xvfb could not be started";
     const QRect ours(300, 300, 100, 100);
     X11InputActivity activity(x.display, [&](QPoint p) { return ours.contains(p); });
     activity.start();
@@ -146,7 +143,7 @@ TEST(X11InputActivity, UnavailableWithoutADisplayOrInAWaylandSession) {
         EXPECT_EQ(activity.counts(), InputCounts{});
     }
     XvfbWithXTest x;
-    if (!x.ready) GTEST_SKIP() << "no Xvfb display free among :61 to :69";
+    if (!x.ready) GTEST_SKIP() << "Xvfb could not be started";
     const QByteArray saved = qgetenv("WAYLAND_DISPLAY");
     qputenv("WAYLAND_DISPLAY", "wayland-0");
     X11InputActivity activity(x.display);
