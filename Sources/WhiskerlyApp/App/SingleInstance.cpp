@@ -39,11 +39,13 @@ SingleInstance::Claim SingleInstance::claim() {
                 qCWarning(Log::launch).noquote() << "Own" << serviceName << "but could not export" << objectPath;
             return Claim::claimed;
         }
-        switch (askOwnerToReopen()) {
+        const Answer answer = askOwnerToReopen();
+        switch (answer.ask) {
         case Ask::asked:
             qCInfo(Log::launch) << "Mewtide is already running; asked it to reopen";
             return Claim::runningElsewhere;
         case Ask::failed:
+            qCWarning(Log::launch).noquote() << "Mewtide is already running but did not answer Reopen:" << answer.error;
             // Its owner is there but does not answer: still one Mewtide is enough.
             return Claim::runningElsewhere;
         case Ask::ownerGone:
@@ -54,26 +56,20 @@ SingleInstance::Claim SingleInstance::claim() {
     return Claim::alone;
 }
 
-SingleInstance::Ask SingleInstance::askOwnerToReopen() {
+SingleInstance::Answer SingleInstance::askOwnerToReopen() {
     const QDBusMessage call =
         QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, QStringLiteral("Reopen"));
     // Before the event loop runs; the local loop also serves an owner in this very process.
     const QDBusMessage answer = bus_.call(call, QDBus::BlockWithGui, callTimeoutMs_);
-    if (answer.type() == QDBusMessage::ReplyMessage) return Ask::asked;
+    if (answer.type() == QDBusMessage::ReplyMessage) return {Ask::asked, {}};
     const QString error = answer.errorName();
     if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
         error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
-        return Ask::ownerGone;
-    qCWarning(Log::launch).noquote() << "Mewtide is already running but did not answer Reopen:" << error;
-    return Ask::failed;
+        return {Ask::ownerGone, error};
+    return {Ask::failed, error};
 }
 
-bool SingleInstance::reopenRunning() {
-    if (!bus_.isConnected()) return false;
-    const QDBusMessage call =
-        QDBusMessage::createMethodCall(serviceName, objectPath, serviceName, QStringLiteral("Reopen"));
-    return bus_.call(call, QDBus::BlockWithGui, callTimeoutMs_).type() == QDBusMessage::ReplyMessage;
-}
+bool SingleInstance::reopenRunning() { return bus_.isConnected() && askOwnerToReopen().ask == Ask::asked; }
 
 void SingleInstance::Reopen() {
     qCInfo(Log::launch) << "Reopen requested over the session bus";

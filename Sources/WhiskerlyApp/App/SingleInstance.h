@@ -32,7 +32,7 @@ public:
     // Takes the name without queueing for it; logs what came of it.
     Claim claim();
     // Asks the process that owns the name to reopen, without claiming it and without a word in
-    // the log (the caller's launch never began); true when it answered.
+    // the log; true when it answered.
     bool reopenRunning();
 
     // A Reopen from the bus, while this process owns the name.
@@ -43,7 +43,12 @@ public Q_SLOTS:
 
 private:
     enum class Ask { asked, ownerGone, failed };
-    Ask askOwnerToReopen();
+    struct Answer {
+        Ask ask;
+        QString error;  // the bus's error name when not asked
+    };
+    // Says nothing in the log: a start turned away by the file lock has not begun its launch.
+    Answer askOwnerToReopen();
 
     QDBusConnection bus_;
     int callTimeoutMs_;

@@ -132,10 +132,9 @@ void CatPreviewView::applyFrameRate() {
 
 void CatPreviewView::setCat(const std::optional<CatPack>& pack) {
     if (!pack) return;
-    if (hasPack_ && pack_ && *pack_ == *pack) return;
-    const bool switching = hasPack_;
+    if (pack_ && *pack_ == *pack) return;
+    const bool switching = pack_.has_value();
     pack_ = pack;
-    hasPack_ = true;
     QPointer<CatPreviewView> self(this);
     if (switching) {
         if (!puffOnSwitch_) {
@@ -235,7 +234,7 @@ void CatPreviewView::jumpSwap(std::function<void()> applyStep) {
 void CatPreviewView::setAppearStyle(AppearStyle style) {
     if (style == appearStyle_) return;
     appearStyle_ = style;
-    if (!puffOnSwitch_ || !hasPack_) return;
+    if (!puffOnSwitch_ || !pack_) return;
     if (style == AppearStyle::jump) {
         jumpSwap({});
         return;
@@ -280,7 +279,7 @@ void CatPreviewView::setPreview(std::optional<CatState> preview, std::function<v
         renderer_->play(CatState::idle);
         if (onDone) onDone();
     });
-    previewTimer_.start(previewMilliseconds(previewDuration(hasPack_ ? pack_ : std::nullopt, playing)));
+    previewTimer_.start(previewMilliseconds(previewDuration(pack_, playing)));
 }
 
 bool CatPreviewView::isOnScreen() const {
@@ -297,7 +296,7 @@ void CatPreviewView::updateRunning() {
     const bool visible = isOnScreen();
     const bool wasPaused = isPaused();
     const bool inWindow = window() && window()->windowHandle();
-    if (hasDrawnCat_ || !hasPack_ || !inWindow) {
+    if (hasDrawnCat_ || !pack_ || !inWindow) {
         setPaused(!visible);
     } else {
         if (visible)

@@ -104,7 +104,6 @@ private:
     std::shared_ptr<CatScene> catScene_;
     std::unique_ptr<CatRenderer> renderer_;
     std::optional<CatPack> pack_;
-    bool hasPack_ = false;
     bool made_ = false;
     bool animating_ = false;
     int poseIndex_ = 0;

@@ -87,15 +87,19 @@ QRegion SparkleTrace::drawnRegion(QSize size) const {
 }
 
 QImage SparkleTrace::starImage(int side) const {
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    if (const auto cached = starImages_.find(side); cached != starImages_.end()) return cached->second;
+    QImage& image = starImages_[side];
+    image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (!symbol_->isValid()) return image;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    symbol_->render(&painter, QRectF(0, 0, side, side));
-    // The symbol's own colour is only its shape.
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), gold);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        symbol_->render(&painter, QRectF(0, 0, side, side));
+        // The symbol's own colour is only its shape.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), gold);
+    }
     return image;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,8 @@ private:
     const Clock& clock_;
     TimerFactory makeTimer_;
     std::unique_ptr<QSvgRenderer> symbol_;
+    // The tinted star per pixel size: the fade repaints about 30 times a second.
+    mutable std::map<int, QImage> starImages_;
     QPointer<OverlayWindow> window_;
     std::unique_ptr<CoordinatorTimer> timer_;
     Date start_;

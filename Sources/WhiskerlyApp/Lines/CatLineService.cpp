@@ -121,6 +121,8 @@ bool CatLineService::writingAllowed() const {
 }
 
 void CatLineService::refillAll() {
+    // Without a writer nothing is refilled; building every kind's context would be wasted.
+    if (!writingAllowed()) return;
     for (auto kind : ReminderKinds::allCases) refill(CatLineKind::reminder(kind), reminderContext(kind));
     refill(CatLineKind::pet(), baseContext());
 }

@@ -46,7 +46,6 @@ public:
                     std::function<void(std::vector<QRectF>)> done) override;
 
     // Whether the accessibility bus is connected (tests).
-    bool hasA11yBus() const { return a11yConnected_; }
     // Whether focus events are listened to (tests).
     bool listensForFocus() const { return listening_; }
 

@@ -86,12 +86,16 @@ bool X11OverlayWindowing::hasEwmhWindowManager() {
 }
 
 bool X11OverlayWindowing::hasCompositingManager() {
+    if (compositing_ && compositingCheckedAt_.isValid() && compositingCheckedAt_.elapsed() < 1000) return *compositing_;
+    compositingCheckedAt_.start();
+    compositing_ = false;
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber_);
     const uint32_t selection = atom(name.constData());
     if (selection == XCB_ATOM_NONE) return false;
     X11Reply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr));
-    return reply && reply->owner != XCB_WINDOW_NONE;
+    compositing_ = reply && reply->owner != XCB_WINDOW_NONE;
+    return *compositing_;
 }
 
 bool X11OverlayWindowing::hasInputShapes() {

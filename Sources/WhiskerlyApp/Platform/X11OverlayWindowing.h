@@ -3,6 +3,7 @@
 #include "Platform/OverlayWindowing.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <cstdint>
@@ -51,6 +52,10 @@ private:
     uint32_t root_ = 0;
     QHash<QByteArray, uint32_t> atoms_;
     std::optional<bool> inputShapes_;
+    // The shape follows every drawn frame; whether a compositor runs is asked at most once a
+    // second rather than in a round trip per frame.
+    std::optional<bool> compositing_;
+    QElapsedTimer compositingCheckedAt_;
     bool noShapeLogged_ = false;
     bool unreadableLogged_ = false;
     QSet<uint32_t> boundingCut_;

@@ -2,15 +2,6 @@
 
 namespace whiskerly {
 
-namespace {
-
-bool shareDayEnabled(Date moment, const WorkSchedule& schedule, const Calendar& calendar) {
-    const auto entry = schedule.day(moment, calendar);
-    return entry && entry->enabled;
-}
-
-}  // namespace
-
 bool ShareNudge::offers(Date now, const WorkSchedule& schedule, const Calendar& calendar,
                         std::optional<Date> lastOffered, const Mood& mood) {
     if (!mood.goodWeek || !mood.feelingsOn) return false;
@@ -20,14 +11,14 @@ bool ShareNudge::offers(Date now, const WorkSchedule& schedule, const Calendar& 
 }
 
 bool ShareNudge::isLastWorkingDay(Date now, const WorkSchedule& schedule, const Calendar& calendar) {
-    if (!shareDayEnabled(now, schedule, calendar)) return false;
+    if (schedule.isDayOff(now, calendar)) return false;
     const Date weekStart = calendar.startOfWeek(now);
     const Date weekEnd = calendar.startOfDay(calendar.localDay(weekStart).addDays(7));
     Date day = calendar.startOfDay(now);
     for (int step = 0; step < 7; ++step) {
         const Date next = calendar.startOfNextDay(day);
         if (!(next < weekEnd)) return true;
-        if (shareDayEnabled(next, schedule, calendar)) return false;
+        if (!schedule.isDayOff(next, calendar)) return false;
         day = next;
     }
     return true;

@@ -27,11 +27,6 @@ double weekLinesScore(const WeekGlance::Row& row) {
     return row.goalSoFar >= 1 ? double(row.done) / double(row.goalSoFar) : 1.0;
 }
 
-bool weekLinesIsWorkingDay(Date day, const Calendar& calendar, const WorkSchedule& schedule) {
-    const auto workDay = schedule.day(day, calendar);
-    return workDay && workDay->enabled;
-}
-
 // Replaces "{cat}" and "{key}" in one pass, so nothing inserted is read as a placeholder again.
 QString weekLinesSubstitute(const QString& line, const QString& catName, const WeekLines::Values& values) {
     QString out;
@@ -245,7 +240,7 @@ std::optional<WeekLines::Situation> WeekLines::situation(const WeekGlance& glanc
     if (std::any_of(rows.begin(), rows.end(), met)) return Situation::goalReached;
 
     const Date today = calendar.startOfDay(now);
-    if (!weekLinesIsWorkingDay(today, calendar, schedule)) return Situation::dayOff;
+    if (schedule.isDayOff(today, calendar)) return Situation::dayOff;
 
     std::vector<double> scores;
     for (const auto& row : rows) scores.push_back(weekLinesScore(row));
@@ -257,7 +252,7 @@ std::optional<WeekLines::Situation> WeekLines::situation(const WeekGlance& glanc
     };
 
     const auto lastWorking = std::find_if(glance.days.rbegin(), glance.days.rend(),
-                                          [&](Date day) { return weekLinesIsWorkingDay(day, calendar, schedule); });
+                                          [&](Date day) { return !schedule.isDayOff(day, calendar); });
     if (lastWorking != glance.days.rend() && *lastWorking == today)
         return quieted(onPace ? Situation::lastDayOnTrack : Situation::lastDayBehind);
     if (onPace) return Situation::onTrack;
@@ -301,7 +296,7 @@ WeekLines::Values WeekLines::variables(const WeekGlance& glance, Date now, const
 
     const Date today = calendar.startOfDay(now);
     const auto left = std::count_if(glance.days.begin(), glance.days.end(), [&](Date day) {
-        return day > today && weekLinesIsWorkingDay(day, calendar, schedule);
+        return day > today && !schedule.isDayOff(day, calendar);
     });
     if (left == 1)
         values[QStringLiteral("left")] = QStringLiteral("1 day");

@@ -6,8 +6,13 @@ namespace whiskerly {
 
 int ReminderDayStats::completed(ReminderKind kind, const std::vector<ReminderEvent>& events, Date day,
                                 const Calendar& calendar) {
+    // The day's bounds, found once, stand for a calendar-day comparison of every event.
+    const QDate local = calendar.localDay(day);
+    const Date start = calendar.startOfDay(local);
+    const Date end = calendar.startOfDay(local.addDays(1));
     return int(std::count_if(events.begin(), events.end(), [&](const ReminderEvent& e) {
-        return e.kind == kind && e.action == ReminderAction::completed && calendar.isSameDay(e.timestampUTC, day);
+        return e.kind == kind && e.action == ReminderAction::completed && start <= e.timestampUTC &&
+               e.timestampUTC < end;
     }));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/PrivateXvfb.h"
+
 #include "AppTestSupport.h"
 
 #include <QFileInfo>
@@ -35,23 +37,9 @@ public:
 
     // Empty when the desktop runs; else what went wrong.
     QString start(Parts parts) {
-        // Tests run in parallel: the server picks a free display itself and names it on
-        // -displayfd, so two tests never share one.
-        auto server = std::make_unique<QProcess>();
-        server->setStandardErrorFile(QProcess::nullDevice());
-        server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                               QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                               QStringLiteral("640x480x24")});
-        if (!server->waitForStarted(3000)) return QStringLiteral("Xvfb did not start");
-        QByteArray answer;
-        for (int i = 0; i < 100 && server->state() == QProcess::Running && !answer.contains('\n'); ++i) {
-            server->waitForReadyRead(50);
-            answer += server->readAllStandardOutput();
-        }
-        bool named = false;
-        display_ = answer.trimmed().toInt(&named);
-        processes_.push_back(std::move(server));
-        if (!named) return QStringLiteral("Xvfb did not come up");
+        server_ = std::make_unique<PrivateXvfb>(QStringLiteral("640x480"));
+        if (!server_->isRunning()) return QString::fromLatin1(server_->skipReason);
+        display_ = server_->displayName().mid(1).toInt();
         const QString name = displayName();
         connection_ = xcb_connect(name.toUtf8().constData(), nullptr);
         if (xcb_connection_has_error(connection_)) return QStringLiteral("cannot connect to Xvfb");
@@ -143,6 +131,8 @@ private:
     int display_ = 0;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
+    // Declared before the programs on it, so it is stopped after them.
+    std::unique_ptr<PrivateXvfb> server_;
     std::vector<std::unique_ptr<QProcess>> processes_;
 };
 

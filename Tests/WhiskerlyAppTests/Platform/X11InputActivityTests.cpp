@@ -1,6 +1,7 @@
 #include "Platform/X11InputActivity.h"
 
 #include "AppTestSupport.h"
+#include "Platform/PrivateXvfb.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -17,24 +18,12 @@ using namespace whiskerly::testing;
 
 namespace {
 
-// A throw-away X server on a display it picks itself (-displayfd, so tests running side by side
-// never share one), and an XTest connection to it that injects input as a user would.
+// A throw-away X server and an XTest connection to it that injects input as a user would.
 class XvfbWithXTest {
 public:
-    XvfbWithXTest() {
-        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("640x480x24")});
-        if (!server.waitForStarted(3000)) return;
-        QByteArray answer;
-        for (int i = 0; i < 100 && server.state() == QProcess::Running && !answer.contains('\n'); ++i) {
-            server.waitForReadyRead(50);
-            answer += server.readAllStandardOutput();
-        }
-        bool ok = false;
-        const int number = answer.trimmed().toInt(&ok);
-        if (!ok) return;
-        display = QStringLiteral(":%1").arg(number).toUtf8();
+    XvfbWithXTest() : server(QStringLiteral("640x480")) {
+        if (!server.isRunning()) return;
+        display = server.displayName();
         connection = xcb_connect(display.constData(), nullptr);
         if (xcb_connection_has_error(connection)) return;
         root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -42,8 +31,6 @@ public:
     }
     ~XvfbWithXTest() {
         if (connection) xcb_disconnect(connection);
-        server.terminate();
-        server.waitForFinished(3000);
     }
 
     void key(quint8 code) {
@@ -63,7 +50,7 @@ public:
     // A round trip: the server has handled everything sent before.
     void sync() { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
 
-    QProcess server;
+    PrivateXvfb server;
     QByteArray display;
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;

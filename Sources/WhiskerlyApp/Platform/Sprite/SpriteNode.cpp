@@ -56,11 +56,6 @@ bool SpriteNode::hasAction(const QString& key) const {
     return std::any_of(actions_.begin(), actions_.end(), [&](const auto& entry) { return entry->key == key; });
 }
 
-bool SpriteNode::hasActionsInTree() const {
-    if (!actions_.empty()) return true;
-    return std::any_of(children_.begin(), children_.end(), [](const auto& child) { return child->hasActionsInTree(); });
-}
-
 void SpriteNode::advanceActions(double seconds) {
     // Speeds multiply down the tree, so a frozen node freezes everything below it.
     if (!(speed > 0)) return;

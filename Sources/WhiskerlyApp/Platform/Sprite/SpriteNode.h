@@ -55,8 +55,6 @@ public:
     void removeAllActions();
     bool hasActions() const { return !actions_.empty(); }
     bool hasAction(const QString& key) const;
-    // Whether this node or one below it runs an action.
-    bool hasActionsInTree() const;
 
     // Advances the actions of this node and its children by `seconds` of the parent's time.
     void advanceActions(double seconds);

@@ -410,12 +410,6 @@ void SpriteView::paintEvent(QPaintEvent*) {
     emit framePainted();
 }
 
-QPointF SpriteView::mapFromScene(Point p) const {
-    if (!scene_) return {};
-    const auto fit = spriteViewFit(*this, scene_->size());
-    return {fit.offsetX + p.x * fit.scale, fit.offsetY + (scene_->size().height - p.y) * fit.scale};
-}
-
 void SpriteView::mousePressEvent(QMouseEvent* event) {
     if (scene_) scene_->mousePressed(event);
 }

@@ -74,11 +74,8 @@ public:
     int framesPainted() const { return framesPainted_; }
     // Pictures made once and reused: a texture drawn together with its silhouette copies
     // (the cat's frame with its outline) becomes one image per texture and layout.
-    int composedImageCount() const { return int(composedCount_); }
     int compositionsMade() const { return compositionsMade_; }
     const std::vector<SpriteDrawItem>& drawList() const { return drawList_; }
-    // Scene points to view coordinates (top-left) under the aspect fit.
-    QPointF mapFromScene(Point scenePoint) const;
 
 signals:
     void opaqueRegionChanged();
