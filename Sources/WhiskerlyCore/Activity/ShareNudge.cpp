@@ -5,15 +5,13 @@ namespace whiskerly {
 bool ShareNudge::offers(Date now, const WorkSchedule& schedule, const Calendar& calendar,
                         std::optional<Date> lastOffered, const Mood& mood) {
     if (!mood.goodWeek || !mood.feelingsOn) return false;
-    // The week's first day, not its number: week 51 of last year is not this week.
-    if (lastOffered && calendar.startOfWeek(*lastOffered) == calendar.startOfWeek(now)) return false;
+    if (lastOffered && calendar.isSameWeek(*lastOffered, now)) return false;
     return isLastWorkingDay(now, schedule, calendar);
 }
 
 bool ShareNudge::isLastWorkingDay(Date now, const WorkSchedule& schedule, const Calendar& calendar) {
     if (schedule.isDayOff(now, calendar)) return false;
-    const Date weekStart = calendar.startOfWeek(now);
-    const Date weekEnd = calendar.startOfDay(calendar.localDay(weekStart).addDays(7));
+    const Date weekEnd = calendar.startOfNextWeek(now);
     Date day = calendar.startOfDay(now);
     for (int step = 0; step < 7; ++step) {
         const Date next = calendar.startOfNextDay(day);

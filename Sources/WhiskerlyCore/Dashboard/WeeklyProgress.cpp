@@ -18,8 +18,7 @@ struct WeekSpan {
 };
 
 WeekSpan weekSpanOf(Date moment, const Calendar& calendar) {
-    const Date start = calendar.startOfWeek(moment);
-    return {start, calendar.startOfDay(calendar.localDay(start).addDays(7))};
+    return {calendar.startOfWeek(moment), calendar.startOfNextWeek(moment)};
 }
 
 QString recapNumber(int value) { return QString::number(value); }
@@ -84,8 +83,7 @@ bool WeeklyProgress::recapIsDue(Date now, std::optional<Date> lastShown, const s
                                 const Calendar& calendar) {
     if (!isWorking || !isWorking(now)) return false;
     if (!lastShown) return true;
-    // The week's first day, not its number: week 51 of last year is not this week.
-    return calendar.startOfWeek(*lastShown) != calendar.startOfWeek(now);
+    return !calendar.isSameWeek(*lastShown, now);
 }
 
 }  // namespace whiskerly

@@ -12,19 +12,4 @@ std::optional<QString> EnergyDecision::panelLine() const {
     return whiskerly::panelLine(*cause);
 }
 
-QString toString(EnergyDecision::Mode mode) {
-    switch (mode) {
-    case EnergyDecision::Mode::full: return QStringLiteral("full");
-    case EnergyDecision::Mode::saver: return QStringLiteral("saver");
-    case EnergyDecision::Mode::still: return QStringLiteral("still");
-    }
-    return {};
-}
-
-std::optional<EnergyDecision::Mode> energyDecisionModeFromString(const QString& text) {
-    for (auto mode : EnergyDecision::allModes)
-        if (toString(mode) == text) return mode;
-    return std::nullopt;
-}
-
 }  // namespace whiskerly

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Desktop/EnergyCause.h"
+#include "Desktop/EnergyMode.h"
 
 #include <QString>
 #include <array>
@@ -11,8 +12,8 @@ namespace whiskerly {
 // How much the cat may move and draw, and the cause that won.
 struct EnergyDecision {
     // full: as usual; saver: a capped frame rate and a calm routine; still: nothing drawn.
-    enum class Mode { full, saver, still };
-    static constexpr std::array<Mode, 3> allModes{Mode::full, Mode::saver, Mode::still};
+    using Mode = EnergyMode;
+    static constexpr auto allModes = EnergyModes::allCases;
 
     Mode mode = Mode::full;
     std::optional<EnergyCause> cause;
@@ -25,7 +26,9 @@ struct EnergyDecision {
     bool operator==(const EnergyDecision&) const = default;
 };
 
-QString toString(EnergyDecision::Mode mode);  // "full", "saver" or "still"
-std::optional<EnergyDecision::Mode> energyDecisionModeFromString(const QString& text);
+// The mode's raw value is the energy mode's ("full", "saver", "still").
+inline std::optional<EnergyDecision::Mode> energyDecisionModeFromString(const QString& text) {
+    return energyModeFromString(text);
+}
 
 }  // namespace whiskerly

@@ -122,6 +122,8 @@ Date Calendar::addingDays(int days, Date value) const {
     return date(day, c.hour, c.minute, c.second) + fraction;
 }
 
+Date Calendar::startOfNextWeek(Date date) const { return startOfDay(localDay(startOfWeek(date)).addDays(7)); }
+
 Date Calendar::startOfWeek(Date value) const {
     const QDate day = localDay(value);
     const int weekdayNumber = weekdayFromQt(day.dayOfWeek());

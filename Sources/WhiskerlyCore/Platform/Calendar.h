@@ -54,6 +54,10 @@ public:
     Date addingDays(int days, Date date) const;
     // Midnight of the week's first day that contains `date`.
     Date startOfWeek(Date date) const;
+    // The start of the week after the one that holds `date`.
+    Date startOfNextWeek(Date date) const;
+    // Same calendar week: the same week start, so week 51 of another year is another week.
+    bool isSameWeek(Date a, Date b) const { return startOfWeek(a) == startOfWeek(b); }
 
     bool isSameDay(Date a, Date b) const;
     // Calendar days from a's day to b's day; negative when b's day is earlier.
