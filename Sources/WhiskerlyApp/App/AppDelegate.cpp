@@ -5,6 +5,7 @@
 #include "Platform/DBusSessionEvents.h"
 #include "Platform/Log.h"
 #include "Platform/MotionPreference.h"
+#include "Platform/PortalSettings.h"
 #include "Platform/SystemAppearance.h"
 #include "Platform/QtAudioOutput.h"
 #include "Platform/ResourceBundle.h"
@@ -113,8 +114,10 @@ void AppDelegate::buildAppearance() {
     // The desktop's answers arrive later; until then the platform palette, read before ours
     // replaces it, decides light or dark.
     const bool platformDark = SystemAppearance::paletteIsDark(QGuiApplication::palette());
-    systemAppearance_ = std::make_unique<PortalSystemAppearance>(environment_.sessionBus, platformDark);
-    motionPreference_ = std::make_unique<PortalMotionPreference>(environment_.sessionBus);
+    // One portal reader for both: one name watch, one signal rule, one unwrapping per change.
+    portalSettings_ = std::make_unique<PortalSettings>(environment_.sessionBus);
+    systemAppearance_ = std::make_unique<PortalSystemAppearance>(*portalSettings_, platformDark);
+    motionPreference_ = std::make_unique<PortalMotionPreference>(*portalSettings_);
     themeAppearance_ = std::make_unique<ThemeAppearance>(systemAppearance_.get(), motionPreference_.get());
     appClock_ = std::make_unique<AppClock>();
     const AppPreferences launch = settingsStore_->preferences();

@@ -25,6 +25,7 @@ class CatLineService;
 class HealthyStatsModel;
 class ExitingCat;
 class MotionPreference;
+class PortalSettings;
 class SettingsObservation;
 class SystemAppearance;
 class ThemeAppearance;
@@ -128,6 +129,7 @@ private:
     // The desktop cat as quitting sees it; none until the cat exists, so a quit ends at once.
     ExitingCat* exitingCat_ = nullptr;
     // Appearance and clock format, applied at launch and kept in step with the settings.
+    std::unique_ptr<PortalSettings> portalSettings_;
     std::unique_ptr<SystemAppearance> systemAppearance_;
     std::unique_ptr<MotionPreference> motionPreference_;
     std::unique_ptr<ThemeAppearance> themeAppearance_;

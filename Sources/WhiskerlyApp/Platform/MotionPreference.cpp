@@ -17,6 +17,15 @@ const QString motionAnimationsKey = QStringLiteral("enable-animations");
 PortalMotionPreference::PortalMotionPreference(QDBusConnection sessionBus, QObject* parent)
     : MotionPreference(parent) {
     portal_ = new PortalSettings(std::move(sessionBus), 2000, this);
+    listen();
+}
+
+PortalMotionPreference::PortalMotionPreference(PortalSettings& portal, QObject* parent)
+    : MotionPreference(parent), portal_(&portal) {
+    listen();
+}
+
+void PortalMotionPreference::listen() {
     connect(portal_, &PortalSettings::settingChanged, this, &PortalMotionPreference::take);
     portal_->read(motionAppearanceGroup, motionReducedKey,
                   [this](const QVariant& value) { take(motionAppearanceGroup, motionReducedKey, value); });

@@ -27,6 +27,8 @@ class PortalMotionPreference final : public MotionPreference {
     Q_OBJECT
 public:
     explicit PortalMotionPreference(QDBusConnection sessionBus, QObject* parent = nullptr);
+    // On a portal reader shared with the other settings layers; it must outlive this one.
+    explicit PortalMotionPreference(PortalSettings& portal, QObject* parent = nullptr);
 
     bool reduceMotion() const override { return reduce_; }
 
@@ -34,6 +36,7 @@ private:
     void take(const QString& group, const QString& key, const QVariant& value);
     void recompute();
 
+    void listen();
     PortalSettings* portal_ = nullptr;
     std::optional<uint> reducedMotion_;
     std::optional<bool> enableAnimations_;

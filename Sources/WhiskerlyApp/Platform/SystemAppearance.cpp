@@ -28,6 +28,15 @@ bool SystemAppearance::paletteIsDark(const QPalette& palette) {
 PortalSystemAppearance::PortalSystemAppearance(QDBusConnection sessionBus, bool fallbackDark, QObject* parent)
     : SystemAppearance(parent), fallbackDark_(fallbackDark), dark_(fallbackDark) {
     portal_ = new PortalSettings(std::move(sessionBus), 2000, this);
+    listen();
+}
+
+PortalSystemAppearance::PortalSystemAppearance(PortalSettings& portal, bool fallbackDark, QObject* parent)
+    : SystemAppearance(parent), portal_(&portal), fallbackDark_(fallbackDark), dark_(fallbackDark) {
+    listen();
+}
+
+void PortalSystemAppearance::listen() {
     connect(portal_, &PortalSettings::settingChanged, this, &PortalSystemAppearance::take);
     const std::pair<QString, QString> keys[] = {{appearanceGroup, appearanceSchemeKey},
                                                 {appearanceGroup, appearanceContrastKey},

@@ -37,6 +37,8 @@ class PortalSystemAppearance final : public SystemAppearance {
     Q_OBJECT
 public:
     PortalSystemAppearance(QDBusConnection sessionBus, bool fallbackDark, QObject* parent = nullptr);
+    // On a portal reader shared with the other settings layers; it must outlive this one.
+    PortalSystemAppearance(PortalSettings& portal, bool fallbackDark, QObject* parent = nullptr);
 
     bool isDark() const override { return dark_; }
     bool highContrast() const override { return contrast_; }
@@ -45,6 +47,7 @@ private:
     void take(const QString& group, const QString& key, const QVariant& value);
     void recompute();
 
+    void listen();
     PortalSettings* portal_ = nullptr;
     bool fallbackDark_;
     std::optional<uint> colorScheme_;

@@ -1,5 +1,7 @@
 #include "Lines/WeekLines.h"
 
+#include "Lines/TimeOfDay.h"
+
 #include <algorithm>
 #include <array>
 
@@ -206,9 +208,13 @@ const std::vector<QString>& WeekLines::pool(Situation situation, Slot slot) {
 }
 
 WeekLines::Slot WeekLines::slot(int hour) {
-    if (hour >= 5 && hour <= 11) return Slot::morning;
-    if (hour >= 12 && hour <= 16) return Slot::afternoon;
-    if (hour >= 17 && hour <= 21) return Slot::evening;
+    // The same bands as every line's time of day; the slot keeps its own stored numbers.
+    switch (TimesOfDay::ofHour(hour)) {
+    case TimeOfDay::morning: return Slot::morning;
+    case TimeOfDay::afternoon: return Slot::afternoon;
+    case TimeOfDay::evening: return Slot::evening;
+    case TimeOfDay::night: return Slot::night;
+    }
     return Slot::night;
 }
 
