@@ -90,8 +90,10 @@ public:
     std::optional<QString> lastPlacedScreenID() const override { return panel_.lastPlacedScreenID; }
     void placeOnBottomFloor(const ScreenInfo& screen) override {
         const double box = panel_.boxSize();
-        const auto floor = nearestFloorPlacement(panel_.surfaceProvider().currentSurfaces(screen.id),
-                                                 screen.frame.midX(), box);
+        const auto surfaces = panel_.surfaceProvider().currentSurfaces(screen.id);
+        auto floor = nearestFloorPlacement(surfaces, screen.frame.midX(), box);
+        // A bottom panel as wide as the screen leaves no floor: the cat stands on the panel.
+        if (!floor) floor = nearestPlacement(surfaces, screen.frame.midX(), screen.frame.minY(), box);
         if (!floor) {
             qCWarning(Log::display).noquote() << "No floor on" << screen.id << "for the cat";
             return;
@@ -272,11 +274,12 @@ void AppDelegate::buildCat() {
     overlayController_->renderer().onPackFailed = [self](const QString& id) {
         if (self) self->catPackFailed(id);
     };
-    // Each publication of the look list tries the chosen look again.
+    // Each publication of the look list tries the chosen look again, once the catalog has
+    // finished publishing it.
     connect(catCatalog_.get(), &CatPackCatalog::packsChanged, this, [this] {
         standInForLookID_.reset();
         applySelectedCat();
-    });
+    }, Qt::QueuedConnection);
     applySelectedCat();
 
     setOnlyActiveSpace(launch.onlyActiveSpace);
