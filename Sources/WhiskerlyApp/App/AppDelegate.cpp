@@ -14,13 +14,13 @@
 #include "Desktop/EnergySettings.h"
 #include "Desktop/EnergySignals.h"
 #include "Desktop/FullscreenMonitor.h"
+#include "Desktop/OverlayCatPanel.h"
 #include "Desktop/OverlayPanelController.h"
-#include "Desktop/OverlayPlacement.h"
+#include "Desktop/PanelMovers.h"
 #include "Desktop/OverlayWindow.h"
 #include "Desktop/PowerMonitor.h"
 #include "Desktop/PresenceMonitor.h"
 #include "Desktop/PuffEffect.h"
-#include "Desktop/SurfacePlacement.h"
 #include "Platform/AccessibilityDockGeometryReader.h"
 #include "Platform/DisplaySleep.h"
 #include "Platform/DockWindowSource.h"
@@ -81,34 +81,6 @@ AppDelegate::Environment AppDelegate::Environment::standard() {
     };
     return environment;
 }
-
-// What the display manager moves: the cat's panel, stood on a screen's floor.
-class AppDelegate::PanelPlacement final : public OverlayPlacement {
-public:
-    explicit PanelPlacement(OverlayPanelController& panel) : panel_(panel) {}
-    Rect panelFrame() const override { return panel_.frame(); }
-    std::optional<QString> lastPlacedScreenID() const override { return panel_.lastPlacedScreenID; }
-    void placeOnBottomFloor(const ScreenInfo& screen) override {
-        const double box = panel_.boxSize();
-        const auto surfaces = panel_.surfaceProvider().currentSurfaces(screen.id);
-        auto floor = nearestFloorPlacement(surfaces, screen.frame.midX(), box);
-        // A bottom panel as wide as the screen leaves no floor: the cat stands on the panel.
-        if (!floor) floor = nearestPlacement(surfaces, screen.frame.midX(), screen.frame.minY(), box);
-        if (!floor) {
-            qCWarning(Log::display).noquote() << "No floor on" << screen.id << "for the cat";
-            return;
-        }
-        panel_.setOrigin({floor->centerX - box / 2, floor->surface.y});
-        panel_.currentSurfaceKind = floor->surface.kind;
-        panel_.lastPlacedScreenID = screen.id;
-    }
-    void revalidatePlacement(const ScreenInfo& screen) override {
-        if (panel_.revalidatePlacement) panel_.revalidatePlacement(screen);
-    }
-
-private:
-    OverlayPanelController& panel_;
-};
 
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent),
@@ -264,12 +236,13 @@ void AppDelegate::buildCat() {
     };
 
     // Displays: the cat starts on the chosen one and is brought back when it goes.
-    placement_ = std::make_unique<PanelPlacement>(*overlayController_);
-    displayManager_ = std::make_unique<DisplayManager>(*settingsStore_, *placement_, *desktop_->screens);
-    if (const auto screen = displayManager_->chosenScreen()) placement_->placeOnBottomFloor(*screen);
+    catPanel_ = std::make_unique<OverlayCatPanel>(*overlayController_);
+    displayManager_ = std::make_unique<DisplayManager>(*settingsStore_, *catPanel_, *desktop_->screens);
+    overlayController_->movers().placement.placeAtStart(displayManager_->chosenScreen());
     displayManager_->start();
-    // The off-screen rescue, the behaviour engine and the cat controller come with the movers
-    // and the cat's behaviour; until then the panel stays ordered out.
+    overlayController_->movers().rescue.start();
+    // The behaviour engine and the cat controller come with the cat's behaviour; until then
+    // the panel stays ordered out.
 
     overlayController_->renderer().onPackFailed = [self](const QString& id) {
         if (self) self->catPackFailed(id);
@@ -345,8 +318,8 @@ void AppDelegate::settingsChanged(const AppPreferences& p) {
     applyEnergy();
     applyMotionLevel();
     if (overlayController_) {
-        // The cat's activity level reaches its behaviour with the cat controller; its size
-        // comes with the panel's resize.
+        // The cat's activity level reaches its behaviour with the cat controller.
+        overlayController_->resize(p.size);
         overlayController_->setShowsShadow(p.catShadow);
         overlayController_->setPuffSound(p.puffSound);
         overlayController_->appearStyle = p.appearStyle;

@@ -31,6 +31,7 @@ class AppClock;
 class CatPackCatalog;
 class DisplayManager;
 class FullscreenMonitor;
+class OverlayCatPanel;
 class OverlayPanelController;
 class PowerMonitor;
 class PowerSource;
@@ -230,8 +231,8 @@ private:
     std::shared_ptr<const SurfaceProvider> surfaces_;
     std::unique_ptr<CatPackCatalog> catCatalog_;
     std::unique_ptr<OverlayPanelController> overlayController_;
-    class PanelPlacement;
-    std::unique_ptr<PanelPlacement> placement_;
+    // The panel as the cat controller and the display manager see it.
+    std::unique_ptr<OverlayCatPanel> catPanel_;
     std::unique_ptr<DisplayManager> displayManager_;
     std::unique_ptr<FullscreenMonitor> fullscreenMonitor_;
     std::unique_ptr<PowerMonitor> powerMonitor_;

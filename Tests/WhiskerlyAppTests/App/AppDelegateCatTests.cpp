@@ -74,9 +74,10 @@ TEST_F(AppDelegateCatTest, TheCatsWindowStandsOnTheChosenDisplaysFloorAndWearsTh
     OverlayPanelController& panel = *delegate.overlayController();
     const double box = panel.boxSize();
     EXPECT_DOUBLE_EQ(box, AppPreferences{}.size);
-    // On the primary's floor: its bottom edge, in the middle.
+    // On the primary's floor, its bottom edge, towards the left.
     EXPECT_DOUBLE_EQ(panel.frame().minY(), 0);
-    EXPECT_DOUBLE_EQ(panel.frame().midX(), 960);
+    EXPECT_GE(panel.frame().minX(), 0);
+    EXPECT_LT(panel.frame().maxX(), 960);
     EXPECT_EQ(panel.lastPlacedScreenID, QStringLiteral("screen-DP-1"));
     EXPECT_FALSE(panel.panel().isVisible()) << "the cat's controller shows it, not the root";
 
@@ -117,7 +118,7 @@ TEST_F(AppDelegateCatTest, TheObserverActsOnChangedSettingsOnlyAndAlwaysPushesTh
     // The preferred display moves the cat, and back to none moves it to the primary again.
     settings.update([](AppPreferences& p) { p.preferredDisplayID = QStringLiteral("screen-DP-2"); });
     EXPECT_EQ(panel.lastPlacedScreenID, QStringLiteral("screen-DP-2"));
-    EXPECT_GE(panel.frame().minX(), 1920);
+    EXPECT_DOUBLE_EQ(panel.frame().minX(), 1920 + 40);
     settings.update([](AppPreferences& p) { p.preferredDisplayID.reset(); });
     EXPECT_EQ(panel.lastPlacedScreenID, QStringLiteral("screen-DP-1"));
     EXPECT_LT(panel.frame().maxX(), 1920);
