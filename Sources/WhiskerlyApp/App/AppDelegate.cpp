@@ -70,6 +70,9 @@ public:
 
 QString onOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
 
+// The launch sequence's trace, for reading a launch back in order.
+void launchStep(const char* name) { qCDebug(Log::launch).noquote() << "Launch step:" << name; }
+
 }  // namespace
 
 AppDelegate::Environment AppDelegate::Environment::standard() {
@@ -114,9 +117,11 @@ void AppDelegate::applicationDidFinishLaunching() {
                        &AppDelegate::closeLaunchSplash);
     qCInfo(Log::performance) << "launch";
 
+    launchStep("performance scenario");
     configurePerfScenario();
 
     // Launch health, before any risky work. The markers are on disk when begin() returns.
+    launchStep("launch health");
     launchStatus_ = launchHealth_.begin();
     if (launchStatus_.safeMode)
         qCCritical(Log::launch) << "Starting in safe mode after" << launchStatus_.failedStarts << "failed starts";
@@ -125,6 +130,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     });
 
     // The one-time import of older settings, then the settings store.
+    launchStep("settings");
     {
         FileUserDefaults older(environment_.defaultsFolder, importDomain);
         if (UserDefaultsPreferencesRepository::importPreferencesIfMissing(older, standardDefaults_))
@@ -137,6 +143,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // Installed looks (downloaded and custom) come with the look services: the catalog has the
     // built-in looks only, and no change of installed looks rescans it yet.
+    launchStep("look catalog");
     auto bundle = ResourceBundle::locate();
     catCatalog_ = std::make_unique<CatPackCatalog>(CatPackCatalog::Settings{
         bundle ? CatPackCatalog::bundledRoots(*bundle) : QStringList(), {}, {}, {}});
@@ -146,19 +153,27 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // The chosen look. Only a downloaded look needs its files checked first, and those come
     // with the installed looks; any other is ready at once and the catalog is scanned now.
+    launchStep("chosen look check");
     catCatalog_->scan();
     markLaunchPart(LaunchReadiness::Part::chosenCat);
 
+    launchStep("appearance and clock format");
     buildAppearance();
+    launchStep("session events and monitors");
     buildSessionEvents();
     buildCat();
+    launchStep("sound level");
     buildSounds();
+    launchStep("settings observer");
     observeSettings();
     // Reduce Motion from the desktop, then the energy monitors.
+    launchStep("motion preference and energy monitors");
     connect(motionPreference_.get(), &MotionPreference::reduceMotionChanged, this, &AppDelegate::applyMotionLevel);
     startEnergyMonitors();
     buildReminders();
+    launchStep("power events for the log");
     observePowerEventsForLogging();
+    launchStep("full-screen apps");
     buildFullscreenMonitor();
     // The status item comes with the tray; the daily wrap-up, suggestions and the bubble gate
     // with the speech bubbles; the first window (onboarding or the main window) with the windows.
