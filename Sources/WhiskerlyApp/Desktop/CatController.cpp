@@ -42,11 +42,7 @@ CatController::CatController(CatBehaviorEngine& engine, CatPanel& panel, const C
     });
 }
 
-CatController::~CatController() {
-    // The panel may outlive the controller; its callbacks must not reach a dead one.
-    panel_.setOnDockEdge({});
-    panel_.setOnDrawingChanged({});
-}
+CatController::~CatController() = default;
 
 bool CatController::isTicking() const { return tickTimer_ && tickTimer_->isActive(); }
 

@@ -17,9 +17,9 @@ bool DesktopReminderCat::isHidden() const { return controller_.isHidden(); }
 
 bool DesktopReminderCat::isOutOfView() const {
     if (controller_.isHidden()) return true;
-    if (sight_.onlyActiveSpace && sight_.onlyActiveSpace() && sight_.isOnActiveDesktop && !sight_.isOnActiveDesktop())
-        return true;
-    return !sight_.hasBubbles || !sight_.hasBubbles();
+    const auto answers = [](const std::function<bool()>& question) { return question && question(); };
+    if (answers(sight_.onlyActiveSpace) && !answers(sight_.isOnActiveDesktop)) return true;
+    return !answers(sight_.hasBubbles);
 }
 
 void DesktopReminderCat::queueCue(Cue cue, std::function<void()> onStarted) {

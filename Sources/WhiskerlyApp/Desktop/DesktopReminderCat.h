@@ -12,6 +12,7 @@ class CatController;
 // The desktop cat as the reminder coordinator sees it, over the cat controller. Main thread only.
 class DesktopReminderCat final : public ReminderCat {
 public:
+    // Unset answers count as false.
     struct Sight {
         // The cat is shown on the active desktop only.
         std::function<bool()> onlyActiveSpace;
@@ -21,8 +22,8 @@ public:
         std::function<bool()> hasBubbles;
     };
 
-    // Chains the controller's visibility callback: the one already there is called first.
-    // The controller must outlive this object.
+    // Chains the controller's visibility callback: the one already there is called first, so
+    // install it before, and chain later owners the same way. The controller must outlive this.
     DesktopReminderCat(CatController& controller, Sight sight);
 
     bool isHidden() const override;

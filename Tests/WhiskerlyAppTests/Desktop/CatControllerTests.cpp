@@ -718,8 +718,8 @@ TEST_F(CatControllerTest, DrawingChangeUnfreezesAndPanelCallbacksOutliveTheContr
     panel.drawingChanged();
     EXPECT_FALSE(controller->isFrozen());
     controller.reset();
-    EXPECT_FALSE(panel.drawingChanged);
-    EXPECT_FALSE(panel.dockEdge);
+    panel.drawingChanged();
+    EXPECT_FALSE(panel.dockEdge(true)) << "no controller, no jump";
 }
 
 }  // namespace
