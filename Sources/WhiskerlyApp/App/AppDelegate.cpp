@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include "App/ControlledCatPanel.h"
 #include "App/ExitingCat.h"
 #include "App/ProcessStartTime.h"
 #include "App/UserNotice.h"
@@ -8,13 +9,16 @@
 #include "CatPacks/CatRenderer.h"
 #include "CatPacks/CatSelection.h"
 #include "CatPacks/LoopRhythm.h"
+#include "Desktop/CatBehaviorEngine.h"
+#include "Desktop/CatController.h"
+#include "Desktop/DesktopCatPose.h"
+#include "Desktop/DesktopReminderCat.h"
 #include "Desktop/DesktopSurfaces.h"
 #include "Desktop/DisplayManager.h"
 #include "Desktop/EnergyPolicy.h"
 #include "Desktop/EnergySettings.h"
 #include "Desktop/EnergySignals.h"
 #include "Desktop/FullscreenMonitor.h"
-#include "Desktop/OverlayCatPanel.h"
 #include "Desktop/OverlayPanelController.h"
 #include "Desktop/PanelMovers.h"
 #include "Desktop/OverlayWindow.h"
@@ -29,6 +33,7 @@
 #include "Platform/LinuxPowerSource.h"
 #include "Platform/OverlayWindowing.h"
 #include "Platform/PowerSource.h"
+#include "Platform/RandomSource.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Sprite/SpriteView.h"
 #include "Lines/CatLineService.h"
@@ -85,6 +90,20 @@ AppDelegate::Environment AppDelegate::Environment::standard() {
     return environment;
 }
 
+// What quitting needs of the cat: its controller's shown state and ticking, the panel's exit.
+class AppDelegate::CatExit final : public ExitingCat {
+public:
+    CatExit(CatController& controller, OverlayPanelController& panel) : controller_(controller), panel_(panel) {}
+    bool panelShown() const override { return controller_.isPanelShown(); }
+    bool panelOnScreen() const override { return panel_.isShowing(); }
+    void stopTicking() override { controller_.stopTicking(); }
+    void playExit(std::function<void()> completion) override { panel_.playExit(std::move(completion)); }
+
+private:
+    CatController& controller_;
+    OverlayPanelController& panel_;
+};
+
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
@@ -92,11 +111,17 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
 
 AppDelegate::~AppDelegate() {
     // Quitting without applicationWillTerminate (the event loop was never run) still stops the
-    // reminders before their collaborators go.
+    // reminders before their collaborators go; the reminders go before the cat they hold.
     if (reminderCoordinator_) reminderCoordinator_->stop();
+    healthyStats_.reset();
+    reminderCoordinator_.reset();
 }
 
 SettingsStore* AppDelegate::settingsStore() const { return settingsStore_.get(); }
+
+ReminderCat& AppDelegate::reminderCat() {
+    return reminderCat_ ? static_cast<ReminderCat&>(*reminderCat_) : absentCat_;
+}
 
 void AppDelegate::applicationDidFinishLaunching() {
     if (launched_) return;
@@ -152,25 +177,43 @@ void AppDelegate::applicationDidFinishLaunching() {
         qCWarning(Log::preferences) << "Stored settings were unreadable; kept aside, defaults in use";
 
     // The chosen look. Only a downloaded look needs its files checked first, and those come
-    // with the installed looks; any other is ready at once and the catalog is scanned now.
+    // with the installed looks; any other passes at once and the catalog is scanned now. The
+    // look counts as ready once the scan has put it on the cat, so the cat never comes out in
+    // the placeholder.
     launchStep("chosen look check");
     catCatalog_->scan();
-    markLaunchPart(LaunchReadiness::Part::chosenCat);
 
     launchStep("appearance and clock format");
     buildAppearance();
     launchStep("session events and monitors");
     buildSessionEvents();
     buildCat();
+    // Each publication of the look list tries the chosen look again, once the catalog has
+    // finished publishing it.
+    launchStep("look list and chosen look");
+    connect(catCatalog_.get(), &CatPackCatalog::packsChanged, this, [this] {
+        standInForLookID_.reset();
+        applySelectedCat();
+    }, Qt::QueuedConnection);
+    applySelectedCat();
     launchStep("sound level");
     buildSounds();
     launchStep("settings observer");
     observeSettings();
+    startCat();
     // Reduce Motion from the desktop, then the energy monitors.
     launchStep("motion preference and energy monitors");
     connect(motionPreference_.get(), &MotionPreference::reduceMotionChanged, this, &AppDelegate::applyMotionLevel);
     startEnergyMonitors();
     buildReminders();
+    if (catController_) {
+        launchStep("visibility hook");
+        // After the hook that was there: the reminders' own comes first.
+        catController_->onVisibilityChanged = [self, earlier = std::move(catController_->onVisibilityChanged)](bool visible) {
+            if (earlier) earlier(visible);
+            if (self) self->catVisibilityChanged(visible);
+        };
+    }
     launchStep("power events for the log");
     observePowerEventsForLogging();
     launchStep("full-screen apps");
@@ -251,32 +294,83 @@ void AppDelegate::buildCat() {
     };
 
     // Displays: the cat starts on the chosen one and is brought back when it goes.
-    catPanel_ = std::make_unique<OverlayCatPanel>(*overlayController_);
+    catPanel_ = std::make_unique<ControlledCatPanel>(*overlayController_);
     displayManager_ = std::make_unique<DisplayManager>(*settingsStore_, *catPanel_, *desktop_->screens);
     overlayController_->movers().placement.placeAtStart(displayManager_->chosenScreen());
     displayManager_->start();
     overlayController_->movers().rescue.start();
-    // The behaviour engine and the cat controller come with the cat's behaviour; until then
-    // the panel stays ordered out.
+
+    // Behaviour, on the steady clock: a clock set back neither stretches a pose nor a cue's
+    // wait. The cat starts standing, held hidden until launch is ready.
+    launchStep("behaviour and cat controller");
+    random_ = std::make_unique<SystemRandomSource>();
+    engine_ = std::make_unique<CatBehaviorEngine>(steadyClock_, *random_, launch.activityLevel, std::nullopt, true);
+    catController_ = std::make_unique<CatController>(*engine_, *catPanel_, steadyClock_, clock_,
+                                                     [] { return std::make_unique<QtCoordinatorTimer>(); });
+    catController_->setLaunchHeld(!launchReadiness_.isReady());
+    catExit_ = std::make_unique<CatExit>(*catController_, *overlayController_);
+    exitingCat_ = catExit_.get();
+    catPose_ = std::make_unique<DesktopCatPose>();
+    overlayController_->onPosePublished = [self](CatState state) {
+        if (self && self->catPose_) self->catPose_->update(state);
+    };
+
+    // A click pets the cat until the cat menu brings petting and its menu actions; a right
+    // click shows the panel's plain menu.
+    launchStep("overlay callbacks");
+    overlayController_->onClick = [self] {
+        if (self && self->catController_) self->catController_->interrupt(CatInterrupts::Pet{});
+    };
+    overlayController_->onDragStart = [self] {
+        if (self && self->catController_) self->catController_->interrupt(CatInterrupts::DragStart{});
+    };
+    overlayController_->onDragEnd = [self] {
+        if (self && self->catController_) self->catController_->interrupt(CatInterrupts::DragEnd{});
+    };
 
     overlayController_->renderer().onPackFailed = [self](const QString& id) {
         if (self) self->catPackFailed(id);
     };
-    // Each publication of the look list tries the chosen look again, once the catalog has
-    // finished publishing it.
-    connect(catCatalog_.get(), &CatPackCatalog::packsChanged, this, [this] {
-        standInForLookID_.reset();
-        applySelectedCat();
-    }, Qt::QueuedConnection);
-    applySelectedCat();
 
     setOnlyActiveSpace(launch.onlyActiveSpace);
 
+    wakeObserver_ = connect(sessionEvents_.get(), &SessionEvents::didWake, this,
+                            &AppDelegate::recheckChosenLookAfterWake);
+}
+
+void AppDelegate::startCat() {
+    if (!catController_) return;
+    QPointer<AppDelegate> self(this);
+    launchStep("first-draw hooks");
     overlayController_->onFirstDrawn = [self] {
         if (self) self->catDrawnFirst();
     };
-    wakeObserver_ = connect(sessionEvents_.get(), &SessionEvents::didWake, this,
-                            &AppDelegate::recheckChosenLookAfterWake);
+    catController_->onFirstVisible = [self] {
+        if (self) self->catFirstVisible();
+    };
+    launchStep("start the cat");
+    catController_->start();
+    if (perfScenario_ == QStringLiteral("hidden")) catController_->interrupt(CatInterrupts::Hide{});
+    if (launchStatus_.safeMode) catController_->setSafeModeHidden(true);
+}
+
+void AppDelegate::catFirstVisible() {
+    qCInfo(Log::performance) << "cat-visible";
+    const auto elapsed = qint64((clock_.now() - launchStart_) * 1000);
+    qCInfo(Log::performance).noquote() << QStringLiteral("Cat visible %1 ms after launch").arg(elapsed);
+}
+
+void AppDelegate::screenLockChanged(bool locked) {
+    qCInfo(Log::render).noquote() << "Screen lock state:"
+                                  << (locked ? QStringLiteral("locked") : QStringLiteral("unlocked"));
+    if (catController_) catController_->setScreenLocked(locked);
+    applyEnergy();
+    // Dismissing the pet, wrap-up, suggestion and focus bubbles comes with the speech bubbles.
+}
+
+void AppDelegate::catVisibilityChanged(bool) {
+    // Dismissing the bubbles when the cat hides comes with the speech bubbles, the status
+    // item's visibility rule with the tray.
 }
 
 void AppDelegate::catDrawnFirst() {
@@ -332,8 +426,8 @@ void AppDelegate::settingsChanged(const AppPreferences& p) {
     applyFullscreenSuppression();
     applyEnergy();
     applyMotionLevel();
+    if (engine_) engine_->setActivityLevel(p.activityLevel);
     if (overlayController_) {
-        // The cat's activity level reaches its behaviour with the cat controller.
         overlayController_->resize(p.size);
         overlayController_->setShowsShadow(p.catShadow);
         overlayController_->setPuffSound(p.puffSound);
@@ -357,7 +451,7 @@ void AppDelegate::applySelectedCat() {
     const std::optional<CatPack> pack = resolved ? catCatalog_->pack(*resolved) : std::nullopt;
     if (!catCatalog_->hasScanned()) return;
     // The self-checks that wait for the first scan come with the launch self-check.
-    selfCheckAfterScanDone_ = true;
+    const bool firstScan = !std::exchange(selfCheckAfterScanDone_, true);
     // Only the built-in looks exist yet, so the look shown is never a downloaded one.
     qCInfo(Log::catlooks).noquote() << QStringLiteral("Showing look %1 (stored %2, downloaded: %3)")
                                            .arg(resolved.value_or(QStringLiteral("none")),
@@ -368,10 +462,17 @@ void AppDelegate::applySelectedCat() {
         if (overlayController_->renderer().setCat(pack, overlayController_->panel().devicePixelRatioF()) &&
             overlayController_->onDrawingChanged)
             overlayController_->onDrawingChanged();
-        if (!launchReadiness_.isReady()) qCInfo(Log::launch) << "Chosen look applied";
     }
-    // The drink cue's length and the clips' pass lengths reach the behaviour with the cat
-    // controller.
+    if (engine_) {
+        std::optional<CatManifest::Clip> drink;
+        if (pack)
+            if (const auto found = pack->manifest.clips.find(QStringLiteral("drink")); found != pack->manifest.clips.end())
+                drink = found->second;
+        engine_->setWaterCueDuration(CatBehaviorEngine::waterCueDuration(drink));
+        engine_->setClipPassDurations(pack ? LoopRhythm::passDurations(pack->manifest.clips)
+                                           : std::map<CatState, double>{});
+    }
+    if (firstScan) markLaunchPart(LaunchReadiness::Part::chosenCat);
 }
 
 void AppDelegate::catPackFailed(const QString& id) {
@@ -421,19 +522,20 @@ void AppDelegate::showRecovery(const QString& problem) {
 
 void AppDelegate::applyFullscreenSuppression() {
     if (!settingsStore_ || !fullscreenMonitor_) return;
-    const bool suppressed = settingsStore_->preferences().hideInFullscreen && fullscreenMonitor_->isFullscreen();
-    // The cat controller hides and shows the cat; until it exists the verdict is only logged.
-    qCDebug(Log::display) << "Full-screen suppression:" << suppressed;
+    if (!catController_) return;
+    catController_->setFullscreenSuppressed(settingsStore_->preferences().hideInFullscreen &&
+                                            fullscreenMonitor_->isFullscreen());
 }
 
 void AppDelegate::applyEnergy() {
-    if (!settingsStore_ || !overlayController_) return;
+    if (!settingsStore_ || !catController_ || !overlayController_) return;
     EnergySignals input;
     input.onBattery = powerMonitor_->onBattery();
     input.batteryPercent = powerMonitor_->batteryPercent();
     input.lowPowerMode = powerMonitor_->lowPowerMode();
     input.thermalHot = powerMonitor_->thermalHot();
-    // The lock and the displays' sleep come from the cat controller's flags once it exists.
+    input.screenLocked = catController_->isScreenLocked();
+    input.displaysAsleep = catController_->isDisplaysAsleep();
     if (!perfScenario_) {
         input.away = presenceMonitor_ && presenceMonitor_->isAway();
         input.busy = presenceMonitor_ && presenceMonitor_->isBusy();
@@ -453,7 +555,7 @@ void AppDelegate::applyEnergy() {
         overlayController_->energyMode = mode;
         overlayController_->applyFrameRate();
     }
-    // The away nap reaches the cat with the cat controller.
+    catController_->setAwayNap(input.away && settings.napWhenAway);
     if (saver != energySaver_) {
         energySaver_ = saver;
         applyMotionLevel();
@@ -470,12 +572,12 @@ void AppDelegate::applyMotionLevel() {
     if (!settingsStore_) return;
     const bool reduced = settingsStore_->preferences().reduceMotion || perfScenario_ == QStringLiteral("calm") ||
                          (motionPreference_ && motionPreference_->reduceMotion());
-    // The bubble art's reduced motion comes with the speech bubbles; the level and the calm
-    // routine reach the cat with the cat controller.
-    const MotionLevel level = reduced || energySaver_ ? MotionLevel::reduced : MotionLevel::full;
-    const bool calmRoutine = energySaver_ && !reduced;
-    qCDebug(Log::motion) << "Motion level" << (level == MotionLevel::reduced ? "reduced" : "full")
-                         << "calm routine" << calmRoutine;
+    // The bubble art's reduced motion comes with the speech bubbles.
+    if (!catController_) return;
+    // The saver alone calms the routine; asked-for reduced motion is the plain reduced level.
+    catController_->setMotionLevel(reduced || energySaver_ ? MotionLevel::reduced : MotionLevel::full,
+                                   energySaver_ && !reduced ? CatController::Routine::calm
+                                                            : CatController::Routine::usual);
 }
 
 QString AppDelegate::energyDiagnostics() const {
@@ -508,9 +610,10 @@ void AppDelegate::startEnergyMonitors() {
         if (self) self->applyEnergy();
     };
     if (overlayController_)
-        overlayController_->onDisplaysAsleepChanged = [self](bool) {
-            // The cat controller's own flag comes with it.
-            if (self) self->applyEnergy();
+        overlayController_->onDisplaysAsleepChanged = [self](bool asleep) {
+            if (!self) return;
+            if (self->catController_) self->catController_->setDisplaysAsleep(asleep);
+            self->applyEnergy();
         };
     // Stepping out of the way of the caret and the pointer comes with its controller.
     powerMonitor_->start();
@@ -533,7 +636,7 @@ void AppDelegate::observePowerEventsForLogging() {
 }
 
 void AppDelegate::buildFullscreenMonitor() {
-    if (!desktop_ || !desktop_->fullScreen || !overlayController_) return;
+    if (!desktop_ || !desktop_->fullScreen || !overlayController_ || !catController_) return;
     QPointer<AppDelegate> self(this);
     fullscreenMonitor_ = std::make_unique<FullscreenMonitor>(
         *desktop_->fullScreen, *desktop_->screens, [self]() -> std::optional<Rect> {
@@ -549,6 +652,11 @@ void AppDelegate::buildFullscreenMonitor() {
     };
     fullscreenMonitor_->start();
     applyFullscreenSuppression();
+    catController_->syncPanelVisibility();
+    // A cat hidden at the end of launch (safe mode, the hidden scenario, a full-screen window)
+    // shows later, when its first appearance is no launch time. The launch hold does not count:
+    // it still holds here on every launch, so asking for it would keep the measurement always.
+    if (!catController_->isPanelShown() && catController_->isHidden()) catController_->onFirstVisible = {};
 }
 
 void AppDelegate::buildSounds() {
@@ -595,9 +703,20 @@ void AppDelegate::buildReminders() {
                                                       JSONFileHistoryStore::defaultMaxEvents,
                                                       std::make_shared<HistoryFileManager>(), clock_.now());
 
-    // The reminder coordinator.
+    // The reminder coordinator, with the desktop cat when there is one.
+    if (catController_) {
+        DesktopReminderCat::Sight sight;
+        sight.onlyActiveSpace = [self] { return self && self->overlayController_ && self->overlayController_->onlyActiveSpace(); };
+        sight.isOnActiveDesktop = [self] {
+            if (!self || !self->overlayController_ || !self->desktop_) return true;
+            return self->desktop_->windowing->isOnActiveDesktop(self->overlayController_->panel().winId());
+        };
+        // Reminder bubbles come with the speech bubbles: until then reminders are notifications.
+        sight.hasBubbles = [] { return false; };
+        reminderCat_ = std::make_unique<DesktopReminderCat>(*catController_, std::move(sight));
+    }
     reminderCoordinator_ = std::make_unique<ReminderCoordinator>(
-        *settingsStore_, *history_, cat_, bubble_, *notifications_,
+        *settingsStore_, *history_, reminderCat(), bubble_, *notifications_,
         ReminderCoordinator::Signals{sessionEvents_.get(), timeEvents_.get(), idleTime_.get()}, calendar_, clock_);
 
     // Break statistics; every break the history recorded reaches them.
@@ -630,9 +749,8 @@ void AppDelegate::buildReminders() {
                                           : promptText(occurrence.kind);
     };
     lineService_->start();
-    reminderCoordinator_->onScreenLockChanged = [](bool locked) {
-        qCInfo(Log::reminders).noquote() << "Screen lock state:"
-                                         << (locked ? QStringLiteral("locked") : QStringLiteral("unlocked"));
+    reminderCoordinator_->onScreenLockChanged = [self](bool locked) {
+        if (self) self->screenLockChanged(locked);
     };
 
     reminderCoordinator_->playReminderSound = [self] {
@@ -665,9 +783,9 @@ void AppDelegate::runAfterLaunchReady(std::function<void()> action) {
 }
 
 void AppDelegate::checkLaunchSplash() {
-    // Once the desktop cat exists, a ready launch still shows the splash while the cat has not
-    // drawn and is not hidden; without it, only a launch that is not ready does.
-    if (!launchReadiness_.isReady()) splash_.show();
+    // A ready launch still shows the splash while the cat has not drawn and is not hidden.
+    const bool catPending = catController_ && !catHasDrawn_ && !catController_->isHidden();
+    if (!launchReadiness_.isReady() || catPending) splash_.show();
 }
 
 void AppDelegate::giveUpWaitingForLaunch() {
@@ -680,9 +798,10 @@ void AppDelegate::giveUpWaitingForLaunch() {
 void AppDelegate::closeLaunchSplash() { splash_.close(); }
 
 void AppDelegate::launchBecameReady() {
-    // With the desktop cat: release its launch hold, and close the splash only when the cat
-    // has drawn or is hidden (its first drawn frame closes it otherwise). Without it, now.
-    splash_.close();
+    // Release the cat's launch hold; the splash closes now unless the cat is still to draw its
+    // first frame, which closes it.
+    if (catController_) catController_->setLaunchHeld(false);
+    if (!catController_ || catHasDrawn_ || catController_->isHidden()) splash_.close();
     // Releasing the bubble stage, with the first waiting bubble 3 s later, comes with the
     // speech bubbles.
     auto actions = std::exchange(afterLaunchReady_, {});
@@ -709,7 +828,7 @@ void AppDelegate::applicationWillTerminate() {
     // Focus (a running session is stored as stopped) and Do Not Disturb (switched off when we
     // switched it on) stop here once they exist.
     if (reminderCoordinator_) reminderCoordinator_->stop();
-    if (exitingCat_) exitingCat_->stopTicking();
+    if (catController_) catController_->stopTicking();
     if (overlayController_) overlayController_->panel().hide();
     splash_.close();
 }

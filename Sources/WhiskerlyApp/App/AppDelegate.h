@@ -28,10 +28,15 @@ namespace whiskerly {
 
 class AccessibilityDockGeometryReader;
 class AppClock;
+class CatBehaviorEngine;
+class CatController;
 class CatPackCatalog;
+class DesktopCatPose;
+class DesktopReminderCat;
+class RandomSource;
 class DisplayManager;
 class FullscreenMonitor;
-class OverlayCatPanel;
+class ControlledCatPanel;
 class OverlayPanelController;
 class PowerMonitor;
 class PowerSource;
@@ -118,6 +123,9 @@ public:
     CatSounds* sounds() const { return sounds_.get(); }
     CatLineService* lineService() const { return lineService_.get(); }
     OverlayPanelController* overlayController() const { return overlayController_.get(); }
+    CatController* catController() const { return catController_.get(); }
+    CatBehaviorEngine* catEngine() const { return engine_.get(); }
+    DesktopCatPose* catPose() const { return catPose_.get(); }
     CatPackCatalog* catCatalog() const { return catCatalog_.get(); }
     DisplayManager* displayManager() const { return displayManager_.get(); }
     FullscreenMonitor* fullscreenMonitor() const { return fullscreenMonitor_.get(); }
@@ -172,6 +180,11 @@ private:
     void buildCat();
     void observeSettings();
     void catDrawnFirst();
+    void catFirstVisible();
+    void startCat();
+    ReminderCat& reminderCat();
+    void screenLockChanged(bool locked);
+    void catVisibilityChanged(bool visible);
     void startEnergyMonitors();
     void observePowerEventsForLogging();
     void buildFullscreenMonitor();
@@ -197,9 +210,10 @@ private:
     std::unique_ptr<UserDefaultsPreferencesRepository> settingsStore_;
     std::unique_ptr<NotificationPresenting> notifications_;
     std::unique_ptr<JSONFileHistoryStore> history_;
-    // The desktop cat and its bubbles are not part of the application yet: the cat counts as
-    // out of view, so reminders go out as notifications when allowed, else stay in the menu.
-    AbsentReminderCat cat_;
+    // Without a desktop cat (off X11) reminders see a cat that is out of view, so they go out
+    // as notifications when allowed, else stay in the menu. Speech bubbles are not part of the
+    // application yet.
+    AbsentReminderCat absentCat_;
     NoReminderBubble bubble_;
     std::unique_ptr<SessionEvents> sessionEvents_;
     std::unique_ptr<TimeEvents> timeEvents_;
@@ -232,7 +246,14 @@ private:
     std::unique_ptr<CatPackCatalog> catCatalog_;
     std::unique_ptr<OverlayPanelController> overlayController_;
     // The panel as the cat controller and the display manager see it.
-    std::unique_ptr<OverlayCatPanel> catPanel_;
+    std::unique_ptr<ControlledCatPanel> catPanel_;
+    std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<CatBehaviorEngine> engine_;
+    std::unique_ptr<CatController> catController_;
+    std::unique_ptr<DesktopCatPose> catPose_;
+    std::unique_ptr<DesktopReminderCat> reminderCat_;
+    class CatExit;
+    std::unique_ptr<CatExit> catExit_;
     std::unique_ptr<DisplayManager> displayManager_;
     std::unique_ptr<FullscreenMonitor> fullscreenMonitor_;
     std::unique_ptr<PowerMonitor> powerMonitor_;

@@ -6,16 +6,21 @@
 #include "CatPacks/CatPackCatalog.h"
 #include "CatPacks/CatRenderer.h"
 #include "CatPacks/LogCapture.h"
+#include "Desktop/CatBehaviorEngine.h"
+#include "Desktop/CatController.h"
+#include "Desktop/DesktopCatPose.h"
 #include "Desktop/DisplayManager.h"
 #include "Desktop/FullscreenMonitor.h"
 #include "Desktop/OverlayPanelController.h"
 #include "Desktop/OverlayWindow.h"
 #include "Desktop/PowerMonitor.h"
 #include "Platform/Sprite/SpriteView.h"
+#include "Platform/FakePortalSettings.h"
 #include "Platform/UserDefaults.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/SettingsStore.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -229,6 +234,160 @@ TEST_F(AppDelegateCatTest, EnergyFollowsThePowerAndTheSaverScenarioCapsTheFrameR
     EXPECT_EQ(delegate.energyDiagnostics(),
               QStringLiteral("full · battery 20%, on battery · settings: battery off, away on, busy off"));
     delegate.applicationWillTerminate();
+}
+
+// The cat's controller in the root: held until launch is ready, then shown and measured.
+class AppDelegateLivingCatTest : public AppDelegateCatTest {
+protected:
+    static bool shownAfterLaunch(AppDelegate& delegate) {
+        return waitUntil([&] {
+            return delegate.launchReadiness().isReady() && delegate.catController()->isPanelShown();
+        });
+    }
+};
+
+TEST_F(AppDelegateLivingCatTest, TheCatIsHeldUntilLaunchIsReadyThenShownOnceAndMeasured) {
+    LogCapture log;
+    AppDelegate delegate(catEnvironment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_NE(delegate.catController(), nullptr);
+    EXPECT_TRUE(delegate.catController()->isLaunchHeld());
+    EXPECT_FALSE(delegate.catController()->isPanelShown());
+    EXPECT_FALSE(delegate.catController()->isHidden());
+
+    ASSERT_TRUE(shownAfterLaunch(delegate));
+    EXPECT_FALSE(delegate.catController()->isLaunchHeld());
+    EXPECT_EQ(shownLook(delegate), QStringLiteral("orange-tabby")) << "out in its look, never the placeholder";
+    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("Cat visible")); }));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Cat visible")).size(), 1);
+    EXPECT_TRUE(log.lines().filter(QRegularExpression(QStringLiteral("^Cat visible \\d+ ms after launch$"))).size() == 1);
+
+    // The pose mirror follows what the panel plays.
+    ASSERT_NE(delegate.catPose(), nullptr);
+    EXPECT_EQ(delegate.catPose()->state(), delegate.overlayController()->lastState());
+    delegate.applicationWillTerminate();
+    EXPECT_FALSE(delegate.catController()->isTicking());
+    EXPECT_FALSE(delegate.overlayController()->panel().isVisible());
+}
+
+TEST_F(AppDelegateLivingCatTest, ABreakDoneNowPlaysTheHappyPoseAndLandsInTheHistory) {
+    AppDelegate delegate(catEnvironment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAfterLaunch(delegate));
+    ASSERT_TRUE(delegate.reminderCoordinator()->doNow(ReminderKind::stand));
+    EXPECT_TRUE(waitUntil([&] { return delegate.overlayController()->lastState() == CatState::happy; }, 1500))
+        << "the stand cue shows the happy cat within 1.5 s";
+    EXPECT_EQ(delegate.catPose()->state(), CatState::happy);
+    const auto today = delegate.reminderCoordinator()->eventsToday();
+    ASSERT_FALSE(today.empty());
+    EXPECT_EQ(today.front().kind, ReminderKind::stand);
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateLivingCatTest, FullScreenHidesTheCatOnlyWhileTheSettingAsksAndNothingElseHidesIt) {
+    AppDelegate delegate(catEnvironment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAfterLaunch(delegate));
+    CatController& cat = *delegate.catController();
+
+    desktop.fullScreen->setFullScreen(true);
+    ASSERT_TRUE(waitUntil([&] { return delegate.fullscreenMonitor()->isFullscreen(); }));
+    EXPECT_TRUE(cat.visibility().fullscreenSuppressed);
+    EXPECT_TRUE(cat.isHidden());
+
+    // The setting off while the window stays full screen: the cat is back.
+    delegate.settingsStore()->update([](AppPreferences& p) { p.hideInFullscreen = false; });
+    EXPECT_FALSE(cat.isHidden());
+    EXPECT_TRUE(cat.isPanelShown());
+
+    // Hidden by the user as well: the setting no longer decides alone.
+    delegate.settingsStore()->update([](AppPreferences& p) { p.hideInFullscreen = true; });
+    EXPECT_TRUE(cat.isHidden());
+    cat.interrupt(CatInterrupts::Hide{});
+    delegate.settingsStore()->update([](AppPreferences& p) { p.hideInFullscreen = false; });
+    EXPECT_FALSE(cat.visibility().fullscreenSuppressed);
+    EXPECT_TRUE(cat.isHidden()) << "still hidden by the user";
+    EXPECT_FALSE(cat.isPanelShown());
+
+    // The full-screen window leaves.
+    cat.interrupt(CatInterrupts::Show{});
+    delegate.settingsStore()->update([](AppPreferences& p) { p.hideInFullscreen = true; });
+    desktop.fullScreen->setFullScreen(false);
+    ASSERT_TRUE(waitUntil([&] { return !delegate.fullscreenMonitor()->isFullscreen(); }));
+    EXPECT_FALSE(cat.isHidden());
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateLivingCatTest, ReducedMotionWhileSavingEnergyEndsTheCalmRoutine) {
+    standard().set(AppDelegate::perfScenarioKey, QStringLiteral("saver"));
+    QDBusConnection services = bus->connect();
+    FakePortalSettings portal;
+    ASSERT_TRUE(portal.publishOn(services));
+    AppDelegate delegate(catEnvironment());
+    delegate.applicationDidFinishLaunching();
+    CatBehaviorEngine& engine = *delegate.catEngine();
+    OverlayPanelController& panel = *delegate.overlayController();
+
+    // Saving alone: reduced, with the calm routine; the fades stay for asked-for reduced motion.
+    EXPECT_TRUE(delegate.energySaver());
+    EXPECT_EQ(engine.motionLevel(), MotionLevel::reduced);
+    EXPECT_TRUE(engine.calmRoutine());
+    EXPECT_TRUE(panel.reduceMotion());
+    EXPECT_FALSE(panel.userReduceMotion);
+
+    // The system asks for reduced motion: the plain reduced level, no calm routine.
+    portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("reduced-motion"), uint(1));
+    ASSERT_TRUE(waitUntil([&] { return !engine.calmRoutine(); }));
+    EXPECT_EQ(engine.motionLevel(), MotionLevel::reduced);
+    EXPECT_TRUE(panel.userReduceMotion);
+
+    // The system lets go; the app's own switch does the same.
+    portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("reduced-motion"), uint(0));
+    ASSERT_TRUE(waitUntil([&] { return engine.calmRoutine(); }));
+    delegate.settingsStore()->update([](AppPreferences& p) { p.reduceMotion = true; });
+    EXPECT_FALSE(engine.calmRoutine());
+    EXPECT_TRUE(panel.userReduceMotion);
+    delegate.applicationWillTerminate();
+    PrivateBus::close(services);
+}
+
+TEST_F(AppDelegateLivingCatTest, TheHiddenScenarioAndSafeModeStartTheCatHiddenWithoutALaunchTime) {
+    struct Case {
+        const char* rule;
+        bool scenarioHidden;
+        bool safeMode;
+    };
+    const Case cases[] = {
+        {"\"perf.scenario\" hidden", true, false},
+        {"safe mode after two failed starts", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        FileUserDefaults defaults = standard();
+        if (c.scenarioHidden)
+            defaults.set(AppDelegate::perfScenarioKey, QStringLiteral("hidden"));
+        else
+            defaults.remove(AppDelegate::perfScenarioKey);
+        defaults.set(UserDefaultsLaunchHealthStore::inProgressKey, c.safeMode);
+        defaults.set(UserDefaultsLaunchHealthStore::failedStartsKey, qint64(c.safeMode ? 1 : 0));
+        LogCapture log;
+        AppDelegate delegate(catEnvironment());
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(delegate.launchStatus().safeMode, c.safeMode);
+        ASSERT_TRUE(waitUntil([&] { return delegate.launchReadiness().isReady(); })) << "readiness goes on";
+        EXPECT_TRUE(delegate.catController()->isHidden());
+        EXPECT_EQ(delegate.catController()->visibility().safeModeHidden, c.safeMode);
+        EXPECT_FALSE(delegate.catController()->isPanelShown());
+        EXPECT_TRUE(delegate.reminderCoordinator()->isStarted()) << "reminders start as usual";
+
+        // Shown later, the cat reports no launch time.
+        if (c.safeMode) delegate.catController()->setSafeModeHidden(false);
+        delegate.catController()->interrupt(CatInterrupts::Show{});
+        ASSERT_TRUE(waitUntil([&] { return delegate.catController()->isPanelShown(); }));
+        spin(300);
+        EXPECT_FALSE(log.contains(QStringLiteral("Cat visible")));
+        delegate.applicationWillTerminate();
+    }
 }
 
 }  // namespace
