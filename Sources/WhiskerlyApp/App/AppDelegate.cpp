@@ -265,6 +265,7 @@ void AppDelegate::buildCat() {
     const auto resources = bundle ? std::optional<ResourceBundle>(*bundle) : std::nullopt;
 
     // The surfaces: each screen's floor beside the bottom panel, then the panel's top.
+    launchStep("surfaces");
     if (desktop_->dockWindows)
         docks_ = std::make_unique<AccessibilityDockGeometryReader>(steadyClock_, *desktop_->screens,
                                                                    *desktop_->dockWindows);
@@ -272,6 +273,7 @@ void AppDelegate::buildCat() {
     if (!surfaces_) return;
 
     // The panel, with the placeholder until the chosen look is applied.
+    launchStep("overlay panel");
     OverlayPanelController::Environment panelEnvironment;
     panelEnvironment.screens = desktop_->screens.get();
     panelEnvironment.windowing = desktop_->windowing.get();
@@ -294,6 +296,7 @@ void AppDelegate::buildCat() {
     };
 
     // Displays: the cat starts on the chosen one and is brought back when it goes.
+    launchStep("displays");
     catPanel_ = std::make_unique<ControlledCatPanel>(*overlayController_);
     displayManager_ = std::make_unique<DisplayManager>(*settingsStore_, *catPanel_, *desktop_->screens);
     overlayController_->movers().placement.placeAtStart(displayManager_->chosenScreen());
@@ -488,9 +491,8 @@ void AppDelegate::catPackFailed(const QString& id) {
 }
 
 void AppDelegate::recheckChosenLookAfterWake() {
-    // Only a downloaded look is verified again, and those come with the installed looks: a
-    // built-in or custom look passes at once.
-    qCInfo(Log::catlooks) << "Woke: the chosen look needs no check";
+    // The check needs the look services (installed looks and their index), which come later;
+    // until then there is no downloaded look to verify again and nothing to do.
 }
 
 void AppDelegate::present(const UserNotice& notice) {
@@ -694,16 +696,19 @@ void AppDelegate::buildReminders() {
     QPointer<AppDelegate> self(this);
 
     // Notifications: titles name the cat.
+    launchStep("notifications");
     notifications_ = makeNotificationPresenter([self]() -> QString {
         return self && self->settingsStore_ ? self->settingsStore_->preferences().catName : QString();
     });
 
     // The reminder history.
+    launchStep("reminder history");
     history_ = std::make_unique<JSONFileHistoryStore>(environment_.historyDirectory,
                                                       JSONFileHistoryStore::defaultMaxEvents,
                                                       std::make_shared<HistoryFileManager>(), clock_.now());
 
     // The reminder coordinator, with the desktop cat when there is one.
+    launchStep("reminder coordinator");
     if (catController_) {
         DesktopReminderCat::Sight sight;
         sight.onlyActiveSpace = [self] { return self && self->overlayController_ && self->overlayController_->onlyActiveSpace(); };
@@ -720,6 +725,7 @@ void AppDelegate::buildReminders() {
         ReminderCoordinator::Signals{sessionEvents_.get(), timeEvents_.get(), idleTime_.get()}, calendar_, clock_);
 
     // Break statistics; every break the history recorded reaches them.
+    launchStep("break statistics");
     healthyStats_ = std::make_unique<HealthyStatsModel>(*settingsStore_, *reminderCoordinator_, calendar_);
     reminderCoordinator_->onCompleted = [self](const ReminderEvent& event) {
         if (!self || !self->healthyStats_) return;
@@ -741,6 +747,7 @@ void AppDelegate::buildReminders() {
     connect(timeEvents_.get(), &TimeEvents::clockChanged, this, &AppDelegate::refreshForDayChange);
     connect(timeEvents_.get(), &TimeEvents::timeZoneChanged, this, &AppDelegate::refreshForDayChange);
 
+    launchStep("lines");
     // The cat's lines. Linux has no system language model, so there is no writer: lines come
     // from the built-in pools and the service starts no thread.
     lineService_ = std::make_unique<CatLineService>(*settingsStore_, *history_, nullptr, calendar_, clock_);
@@ -749,6 +756,7 @@ void AppDelegate::buildReminders() {
                                           : promptText(occurrence.kind);
     };
     lineService_->start();
+    launchStep("screen lock");
     reminderCoordinator_->onScreenLockChanged = [self](bool locked) {
         if (self) self->screenLockChanged(locked);
     };
@@ -757,6 +765,7 @@ void AppDelegate::buildReminders() {
         if (self && self->sounds_) self->sounds_->play(self->sounds_->choices().reminder);
     };
 
+    launchStep("start the reminders");
     reminderCoordinator_->start();
 }
 

@@ -268,9 +268,6 @@ private:
     // Problems the recovery flow was raised for in this launch.
     std::set<QString> recoveryProblems_;
     int recoveriesShown_ = 0;
-    // Repairs asked for per downloaded look in this launch: one each, so a look that verifies
-    // but cannot draw is not fetched again and again.
-    std::map<QString, int> repairsAsked_;
     bool launched_ = false;
     bool terminated_ = false;
 };

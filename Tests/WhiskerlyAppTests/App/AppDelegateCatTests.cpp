@@ -390,4 +390,36 @@ TEST_F(AppDelegateLivingCatTest, TheHiddenScenarioAndSafeModeStartTheCatHiddenWi
     }
 }
 
+TEST_F(AppDelegateLivingCatTest, TheLaunchRunsItsStepsInOrderWithTheCatBeforeTheReminders) {
+    const QStringList withCat{
+        "performance scenario", "launch health", "settings", "look catalog", "chosen look check",
+        "appearance and clock format", "session events and monitors", "surfaces", "overlay panel", "displays",
+        "behaviour and cat controller", "overlay callbacks", "look list and chosen look", "sound level",
+        "settings observer", "first-draw hooks", "start the cat", "motion preference and energy monitors",
+        "notifications", "reminder history", "reminder coordinator", "break statistics", "lines", "screen lock",
+        "start the reminders", "visibility hook", "power events for the log", "full-screen apps"};
+    const QStringList catSteps{"surfaces", "overlay panel", "displays", "behaviour and cat controller",
+                               "overlay callbacks", "first-draw hooks", "start the cat", "visibility hook"};
+    const auto stepsOf = [](const LogCapture& log) {
+        QStringList steps;
+        for (const QString& line : log.lines())
+            if (line.startsWith(QStringLiteral("Launch step: "))) steps << line.mid(13);
+        return steps;
+    };
+    {
+        LogCapture log;
+        AppDelegate delegate(catEnvironment());
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(stepsOf(log), withCat);
+        delegate.applicationWillTerminate();
+    }
+    LogCapture log;
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    QStringList withoutCat = withCat;
+    for (const QString& step : catSteps) withoutCat.removeAll(step);
+    EXPECT_EQ(stepsOf(log), withoutCat) << "without a desktop cat its steps are skipped, the rest keep their order";
+    delegate.applicationWillTerminate();
+}
+
 }  // namespace
