@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
     displays.start();
     QObject::connect(&screens, &ScreenGeometry::changed, &panel, [&panel] { sayWhere(panel, "after a screen change"); });
     panel.movers().rescue.start();
+    panel.onClick = [] { std::fprintf(stderr, "cat clicked\n"); };
     panel.onDragEnd = [&panel] {
         QTimer::singleShot(400, &panel, [&panel] { sayWhere(panel, "dropped"); });
     };

@@ -14,7 +14,9 @@ void PanelPlacement::placeAtStart(const std::optional<ScreenInfo>& screen) {
 }
 
 void PanelPlacement::placeOnBottomFloor(const ScreenInfo& screen) {
-    const auto own = panel_.currentScreen();
+    // A window that is not on screen has no screen of its own: at launch, before the first
+    // placement, the cat arrives as on a new screen.
+    const auto own = panel_.isShowing() ? panel_.currentScreen() : std::nullopt;
     const std::optional<QString> ownID = own ? std::optional<QString>(own->id) : panel_.lastPlacedScreenID;
     const bool sameScreen = ownID == screen.id;
     panel_.movement().cancelMovement();

@@ -558,9 +558,12 @@ TEST(OverlayPanelController, TheCatControllersViewMovesTheRealWindow) {
     OverlayCatPanel cat(*h.panel);
     const ScreenInfo screen = *h.screens.primaryScreen();
     cat.placeOnBottomFloor(screen);
-    EXPECT_EQ(cat.frame(), Rect(800, 0, 140, 140)) << "kept its x on its own screen";
+    EXPECT_EQ(cat.frame(), Rect(40, 0, 140, 140)) << "not shown yet: it arrives 40 points in";
     EXPECT_EQ(cat.lastPlacedScreenID(), screen.id);
-    EXPECT_EQ(h.panel->panel().geometry(), QRect(800, 940, 140, 140));
+    EXPECT_EQ(h.panel->panel().geometry(), QRect(40, 940, 140, 140));
+    h.panel->setOrigin({800, 300});
+    cat.placeOnBottomFloor(screen);
+    EXPECT_EQ(cat.frame(), Rect(800, 0, 140, 140)) << "placed there before: it keeps its x";
 
     h.panel->heading = 1;
     cat.walk(3);  // the placeholder look has no stride: 105 to 195 points

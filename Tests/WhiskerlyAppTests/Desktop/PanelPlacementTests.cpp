@@ -67,6 +67,19 @@ TEST(PanelPlacement, APanelOnNoScreenCountsAsOnTheScreenItWasLastPlacedOn) {
     EXPECT_DOUBLE_EQ(bench.panel.midX(), 90) << "arrived as on a new screen";
 }
 
+TEST(PanelPlacement, AtLaunchTheCatArrivesFortyPointsInFromTheLeft) {
+    MoverBench bench;
+    bench.panel.surfacesByScreen[bench.primaryID] = {floorSurface(".bottom.left", 8, 700)};
+    bench.panel.visible = false;  // never shown, never placed, though its frame lies on the screen
+    bench.panel.setCentre(50, 900);
+    bench.movers.placement.placeAtStart(std::nullopt);
+    EXPECT_DOUBLE_EQ(bench.panel.origin.x, 40);
+    EXPECT_DOUBLE_EQ(bench.panel.origin.y, 0);
+    bench.panel.setCentre(300, 0);
+    bench.movers.placement.placeAtStart(bench.primary());
+    EXPECT_DOUBLE_EQ(bench.panel.midX(), 300) << "placed before: the same screen keeps x";
+}
+
 TEST(PanelPlacement, RevalidatePlacement) {
     struct Case {
         const char* name;
