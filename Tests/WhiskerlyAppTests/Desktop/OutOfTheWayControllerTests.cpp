@@ -4,8 +4,11 @@
 #include "Desktop/FakeInputLayers.h"
 #include "Desktop/FakeTimeline.h"
 #include "Platform/AccessibilityProbe.h"
+#include "AppTestSupport.h"
 #include "Platform/FakeScreenGeometry.h"
+#include "Platform/X11Desktop.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -466,6 +469,101 @@ TEST_F(OutOfTheWayControllerTest, LateAnswersAndGoneCollaboratorsMoveNothing) {
     timeline.advanceTo(3.0);
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(timeline.activeCount(), 0) << "a gone panel stops the rest check";
+}
+
+// --- on a real X server ----------------------------------------------------------------------
+
+// Runs the out-of-the-way probe: a 100 x 100 stand-in cat at the bottom centre of a 640 x 480
+// screen, its hover, clicks and pointer going to a real controller. Lines come with the
+// probe's milliseconds since its start as the last word.
+class OowProbeRun {
+public:
+    explicit OowProbeRun(const X11Desktop& desktop) : desktop_(desktop) {
+        process_.setProcessEnvironment(desktop.environment());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
+            while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
+        });
+        process_.start(QStringLiteral(WHISKERLY_OUTOFWAY_PROBE), QStringList());
+        ready = !await(QStringLiteral("ready ")).isEmpty();
+    }
+    ~OowProbeRun() {
+        process_.terminate();
+        if (!process_.waitForFinished(3000)) process_.kill();
+    }
+
+    // The next line starting with `prefix`, earlier ones dropped; empty on time-out.
+    QString await(const QString& prefix, int timeoutMs = 5000) {
+        QString found;
+        waitUntil(
+            [&] {
+                while (!lines_.isEmpty()) {
+                    const QString line = lines_.takeFirst();
+                    if (line.startsWith(prefix)) {
+                        found = line;
+                        return true;
+                    }
+                }
+                return process_.state() == QProcess::NotRunning;
+            },
+            timeoutMs);
+        return found;
+    }
+    QStringList takeLines() {
+        spin(50);
+        return std::exchange(lines_, {});
+    }
+    static qint64 at(const QString& line) { return line.section(u' ', -1).toLongLong(); }
+    void xdotool(const QStringList& arguments) { desktop_.run(QStringLiteral("xdotool"), arguments); }
+    void pointTo(int x, int y) { xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)}); }
+
+    bool ready = false;
+
+private:
+    const X11Desktop& desktop_;
+    QProcess process_;
+    QStringList lines_;
+};
+
+TEST(OutOfTheWayOnX11, APointerRestingOnTheWindowMovesTheCatUnlessItWasClickedFirst) {
+    const X11Desktop::Parts parts{true, true};
+    const QStringList missing = X11Desktop::missingPrograms(parts, {QStringLiteral("xdotool")});
+    if (!missing.isEmpty()) GTEST_SKIP() << "not installed: " << missing.join(u' ').toStdString();
+    X11Desktop desktop;
+    const QString failure = desktop.start(parts);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    OowProbeRun probe(desktop);
+    ASSERT_TRUE(probe.ready);
+    probe.pointTo(20, 20);
+
+    // The cat spans x 269..369 of Qt's screen, y 380..480.
+    probe.pointTo(300, 430);
+    const QString entered = probe.await(QStringLiteral("hover on"));
+    ASSERT_FALSE(entered.isEmpty()) << "moving onto the window reaches the controller as hover";
+    const QString stepped = probe.await(QStringLiteral("step "), 4000);
+    ASSERT_FALSE(stepped.isEmpty());
+    // The 40 x 40 square round x 300 lies left of the cat's centre: the cat clears it on the right.
+    EXPECT_TRUE(stepped.startsWith(QStringLiteral("step walk(toX: 396.0)"))) << stepped.toStdString();
+    EXPECT_GE(OowProbeRun::at(stepped) - OowProbeRun::at(entered), 1000) << "not before the pointer rested 1 s";
+    EXPECT_FALSE(probe.await(QStringLiteral("hover off")).isEmpty()) << "the cat left the pointer behind";
+
+    // Onto the moved cat, clicked: that visit never moves it.
+    probe.pointTo(396, 430);
+    ASSERT_FALSE(probe.await(QStringLiteral("hover on")).isEmpty());
+    probe.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_FALSE(probe.await(QStringLiteral("clicked")).isEmpty());
+    spin(1800);
+    for (const QString& line : probe.takeLines()) EXPECT_FALSE(line.startsWith(QStringLiteral("step "))) << line.toStdString();
+
+    // Away and back: a fresh visit.
+    probe.pointTo(20, 20);
+    ASSERT_FALSE(probe.await(QStringLiteral("hover off")).isEmpty());
+    probe.pointTo(396, 430);
+    const QString again = probe.await(QStringLiteral("hover on"));
+    ASSERT_FALSE(again.isEmpty());
+    const QString steppedAgain = probe.await(QStringLiteral("step "), 4000);
+    ASSERT_FALSE(steppedAgain.isEmpty());
+    EXPECT_GE(OowProbeRun::at(steppedAgain) - OowProbeRun::at(again), 1000);
 }
 
 }  // namespace
