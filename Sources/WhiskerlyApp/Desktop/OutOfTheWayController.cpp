@@ -25,8 +25,6 @@ constexpr int quietChecksToStop = 3;
 
 QString outOfTheWayOnOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
 
-QString outOfTheWayReason(bool reaching) { return reaching ? QStringLiteral("reaching") : QStringLiteral("typing"); }
-
 ScreenRect outOfTheWayEdges(const Rect& r) { return {r.minX(), r.minY(), r.maxX(), r.maxY()}; }
 
 // Edges belong to the cat, as they do for the rest rule.
@@ -146,7 +144,7 @@ void OutOfTheWayController::react(const ScreenRect& spot, Reason reason) {
     const auto reaction = CaretApproach::reaction(spot, outOfTheWayEdges(*frame), napping);
     if (!reaction) {
         qCDebug(Log::outOfTheWay).noquote() << QStringLiteral("Out of the way: %1, but not near the cat (stay)")
-                                                   .arg(outOfTheWayReason(reason == Reason::reaching));
+                                                   .arg(reasonText(reason));
         return;
     }
     const bool hop = *reaction == CaretApproach::Reaction::hop;
@@ -167,7 +165,7 @@ void OutOfTheWayController::act(std::vector<ScreenRect> area, Reason reason, boo
     std::erase_if(area, [&](const ScreenRect& r) { return !outOfTheWayOverlaps(r, display->frame); });
     if (area.empty()) {
         qCDebug(Log::outOfTheWay).noquote() << QStringLiteral("Out of the way: %1 area is on another display")
-                                                   .arg(outOfTheWayReason(reason == Reason::reaching));
+                                                   .arg(reasonText(reason));
         return;
     }
 
@@ -206,7 +204,7 @@ void OutOfTheWayController::refine(Plan plan, int refinementsLeft, unsigned gene
 void OutOfTheWayController::carryOut(const Plan& plan) {
     const std::optional<CatMood> mood = cat_.mood();
     if (!mood) return;
-    const QString reason = outOfTheWayReason(plan.reason == Reason::reaching);
+    const QString reason = reasonText(plan.reason);
     const double midX = plan.frame.midX();
     const double width = plan.frame.width();
     OutOfTheWayMove move = plan.move;
@@ -369,6 +367,10 @@ void OutOfTheWayController::stopTypingTimer() {
 }
 
 // --- helpers ----------------------------------------------------------------------------------
+
+QString OutOfTheWayController::reasonText(Reason reason) {
+    return reason == Reason::reaching ? QStringLiteral("reaching") : QStringLiteral("typing");
+}
 
 bool OutOfTheWayController::appActive() const {
     return isAppActive ? isAppActive() : QGuiApplication::applicationState() == Qt::ApplicationActive;

@@ -96,6 +96,7 @@ public:
 private:
     enum class Reason { typing, reaching };
     struct Plan;
+    static QString reasonText(Reason reason);
 
     void typingTick();
     void typingPoll();
