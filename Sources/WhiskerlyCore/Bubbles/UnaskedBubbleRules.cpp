@@ -5,45 +5,49 @@
 namespace whiskerly {
 
 namespace {
+namespace unasked {
+
+using Condition = UnaskedBubbleRules::Condition;
 
 FocusPhase phaseOf(const SpeakingState& s) { return s.focusPhase.value_or(FocusPhase::idle); }
 
+// Each condition once; the tables below pick and order them.
+constexpr Condition catExists{"a cat exists", [](const SpeakingState& s) { return s.hasCat; }};
+constexpr Condition catShown{"the cat is shown", [](const SpeakingState& s) { return !s.catHidden; }};
+constexpr Condition notFrozen{"the cat is not frozen", [](const SpeakingState& s) { return !s.frozen; }};
+constexpr Condition unlocked{"the screen is unlocked", [](const SpeakingState& s) { return !s.screenLocked; }};
+constexpr Condition awake{"the cat is not napping", [](const SpeakingState& s) { return !s.napping; }};
+constexpr Condition noReminderBubble{"no reminder bubble",
+                                     [](const SpeakingState& s) { return !s.reminderBubbleOnScreen; }};
+constexpr Condition noActiveReminder{"no active reminder", [](const SpeakingState& s) { return !s.reminderActive; }};
+constexpr Condition noPetBubble{"no pet bubble", [](const SpeakingState& s) { return !s.petBubbleOnScreen; }};
+constexpr Condition noWrapUpBubble{"no wrap-up bubble",
+                                   [](const SpeakingState& s) { return !s.wrapUpBubbleOnScreen; }};
+constexpr Condition noFocusBubble{"no focus bubble", [](const SpeakingState& s) { return !s.focusBubbleOnScreen; }};
+constexpr Condition focusIdleOrReady{"focus is idle or ready", [](const SpeakingState& s) {
+                                         const FocusPhase p = phaseOf(s);
+                                         return p == FocusPhase::idle || p == FocusPhase::ready;
+                                     }};
+constexpr Condition notInFocusSession{"not in a focus session",
+                                      [](const SpeakingState& s) { return phaseOf(s) != FocusPhase::focus; }};
+
 constexpr std::array suggestionConditions{
-    UnaskedBubbleRules::Condition{"a cat exists", [](const SpeakingState& s) { return s.hasCat; }},
-    UnaskedBubbleRules::Condition{"focus is idle or ready",
-                                  [](const SpeakingState& s) {
-                                      const FocusPhase p = phaseOf(s);
-                                      return p == FocusPhase::idle || p == FocusPhase::ready;
-                                  }},
-    UnaskedBubbleRules::Condition{"the cat is shown", [](const SpeakingState& s) { return !s.catHidden; }},
-    UnaskedBubbleRules::Condition{"the cat is not frozen", [](const SpeakingState& s) { return !s.frozen; }},
-    UnaskedBubbleRules::Condition{"the screen is unlocked", [](const SpeakingState& s) { return !s.screenLocked; }},
-    UnaskedBubbleRules::Condition{"the cat is not napping", [](const SpeakingState& s) { return !s.napping; }},
-    UnaskedBubbleRules::Condition{"no reminder bubble",
-                                  [](const SpeakingState& s) { return !s.reminderBubbleOnScreen; }},
-    UnaskedBubbleRules::Condition{"no pet bubble", [](const SpeakingState& s) { return !s.petBubbleOnScreen; }},
-    UnaskedBubbleRules::Condition{"no wrap-up bubble", [](const SpeakingState& s) { return !s.wrapUpBubbleOnScreen; }},
-    UnaskedBubbleRules::Condition{"no focus bubble", [](const SpeakingState& s) { return !s.focusBubbleOnScreen; }},
+    catExists, focusIdleOrReady, catShown, notFrozen, unlocked, awake, noReminderBubble, noPetBubble, noWrapUpBubble,
+    noFocusBubble,
 };
 
 constexpr std::array wrapUpConditions{
-    UnaskedBubbleRules::Condition{"a cat exists", [](const SpeakingState& s) { return s.hasCat; }},
-    UnaskedBubbleRules::Condition{"the cat is shown", [](const SpeakingState& s) { return !s.catHidden; }},
-    UnaskedBubbleRules::Condition{"no reminder bubble",
-                                  [](const SpeakingState& s) { return !s.reminderBubbleOnScreen; }},
-    UnaskedBubbleRules::Condition{"no active reminder", [](const SpeakingState& s) { return !s.reminderActive; }},
-    UnaskedBubbleRules::Condition{"the screen is unlocked", [](const SpeakingState& s) { return !s.screenLocked; }},
-    UnaskedBubbleRules::Condition{"no pet bubble", [](const SpeakingState& s) { return !s.petBubbleOnScreen; }},
-    UnaskedBubbleRules::Condition{"not in a focus session",
-                                  [](const SpeakingState& s) { return phaseOf(s) != FocusPhase::focus; }},
-    UnaskedBubbleRules::Condition{"no focus bubble", [](const SpeakingState& s) { return !s.focusBubbleOnScreen; }},
-    UnaskedBubbleRules::Condition{"the cat is not napping", [](const SpeakingState& s) { return !s.napping; }},
+    catExists, catShown, noReminderBubble, noActiveReminder, unlocked, noPetBubble, notInFocusSession, noFocusBubble,
+    awake,
 };
 
+}  // namespace unasked
 }  // namespace
 
-std::span<const UnaskedBubbleRules::Condition> UnaskedBubbleRules::suggestion() { return suggestionConditions; }
-std::span<const UnaskedBubbleRules::Condition> UnaskedBubbleRules::wrapUp() { return wrapUpConditions; }
+std::span<const UnaskedBubbleRules::Condition> UnaskedBubbleRules::suggestion() {
+    return unasked::suggestionConditions;
+}
+std::span<const UnaskedBubbleRules::Condition> UnaskedBubbleRules::wrapUp() { return unasked::wrapUpConditions; }
 
 const UnaskedBubbleRules::Condition* UnaskedBubbleRules::firstFailing(std::span<const Condition> rule,
                                                                       const SpeakingState& state) {

@@ -231,15 +231,21 @@ TEST(SuggestionBubblePresenter, AShowStepRunAfterThePresenterIsGoneDoesNothing) 
     EXPECT_TRUE(rig.bubble.requests.empty());
 }
 
-TEST(SuggestionBubblePresenter, AQueuedOfferThatWentStaleNeverReachesTheScreen) {
+// The offer through a real stage, beside a reminder bubble.
+struct StagedSuggestion {
     FakeBubbleDelay delay;
-    BubbleStage stage(delay.delay());
+    BubbleStage stage{delay.delay()};
     std::vector<QString> shown;
     StagedBubble reminder{stage, BubbleKind::reminder, shown};
     StagedBubble suggestion{stage, BubbleKind::suggestion, shown};
-
     SuggestionRig rig;
-    rig.speakThrough(suggestion);
+
+    StagedSuggestion() { rig.speakThrough(suggestion); }
+};
+
+TEST(SuggestionBubblePresenter, AQueuedOfferThatWentStaleNeverReachesTheScreen) {
+    StagedSuggestion staged;
+    auto& [delay, stage, shown, reminder, suggestion, rig] = staged;
 
     // The offer shows; a reminder of another kind replaces it, and the offer waits to come back.
     rig.check();
@@ -258,14 +264,8 @@ TEST(SuggestionBubblePresenter, AQueuedOfferThatWentStaleNeverReachesTheScreen) 
 }
 
 TEST(SuggestionBubblePresenter, AQueuedOfferStillDueComesBack) {
-    FakeBubbleDelay delay;
-    BubbleStage stage(delay.delay());
-    std::vector<QString> shown;
-    StagedBubble reminder{stage, BubbleKind::reminder, shown};
-    StagedBubble suggestion{stage, BubbleKind::suggestion, shown};
-
-    SuggestionRig rig;
-    rig.speakThrough(suggestion);
+    StagedSuggestion staged;
+    auto& [delay, stage, shown, reminder, suggestion, rig] = staged;
 
     rig.check();
     reminder.ask(SpeechBubbleRequest{});

@@ -281,20 +281,26 @@ TEST(WrapUpPresenter, AnOvernightWindowIsSummedUpInTheMorning) {
     EXPECT_EQ(rig.linesAsked[0].counts, (WrapUpCounts{0, 1, 1, 0, 2}));
 }
 
-TEST(WrapUpPresenter, OnTheLastWorkingDayOfAGoodWeekOffersSharingOnce) {
-    WrapUpRig rig;
+// Friday, a minute after work, the last working day of a good Monday-to-Friday week, with a
+// stand break done and the line written.
+void fridayOfAGoodWeek(WrapUpRig& rig, bool feelings) {
     std::vector<WorkDay> days(7, WorkDay::standard());
     days[0].enabled = false;  // Sunday
     days[6].enabled = false;  // Saturday
     rig.setSchedule(days);
-    rig.store.update([](AppPreferences& p) { p.showFeelings = true; });
-    rig.standard.set(WeeklyRecapMemory::recapLastShownKey, rig.now.secondsSinceReferenceDate);
-    rig.now = rig.calendar.date(QDate(2026, 6, 19), 18, 1);  // Friday
+    rig.store.update([feelings](AppPreferences& p) { p.showFeelings = feelings; });
+    rig.now = rig.calendar.date(QDate(2026, 6, 19), 18, 1);
+    // This week's recap is behind us.
+    rig.standard.set(WeeklyRecapMemory::recapLastShownKey, (rig.now - 4 * 86400).secondsSinceReferenceDate);
     rig.weekIsGood = true;
     rig.done(ReminderKind::stand, rig.now - 3600);
     rig.start();
     rig.answer(QStringLiteral("Week done."));
+}
 
+TEST(WrapUpPresenter, OnTheLastWorkingDayOfAGoodWeekOffersSharing) {
+    WrapUpRig rig;
+    fridayOfAGoodWeek(rig, true);
     ASSERT_EQ(rig.bubble.requests.size(), 1u);
     ASSERT_TRUE(rig.bubble.last().link);
     EXPECT_EQ(rig.bubble.last().link->title, QStringLiteral("Share your week"));
@@ -304,12 +310,7 @@ TEST(WrapUpPresenter, OnTheLastWorkingDayOfAGoodWeekOffersSharingOnce) {
 
     // With feelings off the same day brings the wrap-up without the offer.
     WrapUpRig quiet;
-    quiet.setSchedule(days);
-    quiet.now = rig.now;
-    quiet.weekIsGood = true;
-    quiet.done(ReminderKind::stand, quiet.now - 3600);
-    quiet.start();
-    quiet.answer(QStringLiteral("Week done."));
+    fridayOfAGoodWeek(quiet, false);
     ASSERT_EQ(quiet.bubble.requests.size(), 1u);
     EXPECT_FALSE(quiet.bubble.last().link);
     EXPECT_FALSE(WeeklyRecapMemory(quiet.standard).shareLastOffered());
