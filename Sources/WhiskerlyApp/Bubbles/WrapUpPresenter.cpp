@@ -9,7 +9,9 @@
 #include "Reminders/HistoryStore.h"
 #include "Settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <cmath>
 
 namespace whiskerly {
@@ -40,6 +42,9 @@ bool WrapUpPresenter::isPresent(std::optional<double> secondsSinceInput) {
 }
 
 void WrapUpPresenter::start() {
+    // The timer, the history and the stores are main-thread only: another thread is a bug.
+    const auto* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) qFatal("WrapUpPresenter::start must run on the main thread");
     if (timer_) return;
     timer_ = makeTimer();
     timer_->start(tickInterval, tickTolerance, true, [this, guard = std::weak_ptr<int>(alive_)] {
