@@ -108,8 +108,10 @@ void SpeechBubbleController::presentNow(const Request& request, ReportClose prev
     }
 
     const int g = ++generation_;
+    // A cloud shows no label, so it carries none for screen readers either.
     if (services_.announcer && panel_)
-        services_.announcer->announce(panel_->window(), accessibilityLabel(request.label, plain), plain);
+        services_.announcer->announce(panel_->window(), accessibilityLabel(made ? request.label : std::nullopt, plain),
+                                      plain);
     services_.delay(request.duration, [self, g] {
         if (self) self->fadeOut(g);
     });
