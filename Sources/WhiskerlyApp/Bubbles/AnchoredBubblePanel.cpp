@@ -43,6 +43,12 @@ Rect AnchoredBubblePanel::visibleFrame(const QWidget* anchor) {
     return ScreenSpace::toPoints(QRectF(screen->availableGeometry()), panelPrimaryGeometry());
 }
 
+Rect AnchoredBubblePanel::anchorFrame(const BubblePanelEnvironment& environment, const QWidget* anchor) {
+    if (environment.anchorFrame)
+        if (const auto frame = environment.anchorFrame()) return *frame;
+    return frameInPoints(anchor);
+}
+
 AnchoredBubblePanel::AnchoredBubblePanel(QWidget* content, BubbleTail* tail, QWidget* anchor, BubbleClicks clicks,
                                          Placement placement, BubblePanelEnvironment environment)
     : window_(std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -107,7 +113,7 @@ bool AnchoredBubblePanel::eventFilter(QObject* watched, QEvent* event) {
 
 void AnchoredBubblePanel::reposition() {
     if (!anchor_) return;
-    const Rect catFrame = frameInPoints(anchor_);
+    const Rect catFrame = anchorFrame(environment_, anchor_);
     const Rect visible = visibleFrame(anchor_);
     const bool left = environment_.facingLeft && environment_.facingLeft();
     const Rect head = environment_.head ? environment_.head->frame(catFrame, left) : CatHead().frame(catFrame, left);

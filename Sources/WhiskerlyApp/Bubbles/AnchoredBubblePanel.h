@@ -27,6 +27,9 @@ struct BubblePanelEnvironment {
     OverlayWindowing* windowing = nullptr;
     // The anchor's workspace mode; without it the panel shows on every workspace.
     std::function<WorkspaceMode()> workspaceMode;
+    // The cat window's frame in points as its owner placed it; without it, what Qt last heard
+    // from the window system (which can lag behind, or read the window manager's frame).
+    std::function<std::optional<Rect>()> anchorFrame;
 };
 
 enum class BubbleClicks { taken, passThrough };
@@ -74,6 +77,8 @@ public:
     // The visible frame of the anchor's screen and the anchor's frame, in points.
     static Rect visibleFrame(const QWidget* anchor);
     static Rect frameInPoints(const QWidget* widget);
+    // The anchor's frame: the environment's answer, else Qt's.
+    static Rect anchorFrame(const BubblePanelEnvironment& environment, const QWidget* anchor);
 
 signals:
     void moved();

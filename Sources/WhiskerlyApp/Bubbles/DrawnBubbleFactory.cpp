@@ -51,7 +51,7 @@ std::optional<DrawnBubbleFactory::Made> DrawnBubbleFactory::make(const QString& 
     const bool facingLeft = environment_.facingLeft && environment_.facingLeft();
     const CatHead fallbackHead;
     const CatHead& head = environment_.head ? *environment_.head : fallbackHead;
-    const double headX = head.frame(AnchoredBubblePanel::frameInPoints(above), facingLeft).midX();
+    const double headX = head.frame(AnchoredBubblePanel::anchorFrame(environment_, above), facingLeft).midX();
     const ThoughtTrail::Side side = ThoughtTrail::side(headX, drawnScreenBox(visible));
     const bool tailFlipped = ThoughtTrail::flipsTail(side);
 

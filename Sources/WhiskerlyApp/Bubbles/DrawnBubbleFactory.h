@@ -2,6 +2,7 @@
 
 #include "Bubbles/AnchoredBubblePanel.h"
 #include "Bubbles/DrawnBubbleLinks.h"
+#include "Bubbles/DrawnBubbleView.h"
 
 #include <QPointer>
 #include <QString>
@@ -11,7 +12,6 @@
 namespace whiskerly {
 
 class BubbleArtLibrary;
-class DrawnBubbleView;
 class SystemAppearance;
 
 // The one place a drawn speech bubble is put together: the art for the appearance, the text
