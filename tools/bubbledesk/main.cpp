@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
 
     DeskBackdrop backdrop;
     if (parser.isSet(QStringLiteral("backdrop"))) {
+        backdrop.setWindowTitle(QStringLiteral("backdrop"));
         backdrop.setGeometry(screen.adjusted(0, 0, 0, -40));
         backdrop.show();
         backdrop.activateWindow();
