@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
     parser.addOption({QStringLiteral("speech"), QStringLiteral("A speech bubble instead."), QStringLiteral("text")});
     parser.addOption({QStringLiteral("backdrop"), QStringLiteral("A window behind that reports clicks.")});
     parser.addOption({QStringLiteral("snooze"), QStringLiteral("Snooze minutes."), QStringLiteral("n")});
+    parser.addOption({QStringLiteral("close-after"), QStringLiteral("Takes the bubble down after this many seconds."),
+                      QStringLiteral("seconds")});
     parser.process(app);
 
     const auto bundle = ResourceBundle::locate();
@@ -188,8 +191,16 @@ int main(int argc, char** argv) {
     SpeechBubbleController speech(BubbleKind::pet, services);
 
     bool artReady = false;
-    library.load([&] { artReady = true; });
+    QElapsedTimer loading;
+    loading.start();
+    qint64 loadNs = 0;
+    library.load([&] {
+        artReady = true;
+        loadNs = loading.nsecsElapsed();
+    });
     while (!artReady || !headReady) app.processEvents(QEventLoop::WaitForMoreEvents);
+    QElapsedTimer showing;
+    showing.start();
 
     if (parser.isSet(QStringLiteral("speech"))) {
         SpeechBubbleController::Request request;
@@ -203,6 +214,14 @@ int main(int argc, char** argv) {
         reminder.show({QUuid::createUuid(), ReminderKind::stand}, QStringLiteral("Time to stand up for a moment."),
                       snooze);
     }
+    const qint64 showNs = showing.nsecsElapsed();
+    deskSay(QStringLiteral("timing load_ms=%1 show_ms=%2").arg(loadNs / 1e6, 0, 'f', 1).arg(showNs / 1e6, 0, 'f', 1));
+    if (parser.isSet(QStringLiteral("close-after")))
+        QTimer::singleShot(int(parser.value(QStringLiteral("close-after")).toDouble() * 1000), [&] {
+            reminder.dismiss();
+            speech.dismiss();
+            deskSay(QStringLiteral("closed"));
+        });
     QWidget* bubbleWindow = reminder.panel() ? reminder.panel()->window() : speech.panel() ? speech.panel()->window() : nullptr;
     deskSay(bubbleWindow ? QStringLiteral("shown at %1 %2 size %3 %4")
                                .arg(bubbleWindow->x())
