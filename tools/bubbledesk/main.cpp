@@ -12,8 +12,8 @@
 #include "Bubbles/DrawnBubbleFactory.h"
 #include "Bubbles/ReminderBubbleController.h"
 #include "Bubbles/SpeechBubbleController.h"
-#include "CatPacks/FolderPackSource.h"
 #include "CatPacks/CatPack.h"
+#include "CatPacks/FolderPackSource.h"
 #include "Platform/AccessibilityAnnouncer.h"
 #include "Platform/ResourceBundle.h"
 #include "Platform/ScreenSpace.h"
@@ -56,7 +56,8 @@ private:
 class DeskCat final : public QWidget {
 public:
     explicit DeskCat(QImage frame)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+        : QWidget(nullptr,
+                  Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
           frame_(std::move(frame)) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -161,8 +162,8 @@ int main(int argc, char** argv) {
 
     DeskCat cat(idle);
     const int side = 140;
-    const int startX = parser.isSet(QStringLiteral("at")) ? parser.value(QStringLiteral("at")).toInt()
-                                                           : screen.width() / 2;
+    const int startX =
+        parser.isSet(QStringLiteral("at")) ? parser.value(QStringLiteral("at")).toInt() : screen.width() / 2;
     cat.setGeometry(startX, screen.height() - side, side, side);
     cat.setProperty("placedAt", cat.geometry());
     cat.show();
@@ -187,7 +188,9 @@ int main(int argc, char** argv) {
     AccessibilityAnnouncer announcer;
     BubblePresenterServices services{&stage, &gate, &factory, &announcer, &appearance, panels, {}};
     ReminderBubbleController reminder(services, [&cat] { return &cat; });
-    reminder.onAction = [](ReminderUserAction action, QUuid) { deskSay(QStringLiteral("answer ") + actionIdentifier(action)); };
+    reminder.onAction = [](ReminderUserAction action, QUuid) {
+        deskSay(QStringLiteral("answer ") + actionIdentifier(action));
+    };
     SpeechBubbleController speech(BubbleKind::pet, services);
 
     bool artReady = false;
@@ -222,7 +225,9 @@ int main(int argc, char** argv) {
             speech.dismiss();
             deskSay(QStringLiteral("closed"));
         });
-    QWidget* bubbleWindow = reminder.panel() ? reminder.panel()->window() : speech.panel() ? speech.panel()->window() : nullptr;
+    QWidget* bubbleWindow = reminder.panel() ? reminder.panel()->window()
+                            : speech.panel() ? speech.panel()->window()
+                                             : nullptr;
     deskSay(bubbleWindow ? QStringLiteral("shown at %1 %2 size %3 %4")
                                .arg(bubbleWindow->x())
                                .arg(bubbleWindow->y())
@@ -233,8 +238,12 @@ int main(int argc, char** argv) {
     QTimer::singleShot(1500, [&] {
         if (!bubbleWindow) return;
         deskSay(QStringLiteral("later cat (as Qt has it) %1 %2 placed %3 %4 bubble %5 %6")
-                    .arg(cat.x()).arg(cat.y()).arg(cat.property("placedAt").toRect().x()).arg(cat.property("placedAt").toRect().y())
-                    .arg(bubbleWindow->x()).arg(bubbleWindow->y()));
+                    .arg(cat.x())
+                    .arg(cat.y())
+                    .arg(cat.property("placedAt").toRect().x())
+                    .arg(cat.property("placedAt").toRect().y())
+                    .arg(bubbleWindow->x())
+                    .arg(bubbleWindow->y()));
     });
     QTimer walk;
     int step = 3;

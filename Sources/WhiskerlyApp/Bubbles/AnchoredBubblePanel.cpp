@@ -25,8 +25,8 @@ QRegion panelToDevicePixels(const QRegion& region, double ratio) {
     if (ratio == 1) return region;
     QRegion scaled;
     for (const QRect& rect : region)
-        scaled += QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio)
-                      .toAlignedRect();
+        scaled +=
+            QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio).toAlignedRect();
     return scaled;
 }
 
@@ -51,8 +51,8 @@ Rect AnchoredBubblePanel::anchorFrame(const BubblePanelEnvironment& environment,
 
 AnchoredBubblePanel::AnchoredBubblePanel(QWidget* content, BubbleTail* tail, QWidget* anchor, BubbleClicks clicks,
                                          Placement placement, BubblePanelEnvironment environment)
-    : window_(std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                                     Qt::WindowDoesNotAcceptFocus)),
+    : window_(std::make_unique<QWidget>(
+          nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)),
       content_(content),
       tail_(tail),
       anchor_(anchor),

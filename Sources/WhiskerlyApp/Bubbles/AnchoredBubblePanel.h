@@ -47,8 +47,8 @@ public:
 
     // `content` becomes the window's only child at its own size. `tail` (may be null) gets the
     // tail x of the default rule; a `placement` replaces that rule and leaves the tail alone.
-    AnchoredBubblePanel(QWidget* content, BubbleTail* tail, QWidget* anchor, BubbleClicks clicks,
-                        Placement placement, BubblePanelEnvironment environment);
+    AnchoredBubblePanel(QWidget* content, BubbleTail* tail, QWidget* anchor, BubbleClicks clicks, Placement placement,
+                        BubblePanelEnvironment environment);
     ~AnchoredBubblePanel() override;
 
     QWidget* window() const { return window_.get(); }

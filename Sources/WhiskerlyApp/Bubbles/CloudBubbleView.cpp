@@ -2,6 +2,7 @@
 
 #include "Bubbles/BubbleTail.h"
 #include "Bubbles/CloudLayout.h"
+#include "Platform/SystemAppearance.h"
 #include "Theme/TextStyle.h"
 
 #include <QHBoxLayout>
@@ -153,6 +154,28 @@ void CloudBubbleContent::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     layout_.draw(painter, QPointF((width() - textWidth_) / 2, 0), textWidth_, textColor_);
+}
+
+std::unique_ptr<AnchoredBubblePanel> CloudBubblePanel::make(QWidget* above, const SystemAppearance* appearance,
+                                                            const BubblePanelEnvironment& environment) {
+    std::vector<QString> titles;
+    for (const auto& button : buttons) titles.push_back(button.title);
+    const bool hasButtons = !buttons.empty();
+    std::optional<CloudContentSize> row;
+    if (hasButtons) {
+        const QSize size = CloudBubbleContent::buttonRowSize(titles, buttonSpacing);
+        row = CloudContentSize{double(size.width()), double(size.height())};
+    }
+    const CloudFit fit = CloudLayout::fit(plain, maxWrapWidth, row);
+    const CloudPalette palette = CloudPalette::of(appearance);
+    auto* content = new CloudBubbleContent(plain, fit.textWidth, palette.text, std::move(buttons), buttonSpacing);
+    auto* tail = new BubbleTail;
+    auto* view = new CloudBubbleView(tail, fit.ellipse, palette, content);
+    tail->setParent(view);
+    view->setAccessibleName(accessibleName);
+    return std::make_unique<AnchoredBubblePanel>(view, tail, above,
+                                                 hasButtons ? BubbleClicks::taken : BubbleClicks::passThrough,
+                                                 AnchoredBubblePanel::Placement{}, environment);
 }
 
 }  // namespace whiskerly

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bubbles/AnchoredBubblePanel.h"
 #include "Bubbles/BubbleTextLayout.h"
 #include "Bubbles/CloudGeometry.h"
 #include "Bubbles/CloudPalette.h"
@@ -15,6 +16,7 @@ class QPushButton;
 namespace whiskerly {
 
 class BubbleTail;
+class SystemAppearance;
 
 // A thought cloud drawn in code around its content: an ellipse ringed by bumps, outlined and
 // softly shadowed, with two puffs trailing down towards the head at the tail's x. The bubble
@@ -92,6 +94,19 @@ private:
     BubbleTextLayout layout_;
     QWidget* row_ = nullptr;
     std::vector<QPushButton*> buttons_;
+};
+
+// A cloud bubble of `plain` with a row of `buttons` (fitted to `maxWrapWidth`, the row
+// included), in the desktop's colours, in a panel at the cat's head that follows `above`.
+// Clicks pass through exactly when there are no buttons.
+struct CloudBubblePanel {
+    QString plain;
+    std::vector<CloudBubbleContent::Button> buttons;
+    int buttonSpacing = CloudBubbleContent::spacing;
+    double maxWrapWidth = 240;
+    QString accessibleName;
+    std::unique_ptr<AnchoredBubblePanel> make(QWidget* above, const SystemAppearance* appearance,
+                                              const BubblePanelEnvironment& environment);
 };
 
 }  // namespace whiskerly

@@ -1,5 +1,7 @@
 #include "Bubbles/CloudPalette.h"
 
+#include "Platform/SystemAppearance.h"
+
 namespace whiskerly {
 
 CloudPalette::CloudPalette(CloudScheme scheme, CloudContrast contrast) {
@@ -14,6 +16,11 @@ CloudPalette::CloudPalette(CloudScheme scheme, CloudContrast contrast) {
         text = primary;
         lineWidth = 3;
     }
+}
+
+CloudPalette CloudPalette::of(const SystemAppearance* appearance) {
+    return CloudPalette(appearance && appearance->isDark() ? CloudScheme::dark : CloudScheme::light,
+                        appearance && appearance->highContrast() ? CloudContrast::increased : CloudContrast::standard);
 }
 
 }  // namespace whiskerly

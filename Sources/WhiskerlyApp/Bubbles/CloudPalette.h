@@ -4,6 +4,8 @@
 
 namespace whiskerly {
 
+class SystemAppearance;
+
 enum class CloudScheme { light, dark };
 enum class CloudContrast { standard, increased };
 
@@ -17,6 +19,8 @@ struct CloudPalette {
     double lineWidth = 2;
 
     CloudPalette(CloudScheme scheme, CloudContrast contrast);
+    // The desktop's scheme and contrast; light without an appearance.
+    static CloudPalette of(const SystemAppearance* appearance);
     bool operator==(const CloudPalette&) const = default;
 };
 

@@ -68,21 +68,19 @@ std::optional<DrawnBubbleFactory::Made> DrawnBubbleFactory::make(const QString& 
         linksHeight = row.height() + DrawnBubbleText::linksPadding;
     }
     if (label) labelHeight = DrawnBubbleText::label(*label, dark)->sizeHint().height() + DrawnBubbleText::labelPadding;
-    const BubbleFit fit = BubbleLayout::fit(theme->spec.textRect, linksHeight + labelHeight, minWidth,
-                                            [&plain](double width, double fontScale) {
-                                                const BubbleTextLayout measured(
-                                                    plain, DrawnBubbleText::font(fontScale), width);
-                                                return Size{measured.size().width(), measured.size().height()};
-                                            });
+    const BubbleFit fit = BubbleLayout::fit(
+        theme->spec.textRect, linksHeight + labelHeight, minWidth, [&plain](double width, double fontScale) {
+            const BubbleTextLayout measured(plain, DrawnBubbleText::font(fontScale), width);
+            return Size{measured.size().width(), measured.size().height()};
+        });
 
     auto* words = new DrawnBubbleText(plain, fit.fontScale, dark, items, label, fit.textWidth);
     words->setAccessibleName(accessibilityLabel);
     const bool reduced = library_.reduceMotion();
-    auto* view = new DrawnBubbleView(std::move(*theme), fit, reduced ? MotionLevel::reduced : MotionLevel::full,
-                                     reduced ? DrawnBubbleView::Float::still : DrawnBubbleView::Float::floats,
-                                     BubbleTrail::aimed,
-                                     tailFlipped ? DrawnBubbleView::TailSide::mirrored : DrawnBubbleView::TailSide::asDrawn,
-                                     words);
+    auto* view = new DrawnBubbleView(
+        std::move(*theme), fit, reduced ? MotionLevel::reduced : MotionLevel::full,
+        reduced ? DrawnBubbleView::Float::still : DrawnBubbleView::Float::floats, BubbleTrail::aimed,
+        tailFlipped ? DrawnBubbleView::TailSide::mirrored : DrawnBubbleView::TailSide::asDrawn, words);
     view->setAccessibleName(accessibilityLabel);
     const DrawnBubbleGeometry geometry = view->geometry();
     const double tipLift = geometry.tailSize.height() - geometry.tipInTail.y();
@@ -93,9 +91,9 @@ std::optional<DrawnBubbleFactory::Made> DrawnBubbleFactory::make(const QString& 
         if (guardView) guardView->aimTrail(headRect.midX() - origin.x);
         return origin;
     };
-    auto panel = std::make_unique<AnchoredBubblePanel>(
-        view, nullptr, above, items.empty() ? BubbleClicks::passThrough : BubbleClicks::taken, std::move(placement),
-        environment_);
+    auto panel = std::make_unique<AnchoredBubblePanel>(view, nullptr, above,
+                                                       items.empty() ? BubbleClicks::passThrough : BubbleClicks::taken,
+                                                       std::move(placement), environment_);
     // Below the cloud and before the text is in, clicks reach the window behind.
     QPointer<AnchoredBubblePanel> guardPanel(panel.get());
     const auto syncInput = [guardPanel, guardView] {

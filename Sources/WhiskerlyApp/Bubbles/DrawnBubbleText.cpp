@@ -113,10 +113,7 @@ std::unique_ptr<QWidget> DrawnBubbleText::links(const std::vector<DrawnBubbleLin
 
 DrawnBubbleText::DrawnBubbleText(QString text, double fontScale, bool dark, std::vector<DrawnBubbleLinks::Item> items,
                                  std::optional<QString> title, std::optional<double> wrapWidth, QWidget* parent)
-    : QWidget(parent),
-      text_(std::move(text)),
-      dark_(dark),
-      layout_(text_, font(fontScale), wrapWidth.value_or(1e6)) {
+    : QWidget(parent), text_(std::move(text)), dark_(dark), layout_(text_, font(fontScale), wrapWidth.value_or(1e6)) {
     setAttribute(Qt::WA_TranslucentBackground);
     if (title) {
         label_ = label(*title, dark).release();

@@ -112,8 +112,8 @@ void InlineCloudBubble::rebuild() {
     fitted.textWidth *= scale;
     fitted.textBox = {fitted.textBox.x * scale, fitted.textBox.y * scale, fitted.textBox.width * scale,
                       fitted.textBox.height * scale};
-    auto* text = new DrawnBubbleText(plain_, words * (fitted.fontScale) * scale, dark, {}, std::nullopt,
-                                     textWidth * scale);
+    auto* text =
+        new DrawnBubbleText(plain_, words * (fitted.fontScale) * scale, dark, {}, std::nullopt, textWidth * scale);
     const bool reduced = library_.reduceMotion();
     delete bubble_.data();
     bubble_ = new DrawnBubbleView(*art, fitted, reduced ? MotionLevel::reduced : MotionLevel::full,

@@ -1,15 +1,11 @@
 #include "Bubbles/ReminderBubbleController.h"
 
 #include "Bubbles/BubbleGate.h"
-#include "Bubbles/BubbleTail.h"
 #include "Bubbles/BubbleText.h"
 #include "Bubbles/CloudBubbleView.h"
-#include "Bubbles/CloudGeometry.h"
-#include "Bubbles/CloudLayout.h"
 #include "Bubbles/DrawnBubbleFactory.h"
 #include "Bubbles/DrawnBubbleView.h"
 #include "Platform/AccessibilityAnnouncer.h"
-#include "Platform/SystemAppearance.h"
 
 namespace whiskerly {
 
@@ -22,7 +18,9 @@ ReminderBubbleController::~ReminderBubbleController() {
     if (panel_) DrawnBubbleFactory::discard(std::move(panel_));
 }
 
-QString ReminderBubbleController::spokenLabel(const QString& plain) { return QStringLiteral("Mewtide reminder: ") + plain; }
+QString ReminderBubbleController::spokenLabel(const QString& plain) {
+    return QStringLiteral("Mewtide reminder: ") + plain;
+}
 
 bool ReminderBubbleController::deferWhileMenuOpen(std::function<void()> action) {
     if (!services_.gate) return false;
@@ -68,11 +66,9 @@ void ReminderBubbleController::present(const ReminderOccurrence& occurrence, con
         const auto drawnAnswer = [self, id](ReminderUserAction action) {
             if (self) self->answerDrawn(action, id);
         };
-        auto made = services_.drawn->make(plain, spokenLabel(plain), std::nullopt,
-                                          DrawnBubbleLinks::reminder(snoozeMinutes, drawnAnswer),
-                                          DrawnBubbleButton{doneTitle, doneHint,
-                                                            [drawnAnswer] { drawnAnswer(ReminderUserAction::done); }},
-                                          above);
+        auto made = services_.drawn->make(
+            plain, spokenLabel(plain), std::nullopt, DrawnBubbleLinks::reminder(snoozeMinutes, drawnAnswer),
+            DrawnBubbleButton{doneTitle, doneHint, [drawnAnswer] { drawnAnswer(ReminderUserAction::done); }}, above);
         if (made) {
             panel_ = std::move(made->panel);
             drawnView_ = made->view;
@@ -94,20 +90,8 @@ void ReminderBubbleController::present(const ReminderOccurrence& occurrence, con
         {links.items[0].title, links.items[0].hint, cloudAnswer(ReminderUserAction::snooze)},
         {doneTitle, doneHint, cloudAnswer(ReminderUserAction::done)},
     };
-    std::vector<QString> titles;
-    for (const auto& button : buttons) titles.push_back(button.title);
-    const QSize row = CloudBubbleContent::buttonRowSize(titles, buttonSpacing);
-    const CloudFit fit = CloudLayout::fit(plain, wrapWidth, CloudContentSize{double(row.width()), double(row.height())});
-    const SystemAppearance* look = services_.appearance;
-    const CloudPalette palette(look && look->isDark() ? CloudScheme::dark : CloudScheme::light,
-                               look && look->highContrast() ? CloudContrast::increased : CloudContrast::standard);
-    auto* content = new CloudBubbleContent(plain, fit.textWidth, palette.text, std::move(buttons), buttonSpacing);
-    auto* tail = new BubbleTail;
-    auto* view = new CloudBubbleView(tail, fit.ellipse, palette, content);
-    tail->setParent(view);
-    view->setAccessibleName(spokenLabel(plain));
-    panel_ = std::make_unique<AnchoredBubblePanel>(view, tail, above, BubbleClicks::taken,
-                                                   AnchoredBubblePanel::Placement{}, services_.panels);
+    panel_ = CloudBubblePanel{plain, std::move(buttons), buttonSpacing, wrapWidth, spokenLabel(plain)}.make(
+        above, services_.appearance, services_.panels);
     if (services_.announcer) services_.announcer->announce(panel_->window(), spokenLabel(plain), plain);
 }
 

@@ -1,14 +1,11 @@
 #include "Bubbles/SpeechBubbleController.h"
 
 #include "Bubbles/BubbleGate.h"
-#include "Bubbles/BubbleTail.h"
 #include "Bubbles/BubbleText.h"
 #include "Bubbles/CloudBubbleView.h"
-#include "Bubbles/CloudLayout.h"
 #include "Bubbles/DrawnBubbleFactory.h"
 #include "Bubbles/DrawnBubbleView.h"
 #include "Platform/AccessibilityAnnouncer.h"
-#include "Platform/SystemAppearance.h"
 
 #include <QPropertyAnimation>
 
@@ -72,29 +69,24 @@ void SpeechBubbleController::presentNow(const Request& request, ReportClose prev
 
     std::optional<DrawnBubbleFactory::Made> made;
     if (services_.drawn) {
+        // A drawn bubble's answers leave first (stage and caller told), then run the action.
+        const auto leaveThen = [self](std::function<void()> action) {
+            return [self, action] {
+                if (self) self->leave();
+                if (action) action();
+            };
+        };
         std::optional<DrawnBubbleButton> button;
         if (request.buttonTitle)
-            button = DrawnBubbleButton{*request.buttonTitle, closesHint, [self, onButton = request.onButton] {
-                                           if (self) self->leave();
-                                           if (onButton) onButton();
-                                       }};
+            button = DrawnBubbleButton{*request.buttonTitle, closesHint, leaveThen(request.onButton)};
         std::optional<DrawnBubbleLinks> links;
         if (request.secondaryTitle || request.linkAction) {
             links.emplace();
             if (request.secondaryTitle)
-                links->items.push_back({*request.secondaryTitle, closesHint,
-                                        [self, onSecondary = request.onSecondary] {
-                                            if (self) self->leave();
-                                            if (onSecondary) onSecondary();
-                                        },
-                                        false});
+                links->items.push_back({*request.secondaryTitle, closesHint, leaveThen(request.onSecondary), false});
             if (request.linkAction)
-                links->items.push_back({request.linkAction->title, closesHint,
-                                        [self, action = request.linkAction->action] {
-                                            if (self) self->leave();
-                                            if (action) action();
-                                        },
-                                        true});
+                links->items.push_back(
+                    {request.linkAction->title, closesHint, leaveThen(request.linkAction->action), true});
         }
         made = services_.drawn->make(plain, accessibilityLabel(request.label, plain), request.label, std::move(links),
                                      std::move(button), request.above);
@@ -137,27 +129,11 @@ void SpeechBubbleController::showCloud(const Request& request, const QString& pl
                                if (self) self->dismiss();
                                if (onSecondary) onSecondary();
                            }});
-    std::vector<QString> titles;
-    for (const auto& button : buttons) titles.push_back(button.title);
-    const QSize row = CloudBubbleContent::buttonRowSize(titles, CloudBubbleContent::spacing);
     const bool hasButtons = !buttons.empty();
-    const CloudFit fit =
-        CloudLayout::fit(plain, hasButtons ? wrapWithButtons : wrapWithoutButtons,
-                         hasButtons ? std::optional<CloudContentSize>(CloudContentSize{double(row.width()), double(row.height())})
-                                    : std::nullopt);
-    const SystemAppearance* look = services_.appearance;
-    const CloudPalette palette(look && look->isDark() ? CloudScheme::dark : CloudScheme::light,
-                               look && look->highContrast() ? CloudContrast::increased : CloudContrast::standard);
-    auto* content = new CloudBubbleContent(plain, fit.textWidth, palette.text, std::move(buttons),
-                                           CloudBubbleContent::spacing);
-    auto* tail = new BubbleTail;
-    auto* view = new CloudBubbleView(tail, fit.ellipse, palette, content);
-    tail->setParent(view);
-    view->setAccessibleName(QStringLiteral("Mewtide: ") + plain);
     // A cloud ignores the label.
-    panel_ = std::make_unique<AnchoredBubblePanel>(view, tail, request.above,
-                                                   hasButtons ? BubbleClicks::taken : BubbleClicks::passThrough,
-                                                   AnchoredBubblePanel::Placement{}, services_.panels);
+    panel_ = CloudBubblePanel{plain, std::move(buttons), CloudBubbleContent::spacing,
+                              hasButtons ? wrapWithButtons : wrapWithoutButtons, QStringLiteral("Mewtide: ") + plain}
+                 .make(request.above, services_.appearance, services_.panels);
 }
 
 void SpeechBubbleController::fadeOut(int generation) {

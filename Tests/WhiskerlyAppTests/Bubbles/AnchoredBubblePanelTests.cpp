@@ -3,9 +3,9 @@
 #include "AppTestSupport.h"
 #include "Platform/X11Desktop.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
+#include <QProcess>
 
 using namespace whiskerly;
 using namespace whiskerly::testing;
@@ -78,8 +78,8 @@ QRect serverGeometry(const X11Desktop& desktop, quint64 window) {
 
 QRegion inputShape(const X11Desktop& desktop, quint64 window) {
     auto* reply = xcb_shape_get_rectangles_reply(
-        desktop.connection(),
-        xcb_shape_get_rectangles(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_INPUT), nullptr);
+        desktop.connection(), xcb_shape_get_rectangles(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_INPUT),
+        nullptr);
     QRegion region;
     if (!reply) return region;
     const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
@@ -128,8 +128,8 @@ TEST(AnchoredBubblePanel, FollowsItsAnchorAsTheCatMovesAndStaysAboveIt) {
         EXPECT_EQ(answer.section(u' ', 3, 3).toDouble(), c.tailX);
         EXPECT_TRUE(waitUntil([&] {
             return serverGeometry(desktop, probe.bubble).topLeft() == expectedBubbleAt(c.x, c.y);
-        })) << "server has the bubble at " << serverGeometry(desktop, probe.bubble).x() << ", "
-            << serverGeometry(desktop, probe.bubble).y();
+        })) << "server has the bubble at "
+            << serverGeometry(desktop, probe.bubble).x() << ", " << serverGeometry(desktop, probe.bubble).y();
     }
 }
 

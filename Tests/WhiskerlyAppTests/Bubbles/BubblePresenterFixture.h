@@ -12,11 +12,11 @@
 #include "Platform/AccessibilityAnnouncer.h"
 #include "Platform/FakeAppearanceLayers.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>

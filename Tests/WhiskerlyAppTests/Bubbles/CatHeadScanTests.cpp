@@ -4,9 +4,9 @@
 #include "CatPacks/CatPack.h"
 #include "CatPacks/MemoryPackSource.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImage>
-#include <gtest/gtest.h>
 
 using namespace whiskerly;
 using namespace whiskerly::testing;
@@ -35,8 +35,8 @@ CatPack headLook(int idleTop, int jumpTop, bool idleReadable = true) {
     files[QStringLiteral("broken_000.png")] = QByteArrayLiteral("not a picture");
     CatPack look;
     look.manifest.clips[QStringLiteral("idle")] = {{QStringLiteral("idle_000")}, 8, true, false};
-    look.manifest.clips[QStringLiteral("jump")] = {{QStringLiteral("jump_000"), QStringLiteral("broken_000")}, 8, false,
-                                                   false};
+    look.manifest.clips[QStringLiteral("jump")] = {
+        {QStringLiteral("jump_000"), QStringLiteral("broken_000")}, 8, false, false};
     look.source = std::make_shared<MemoryPackSource>(QStringLiteral("heads"), std::move(files));
     return look;
 }
@@ -54,7 +54,10 @@ TEST(CatHeadScan, TheFirstIdleFrameGivesTheHeadAndTheTallestFrameItsHeight) {
     const Case cases[] = {
         {"a look: idle's head at once, raised to the jump's after the scan", true, true, {headX, 0.6}, {headX, 0.9}},
         {"no look: the top middle of the frame", false, true, {0.5, 1.0}, {0.5, 1.0}},
-        {"an unreadable first idle frame: the top middle, never lowered by the scan", true, false, {0.5, 1.0},
+        {"an unreadable first idle frame: the top middle, never lowered by the scan",
+         true,
+         false,
+         {0.5, 1.0},
          {0.5, 1.0}},
     };
     for (const Case& c : cases) {
@@ -95,9 +98,9 @@ TEST(CatHeadScan, BadOrOversizedPicturesGiveNoHead) {
 
 TEST(CatHeadScan, FrameNamesAreEveryClipsFramesOnceInOrder) {
     CatPack look = headLook(40, 10);
-    look.manifest.clips[QStringLiteral("walk")] = {{QStringLiteral("idle_000"), QStringLiteral("a_000")}, 8, true, false};
-    EXPECT_EQ(CatHeadScan::frameNames(look),
-              (std::vector<QString>{"a_000", "broken_000", "idle_000", "jump_000"}));
+    look.manifest.clips[QStringLiteral("walk")] = {
+        {QStringLiteral("idle_000"), QStringLiteral("a_000")}, 8, true, false};
+    EXPECT_EQ(CatHeadScan::frameNames(look), (std::vector<QString>{"a_000", "broken_000", "idle_000", "jump_000"}));
 }
 
 }  // namespace

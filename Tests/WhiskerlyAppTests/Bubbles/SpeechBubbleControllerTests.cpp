@@ -70,9 +70,15 @@ TEST_F(SpeechBubbleTest, ACloudCarriesTheLinkOnItsFirstButtonOnlyWhenNeeded) {
     };
     const Case cases[] = {
         {"no main button: the link takes the first button", std::nullopt, false, "Open Focus", {"link", "closed"}},
-        {"a main button with an action: the link has no button and does not run", QStringLiteral("OK"), true, "OK",
+        {"a main button with an action: the link has no button and does not run",
+         QStringLiteral("OK"),
+         true,
+         "OK",
          {"button", "closed"}},
-        {"a main button without an action: pressing it runs the link", QStringLiteral("OK"), false, "OK",
+        {"a main button without an action: pressing it runs the link",
+         QStringLiteral("OK"),
+         false,
+         "OK",
          {"link", "closed"}},
     };
     for (const Case& c : cases) {
@@ -195,7 +201,8 @@ TEST_F(SpeechBubbleTest, TheTimerOfAReplacedBubbleDoesNothing) {
 TEST_F(SpeechBubbleTest, DismissWithNothingShownStillCountsAndReportsButRunsNothing) {
     SpeechBubbleController bubble(BubbleKind::pet, services());
     int other = 0;
-    stage.request(BubbleKind::focus, &other, [] {}, [] {});
+    stage.request(
+        BubbleKind::focus, &other, [] {}, [] {});
     const int before = bubble.generation();
     bubble.dismiss();
     EXPECT_EQ(bubble.generation(), before + 1);
@@ -232,7 +239,8 @@ TEST_F(SpeechBubbleTest, ADeferredPresentationIsVoidedWhenItsBubbleWasClosedMean
     gate.menuOpened();
     suggestion.show(line());
     int reminder = 0;
-    stage.request(BubbleKind::reminder, &reminder, [] {}, [] {});  // dismisses the deferred suggestion
+    stage.request(
+        BubbleKind::reminder, &reminder, [] {}, [] {});  // dismisses the deferred suggestion
     gate.menuClosed();
     clock.advance(0.3);
     EXPECT_EQ(suggestion.panel(), nullptr) << "a stale replay does not show";
@@ -266,7 +274,8 @@ TEST_F(SpeechBubbleTest, WithdrawAndStillWantedDropWaitingRequests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         int reminder = 0;
-        stage.request(BubbleKind::reminder, &reminder, [] {}, [] {});
+        stage.request(
+            BubbleKind::reminder, &reminder, [] {}, [] {});
         SpeechBubbleController suggestion(BubbleKind::suggestion, services());
         const bool wanted = c.stillWanted;
         suggestion.show(line(), [wanted] { return wanted; });
