@@ -2,12 +2,14 @@
 // commands on standard input, one a line; the bubble panel tests drive it (they run offscreen
 // themselves).
 //   move <x> <y> | region | through | quit
+// With "--current" the bubble shows on the current workspace only, else on all of them.
 // It prints "ready <cat id> <bubble id>" once both windows are exposed and an answer line per
 // command.
 #include "Bubbles/AnchoredBubblePanel.h"
 #include "Bubbles/BubbleTail.h"
 #include "Bubbles/CatHead.h"
 #include "Platform/X11InputRegion.h"
+#include "Platform/X11OverlayWindowing.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -48,9 +50,14 @@ int main(int argc, char** argv) {
 
     CatHead head;
     auto input = X11InputRegion::fromQt();
+    auto windowing = X11OverlayWindowing::fromQt();
+    const WorkspaceMode mode =
+        app.arguments().contains(QStringLiteral("--current")) ? WorkspaceMode::currentWorkspace : WorkspaceMode::allWorkspaces;
     BubblePanelEnvironment environment;
     environment.head = &head;
     environment.inputRegion = input.get();
+    environment.windowing = windowing.get();
+    environment.workspaceMode = [mode] { return mode; };
     auto* content = new BubbleProbeSurface(QColor(250, 240, 220));
     content->resize(200, 80);
     BubbleTail tail;

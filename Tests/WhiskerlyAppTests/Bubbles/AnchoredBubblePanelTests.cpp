@@ -16,14 +16,14 @@ namespace {
 // following it with the default rule (head at the top middle of the cat).
 class BubbleProbe {
 public:
-    explicit BubbleProbe(const X11Desktop& desktop) {
+    explicit BubbleProbe(const X11Desktop& desktop, QStringList arguments = {}) {
         process_.setProcessEnvironment(desktop.environment());
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.setStandardErrorFile(QProcess::nullDevice());
         QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
             while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
         });
-        process_.start(QStringLiteral(WHISKERLY_BUBBLE_PROBE), QStringList());
+        process_.start(QStringLiteral(WHISKERLY_BUBBLE_PROBE), arguments);
         const QString ready = await(QStringLiteral("ready "), 15000);
         cat = ready.section(u' ', 1, 1).toULongLong();
         bubble = ready.section(u' ', 2, 2).toULongLong();
@@ -149,4 +149,31 @@ TEST(AnchoredBubblePanel, TakesClicksOnlyInItsInputRegionAndNoneWhenClickThrough
     EXPECT_FALSE(probe.ask(QStringLiteral("through"), QStringLiteral("through")).isEmpty());
     EXPECT_TRUE(waitUntil([&] { return inputShape(desktop, probe.bubble).isEmpty(); }));
     EXPECT_EQ(serverGeometry(desktop, probe.bubble).size(), QSize(200, 80)) << "toggled in place, not re-created";
+}
+
+TEST(AnchoredBubblePanel, ShowsOnTheCatsWorkspacesAndStaysOutOfTaskbars) {
+    const X11Desktop::Parts parts{.windowManager = true, .compositor = false};
+    if (!X11Desktop::missingPrograms(parts, {QStringLiteral("xprop")}).isEmpty()) GTEST_SKIP() << "not installed";
+    struct Case {
+        const char* rule;
+        QStringList arguments;
+        bool sticky;
+    };
+    const Case cases[] = {
+        {"a cat on every workspace: so is its bubble", {}, true},
+        {"a cat on the current workspace only: so is its bubble", {QStringLiteral("--current")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        X11Desktop desktop;
+        const QString failure = desktop.start(parts);
+        if (!failure.isEmpty()) GTEST_SKIP() << failure.toStdString();
+        BubbleProbe probe(desktop, c.arguments);
+        ASSERT_NE(probe.bubble, 0u);
+        const QString desktopNumber = desktop.windowProperty(probe.bubble, "_NET_WM_DESKTOP");
+        EXPECT_EQ(desktopNumber == QStringLiteral("4294967295"), c.sticky) << desktopNumber.toStdString();
+        const QString state = desktop.windowProperty(probe.bubble, "_NET_WM_STATE");
+        EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << state.toStdString();
+        EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << state.toStdString();
+    }
 }
