@@ -89,10 +89,7 @@ AnchoredBubblePanel::AnchoredBubblePanel(QWidget* content, BubbleTail* tail, QWi
     }
 }
 
-AnchoredBubblePanel::~AnchoredBubblePanel() {
-    removeObservers();
-    if (content_) content_->hide();
-}
+AnchoredBubblePanel::~AnchoredBubblePanel() { removeObservers(); }
 
 void AnchoredBubblePanel::removeObservers() {
     if (!following_) return;
