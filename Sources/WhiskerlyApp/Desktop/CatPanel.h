@@ -79,6 +79,8 @@ public:
     virtual bool hopInFlight() const = 0;
     virtual bool rideInFlight() const = 0;
     virtual double heading() const = 0;
+    // +1 heading right, -1 heading left.
+    virtual void setHeading(double heading) = 0;
 };
 
 }  // namespace whiskerly

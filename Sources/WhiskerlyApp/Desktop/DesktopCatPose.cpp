@@ -1,0 +1,11 @@
+#include "Desktop/DesktopCatPose.h"
+
+namespace whiskerly {
+
+void DesktopCatPose::update(CatState state) {
+    if (state == state_) return;
+    state_ = state;
+    emit stateChanged(state);
+}
+
+}  // namespace whiskerly

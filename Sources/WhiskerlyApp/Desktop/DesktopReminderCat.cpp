@@ -1,0 +1,33 @@
+#include "Desktop/DesktopReminderCat.h"
+
+#include "Desktop/CatController.h"
+
+namespace whiskerly {
+
+DesktopReminderCat::DesktopReminderCat(CatController& controller, Sight sight)
+    : controller_(controller), sight_(std::move(sight)), self_(std::make_shared<DesktopReminderCat*>(this)) {
+    std::weak_ptr<DesktopReminderCat*> weak = self_;
+    controller_.onVisibilityChanged = [earlier = std::move(controller_.onVisibilityChanged), weak](bool visible) {
+        if (earlier) earlier(visible);
+        if (const auto self = weak.lock(); self && (*self)->onVisibilityChanged) (*self)->onVisibilityChanged(visible);
+    };
+}
+
+bool DesktopReminderCat::isHidden() const { return controller_.isHidden(); }
+
+bool DesktopReminderCat::isOutOfView() const {
+    if (controller_.isHidden()) return true;
+    const auto answers = [](const std::function<bool()>& question) { return question && question(); };
+    if (answers(sight_.onlyActiveSpace) && !answers(sight_.isOnActiveDesktop)) return true;
+    return !answers(sight_.hasBubbles);
+}
+
+void DesktopReminderCat::queueCue(Cue cue, std::function<void()> onStarted) {
+    const CatInterrupt interrupt = cue.actOut ? CatInterrupt(CatInterrupts::ReminderCue{*cue.actOut})
+                                              : CatInterrupt(CatInterrupts::ReminderWaiting{});
+    controller_.queueCue(interrupt, std::move(onStarted));
+}
+
+void DesktopReminderCat::dropPendingCue() { controller_.dropPendingCue(); }
+
+}  // namespace whiskerly
