@@ -1,0 +1,179 @@
+#include "Bubbles/AnchoredBubblePanel.h"
+
+#include "AppTestSupport.h"
+#include "Platform/X11Desktop.h"
+
+#include <gtest/gtest.h>
+#include <xcb/shape.h>
+#include <QProcess>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+
+namespace {
+
+// Drives the bubble probe: a 120 × 120 stand-in cat at 200, 300 on the 640 × 480 screen and a 200 × 80 bubble panel
+// following it with the default rule (head at the top middle of the cat).
+class BubbleProbe {
+public:
+    explicit BubbleProbe(const X11Desktop& desktop, QStringList arguments = {}) {
+        process_.setProcessEnvironment(desktop.environment());
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
+            while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
+        });
+        process_.start(QStringLiteral(WHISKERLY_BUBBLE_PROBE), arguments);
+        const QString ready = await(QStringLiteral("ready "), 15000);
+        cat = ready.section(u' ', 1, 1).toULongLong();
+        bubble = ready.section(u' ', 2, 2).toULongLong();
+    }
+    ~BubbleProbe() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.write("quit\n");
+        if (!process_.waitForFinished(3000)) process_.kill();
+        process_.waitForFinished(1000);
+    }
+    QString ask(const QString& command, const QString& answer) {
+        process_.write((command + u'\n').toUtf8());
+        return await(answer);
+    }
+    QString await(const QString& prefix, int timeoutMs = 5000) {
+        QString found;
+        waitUntil(
+            [&] {
+                while (!lines_.isEmpty()) {
+                    const QString line = lines_.takeFirst();
+                    if (line.startsWith(prefix)) {
+                        found = line;
+                        return true;
+                    }
+                }
+                return process_.state() == QProcess::NotRunning;
+            },
+            timeoutMs);
+        return found;
+    }
+
+    quint64 cat = 0;
+    quint64 bubble = 0;
+
+private:
+    QProcess process_;
+    QStringList lines_;
+};
+
+// Where the server has the window, in root coordinates.
+QRect serverGeometry(const X11Desktop& desktop, quint64 window) {
+    xcb_connection_t* c = desktop.connection();
+    auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window)), nullptr);
+    auto* origin = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(window), desktop.root(), 0, 0), nullptr);
+    QRect rect;
+    if (geometry && origin) rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    free(geometry);
+    free(origin);
+    return rect;
+}
+
+QRegion inputShape(const X11Desktop& desktop, quint64 window) {
+    auto* reply = xcb_shape_get_rectangles_reply(
+        desktop.connection(), xcb_shape_get_rectangles(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_INPUT),
+        nullptr);
+    QRegion region;
+    if (!reply) return region;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
+        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    free(reply);
+    return region;
+}
+
+// The default rule for the probe's cat with its top left at (x, y): centred over the head,
+// its bottom 4 points above the anchor, which lies 18 points above the top of the head.
+QPoint expectedBubbleAt(int x, int y) { return {std::clamp(x + 60 - 100, 0, 640 - 200), y - 18 - 4 - 80}; }
+
+}  // namespace
+
+TEST(AnchoredBubblePanel, FollowsItsAnchorAsTheCatMovesAndStaysAboveIt) {
+    const X11Desktop::Parts parts{.windowManager = true, .compositor = false};
+    const QStringList missing = X11Desktop::missingPrograms(parts, {QStringLiteral("xprop")});
+    if (!missing.isEmpty()) GTEST_SKIP() << "not installed: " << missing.join(u' ').toStdString();
+    X11Desktop desktop;
+    const QString failure = desktop.start(parts);
+    if (!failure.isEmpty()) GTEST_SKIP() << failure.toStdString();
+    BubbleProbe probe(desktop);
+    ASSERT_NE(probe.bubble, 0u) << "the probe never showed its windows";
+
+    // Placed before it showed: already at the head when first mapped.
+    EXPECT_EQ(serverGeometry(desktop, probe.bubble), QRect(expectedBubbleAt(200, 300), QSize(200, 80)));
+    EXPECT_TRUE(desktop.windowProperty(probe.bubble, "WM_TRANSIENT_FOR").contains(QString::number(probe.cat, 16)))
+        << desktop.windowProperty(probe.bubble, "WM_TRANSIENT_FOR").toStdString();
+
+    struct Case {
+        const char* rule;
+        int x, y;
+        double tailX;
+    };
+    const Case cases[] = {
+        {"a walk to the right: the panel moves with the head, the tail stays in the middle", 400, 300, 100},
+        {"near the left edge: the panel stops at the edge and its tail follows the head", 0, 300, 60},
+        {"near the right edge: the tail stops 28 points from the panel's edge", 560, 300, 172},
+        {"a hop up: the panel rises with the cat", 400, 150, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const QString answer = probe.ask(QStringLiteral("move %1 %2").arg(c.x).arg(c.y), QStringLiteral("moved "));
+        ASSERT_FALSE(answer.isEmpty());
+        EXPECT_EQ(answer.section(u' ', 3, 3).toDouble(), c.tailX);
+        EXPECT_TRUE(waitUntil([&] {
+            return serverGeometry(desktop, probe.bubble).topLeft() == expectedBubbleAt(c.x, c.y);
+        })) << "server has the bubble at "
+            << serverGeometry(desktop, probe.bubble).x() << ", " << serverGeometry(desktop, probe.bubble).y();
+    }
+}
+
+TEST(AnchoredBubblePanel, TakesClicksOnlyInItsInputRegionAndNoneWhenClickThrough) {
+    const X11Desktop::Parts parts{.windowManager = true, .compositor = false};
+    if (!X11Desktop::missingPrograms(parts).isEmpty()) GTEST_SKIP() << "openbox not installed";
+    X11Desktop desktop;
+    const QString failure = desktop.start(parts);
+    if (!failure.isEmpty()) GTEST_SKIP() << failure.toStdString();
+    BubbleProbe probe(desktop);
+    ASSERT_NE(probe.bubble, 0u);
+
+    EXPECT_EQ(inputShape(desktop, probe.bubble), QRegion(0, 0, 200, 80)) << "the whole window until a region is set";
+    EXPECT_EQ(probe.ask(QStringLiteral("region"), QStringLiteral("region ")), QStringLiteral("region 1"));
+    EXPECT_TRUE(waitUntil([&] { return inputShape(desktop, probe.bubble) == QRegion(0, 0, 200, 40); }))
+        << "below the cloud clicks reach the window behind";
+    EXPECT_FALSE(probe.ask(QStringLiteral("through"), QStringLiteral("through")).isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return inputShape(desktop, probe.bubble).isEmpty(); }));
+    EXPECT_EQ(serverGeometry(desktop, probe.bubble).size(), QSize(200, 80)) << "toggled in place, not re-created";
+}
+
+TEST(AnchoredBubblePanel, ShowsOnTheCatsWorkspacesAndStaysOutOfTaskbars) {
+    const X11Desktop::Parts parts{.windowManager = true, .compositor = false};
+    if (!X11Desktop::missingPrograms(parts, {QStringLiteral("xprop")}).isEmpty()) GTEST_SKIP() << "not installed";
+    struct Case {
+        const char* rule;
+        QStringList arguments;
+        bool sticky;
+    };
+    const Case cases[] = {
+        {"a cat on every workspace: so is its bubble", {}, true},
+        {"a cat on the current workspace only: so is its bubble", {QStringLiteral("--current")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        X11Desktop desktop;
+        const QString failure = desktop.start(parts);
+        if (!failure.isEmpty()) GTEST_SKIP() << failure.toStdString();
+        BubbleProbe probe(desktop, c.arguments);
+        ASSERT_NE(probe.bubble, 0u);
+        const QString desktopNumber = desktop.windowProperty(probe.bubble, "_NET_WM_DESKTOP");
+        EXPECT_EQ(desktopNumber == QStringLiteral("4294967295"), c.sticky) << desktopNumber.toStdString();
+        const QString state = desktop.windowProperty(probe.bubble, "_NET_WM_STATE");
+        EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << state.toStdString();
+        EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << state.toStdString();
+    }
+}
