@@ -75,23 +75,17 @@ void CatSounds::start(SoundChoice choice, std::optional<float> level) {
     if (!(level.value_or(volume_) > 0)) return;
     auto loaded = sound(choice);
     if (!loaded) return;
-    if (suspendTimer_) suspendTimer_->stop();
+    if (restTimer_) restTimer_->stop();
     if (!ensureRunning()) return;
     mixer_->setVolume(volume_);
     ++playing_;
     mixer_->start(choice, std::move(loaded), level);
 }
 
+bool CatSounds::hasStream() const { return output_->isOpen(); }
+
 bool CatSounds::ensureRunning() {
-    if (output_->isOpen()) {
-        if (!suspended_) return true;
-        const auto error = output_->resume();
-        suspended_ = false;
-        if (!error) return true;
-        // The device went while the stream rested: open whatever is the default now.
-        qCCritical(Log::sound).noquote() << QStringLiteral("Audio engine didn't start: %1").arg(*error);
-        dropStream();
-    }
+    if (output_->isOpen()) return true;
     const auto format = output_->open();
     if (!format) {
         qCCritical(Log::sound).noquote() << QStringLiteral("Audio engine didn't start: %1").arg(format.error());
@@ -109,21 +103,19 @@ bool CatSounds::ensureRunning() {
         output_->close();
         return false;
     }
-    suspended_ = false;
     return true;
 }
 
 void CatSounds::finished() {
     playing_ = std::max(0, playing_ - 1);
     if (playing_ > 0) return;
-    if (!suspendTimer_) suspendTimer_ = makeTimer();
-    suspendTimer_->start(suspendAfter, [this] { suspendIfQuiet(); });
+    if (!restTimer_) restTimer_ = makeTimer();
+    restTimer_->start(restAfter, [this] { restIfQuiet(); });
 }
 
-void CatSounds::suspendIfQuiet() {
-    if (playing_ > 0 || suspended_ || !output_->isOpen()) return;
-    output_->suspend();
-    suspended_ = true;
+void CatSounds::restIfQuiet() {
+    // Closed, not paused: a paused stream still wakes the process (see QtAudioOutput).
+    if (playing_ == 0) output_->close();
 }
 
 void CatSounds::outputFailed(const QString& error) {
@@ -138,9 +130,8 @@ void CatSounds::outputsChanged() {
 }
 
 void CatSounds::dropStream() {
-    if (suspendTimer_) suspendTimer_->stop();
+    if (restTimer_) restTimer_->stop();
     output_->close();
-    suspended_ = false;
     // The voices that were cut report their ends, which brings `playing` back to 0.
     if (mixer_) mixer_->stopAll();
 }
