@@ -6,7 +6,8 @@
 #     before any sound, and over 4 s starting 2 s after the last sound;
 #   - resident memory with no sound loaded and with all of them loaded;
 #   - the recording check: the null sink's monitor is recorded and every sound in it is
-#     measured; each must lie within 2 dB of the target loudness at volume 1;
+#     measured; each must lie within 2 dB of the target loudness at volume 1; each sound's
+#     start in the recording against its play shows how much later a fresh stream starts;
 #   - mewtide's launch: CPU in its first seconds, idle cost, and that it opened no audio stream.
 # Usage: bench/sound-idle.sh [display number, default 91]
 set -euo pipefail
@@ -101,6 +102,12 @@ echo "== recording check: each sound within 2 dB of -18 dBFS =="
 "$soundcheck" --measure "$work/recording.wav" | tee "$work/levels.txt"
 count=$(wc -l <"$work/levels.txt")
 bad=$(awk '{ if ($8 < -20 || $8 > -16) n++ } END {print n + 0}' "$work/levels.txt")
+# Each sound's start in the recording against its play in the sound check: the spread above the
+# quickest one is how much later a sound starts on a fresh stream than on an open one.
+paste <(grep -v done "$work/soundcheck.out" | awk '{print $1, $2}') <(awk '{print $3}' "$work/levels.txt") |
+  awk '{d[NR] = $3 - $1; n[NR] = $2; if (NR == 1 || d[NR] < min) min = d[NR]}
+       END {for (i = 1; i <= NR; i++) {x = (d[i] - min) * 1000; s = s sprintf(" %s %d", n[i], x); if (x > max) max = x}
+            printf "start delay beyond the quickest sound (ms):%s\nlargest: %d ms\n", s, max}'
 sox "$work/recording.wav" -n stat 2>&1 | grep -E "Length|Maximum amplitude|RMS +amplitude" || true
 if [[ "$count" -eq 24 && "$bad" -eq 0 ]]; then
   echo "recording check: PASS ($count sounds)"

@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <span>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace whiskerly {
 
@@ -39,6 +43,14 @@ private:
     QTimer timer_;
     std::function<void()> action_;
 };
+
+// The decoded floats are freed in the middle of the heap, where glibc keeps their pages; hand
+// them back, so that what stays is the 16-bit sounds.
+void catSoundsReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 int catSoundsSystemRoll(int count) { return int(QRandomGenerator::global()->bounded(quint32(count))); }
 
@@ -143,25 +155,37 @@ std::shared_ptr<const PlayableSound> CatSounds::sound(SoundChoice choice) {
         qCCritical(Log::sound).noquote() << QStringLiteral("Sound not readable: %1").arg(name);
         return nullptr;
     }
+    auto loaded = load(choice);
+    catSoundsReleaseFreedMemory();
+    if (!loaded) {
+        unreadable_.insert(choice);
+        qCCritical(Log::sound).noquote() << QStringLiteral("Sound not readable: %1").arg(name);
+        return nullptr;
+    }
+    sounds_.emplace(choice, loaded);
+    return loaded;
+}
+
+std::shared_ptr<const PlayableSound> CatSounds::load(SoundChoice choice) const {
+    const QString name = toString(choice);
     const QString path = filePath(choice);
     auto read = path.isEmpty() ? std::expected<SoundBuffer, SoundFileError>(std::unexpected(SoundFileError::cannotOpen))
                                : SoundFileReader::read(path);
     if (!read) {
-        unreadable_.insert(choice);
-        qCCritical(Log::sound).noquote() << QStringLiteral("Sound not readable: %1").arg(name);
         qCInfo(Log::sound).noquote() << QStringLiteral("Sound file for %1 %2: %3")
                                             .arg(name, toString(read.error()),
                                                  path.isEmpty() ? QStringLiteral("(missing)") : Log::priv(path));
         return nullptr;
     }
-    const std::vector<float> mono = read->channelMean();
+    // A mono sound is measured as it is; only more channels need their mean.
+    std::vector<float> mean;
+    if (read->channels > 1) mean = read->channelMean();
+    const std::span<const float> mono = read->channels > 1 ? std::span<const float>(mean) : std::span<const float>(read->samples);
     const float gain = SoundLevel::gain(SoundLevel::loudDBFS(mono, SoundBuffer::sampleRate), SoundLevel::peakDBFS(mono));
     double gainDB = 20.0 * std::log10(double(gain));
     if (std::fabs(gainDB) < 0.05) gainDB = 0;  // no "-0.0"
     qCInfo(Log::sound).noquote() << QStringLiteral("Sound %1 gain %2 dB").arg(name, QString::number(gainDB, 'f', 1));
-    auto loaded = std::make_shared<const PlayableSound>(PlayableSound::scaled(*read, gain));
-    sounds_.emplace(choice, loaded);
-    return loaded;
+    return std::make_shared<const PlayableSound>(PlayableSound::scaled(*read, gain));
 }
 
 QString CatSounds::soundFile(const QString& name) const {

@@ -65,6 +65,8 @@ public:
 private:
     void start(SoundChoice choice, std::optional<float> level);
     std::shared_ptr<const PlayableSound> sound(SoundChoice choice);
+    // Decodes and loudness-matches one file; none when it cannot be read.
+    std::shared_ptr<const PlayableSound> load(SoundChoice choice) const;
     QString filePath(SoundChoice choice) const;
     QString soundFile(const QString& name) const;
     bool ensureRunning();

@@ -194,6 +194,21 @@ TEST_F(CatSoundsTest, SoundsPlayLoudnessMatchedAtTheVolumeReadPerChunk) {
     }
 }
 
+TEST_F(CatSoundsTest, AStereoFileIsMeasuredOnTheMeanOfItsChannelsAndKeepsThem) {
+    LogCapture log;
+    std::vector<float> stereo;
+    for (int f = 0; f < 9600; ++f) stereo.insert(stereo.end(), {0.5f, 0.25f});
+    ASSERT_TRUE(writeSoundFile(folder.filePath("Sounds/chirrup.wav"), stereo, 48000, 2));
+    sounds->setVolume(1);
+    sounds->play(SoundChoice::chirrup);
+    // The mean, 0.375, is -8.5 dBFS: 9.5 dB down to the target.
+    EXPECT_TRUE(log.contains("Sound chirrup gain -9.5 dB"));
+    const auto heard = output->pull(480);
+    ASSERT_EQ(heard.size(), 960u);
+    EXPECT_NEAR(heard[0], 0.5f * 0.3357f, 0.001);
+    EXPECT_NEAR(heard[1], 0.25f * 0.3357f, 0.001);
+}
+
 TEST_F(CatSoundsTest, DifferentSoundsOverlapAndTheSumIsClamped) {
     write("Sounds/short-meow.wav", constantSound(9600));
     write("Sounds/meow-1.wav", spikeSound(9600));  // raised until its peak is at -1 dBFS
