@@ -139,7 +139,7 @@ sleep 2
 read -r _ _ us_reference < <(sample "$ref" 4)
 wait "$ref" || true
 echo "sprite reference at 30 fps (4 s): ${us_reference} us run time"
-awk -v a="$us_after" -v r="$us_reference" 'BEGIN {printf "idle ratio 2 s after the last sound: %.4f x the reference (target <= 0.02)\n", r > 0 ? a / r : -1}'
+awk -v a="$us_after" -v r="$us_reference" 'BEGIN {printf "idle ratio 2 s after the last sound: %.4f x the reference (target <= 0.02)\n", (r > 0 ? a / r : -1)}'
 start_ns=$(date +%s%N)
 DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS="$bus_address" QT_QPA_PLATFORM=xcb "$mewtide" >"$work/mewtide.log" 2>&1 &
 app=$!
@@ -155,7 +155,7 @@ done
 settled_ms=$(( ($(date +%s%N) - start_ns) / 1000000 - 200 ))
 echo "launch: settled after ~${settled_ms} ms, $(( last * 1000 / hz )) ms CPU"
 sleep 2
-read -r cpu_idle wake_idle < <(sample "$app" 4)
+read -r cpu_idle wake_idle _ < <(sample "$app" 4)
 echo "idle (4 s): CPU ${cpu_idle} ms, ${wake_idle} wake-ups/s, RSS $(rss_kb "$app") kB"
 if pactl list clients | grep -qi mewtide; then
   echo "audio at launch: FAIL, mewtide holds a sound server connection"
