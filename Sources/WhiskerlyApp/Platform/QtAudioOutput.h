@@ -11,8 +11,9 @@ namespace whiskerly {
 
 // Qt Multimedia's sink on the default output (PulseAudio or PipeWire's Pulse service on Linux).
 // A quiet stream is closed rather than paused: libpulse keeps asking the server for a paused
-// (corked) stream's timing every 1.5 s, which woke the process about twice a second, while a
-// fresh stream on the open server connection is heard about 20 ms after start().
+// (corked) stream's timing every 1.5 s, which woke the process about twice a second. A fresh
+// stream on the open server connection is heard some 20-30 ms after start() on a running sink;
+// an idle PulseAudio null sink makes it, like any new stream there, wait up to about 1.7 s.
 class QtAudioOutput final : public AudioOutput {
     Q_OBJECT
 public:

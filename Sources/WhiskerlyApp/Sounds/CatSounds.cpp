@@ -180,7 +180,8 @@ std::shared_ptr<const PlayableSound> CatSounds::load(SoundChoice choice) const {
     // A mono sound is measured as it is; only more channels need their mean.
     std::vector<float> mean;
     if (read->channels > 1) mean = read->channelMean();
-    const std::span<const float> mono = read->channels > 1 ? std::span<const float>(mean) : std::span<const float>(read->samples);
+    const std::span<const float> mono =
+        read->channels > 1 ? std::span<const float>(mean) : std::span<const float>(read->samples);
     const float gain = SoundLevel::gain(SoundLevel::loudDBFS(mono, SoundBuffer::sampleRate), SoundLevel::peakDBFS(mono));
     double gainDB = 20.0 * std::log10(double(gain));
     if (std::fabs(gainDB) < 0.05) gainDB = 0;  // no "-0.0"
