@@ -12,6 +12,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <span>
 
 using namespace whiskerly;
 
@@ -58,7 +59,8 @@ BENCHMARK(BM_DecodeSoundFile)->Arg(48000)->Arg(44100)->Unit(benchmark::kMicrosec
 void BM_MeasureSound(benchmark::State& state) {
     const auto sound = SoundFileReader::read(soundBenchFile(soundBenchFolder(), 48000));
     for (auto _ : state) {
-        const auto mono = sound->channelMean();
+        // A mono file is measured in place, as the player does.
+        const std::span<const float> mono(sound->samples);
         const float gain = SoundLevel::gain(SoundLevel::loudDBFS(mono, SoundBuffer::sampleRate), SoundLevel::peakDBFS(mono));
         benchmark::DoNotOptimize(gain);
     }
@@ -79,7 +81,7 @@ void BM_LoadSound(benchmark::State& state) {
     const QString path = soundBenchFile(soundBenchFolder(), int(state.range(0)));
     for (auto _ : state) {
         auto sound = SoundFileReader::read(path);
-        const auto mono = sound->channelMean();
+        const std::span<const float> mono(sound->samples);
         const float gain = SoundLevel::gain(SoundLevel::loudDBFS(mono, SoundBuffer::sampleRate), SoundLevel::peakDBFS(mono));
         const auto playable = PlayableSound::scaled(*sound, gain);
         benchmark::DoNotOptimize(playable.samples.data());

@@ -35,10 +35,8 @@ public:
     virtual std::expected<AudioStreamFormat, QString> open() = 0;
     // Starts the prepared stream pulling from `source`, which must outlive it.
     virtual std::optional<QString> start(QIODevice& source) = 0;
-    // Stops pulling; resume() goes on in the same format, or says why it cannot.
-    virtual void suspend() = 0;
-    virtual std::optional<QString> resume() = 0;
-    // Gives up the stream; the next open() takes whatever device is then the default.
+    // Gives up the stream, which costs nothing from then on; the next open() takes whatever
+    // device is then the default.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 

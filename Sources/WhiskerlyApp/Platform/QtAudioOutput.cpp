@@ -67,17 +67,6 @@ std::optional<QString> QtAudioOutput::start(QIODevice& source) {
     return streamError();
 }
 
-void QtAudioOutput::suspend() {
-    if (sink_) sink_->suspend();
-}
-
-std::optional<QString> QtAudioOutput::resume() {
-    if (!sink_) return QStringLiteral("no audio output device");
-    const QScopedValueRollback answering(answering_, true);
-    sink_->resume();
-    return streamError();
-}
-
 std::optional<QString> QtAudioOutput::streamError() const {
     if (!sink_) return QStringLiteral("the stream was closed");
     if (qtAudioErrorStopsStream(sink_->error())) return qtAudioErrorName(sink_->error());

@@ -10,9 +10,10 @@ class QMediaDevices;
 namespace whiskerly {
 
 // Qt Multimedia's sink on the default output (PulseAudio or PipeWire's Pulse service on Linux).
-// Suspending pauses (corks) the stream: a paused stream goes on at once, where a new one took
-// about 1.5 s to start on a PulseAudio null sink. The price is the paused stream's timing
-// updates, which wake the process about 1.5 times a second.
+// A quiet stream is closed rather than paused: libpulse keeps asking the server for a paused
+// (corked) stream's timing every 1.5 s, which woke the process about twice a second. A fresh
+// stream on the open server connection is heard some 20-30 ms after start() on a running sink;
+// an idle PulseAudio null sink makes it, like any new stream there, wait up to about 1.7 s.
 class QtAudioOutput final : public AudioOutput {
     Q_OBJECT
 public:
@@ -21,8 +22,6 @@ public:
 
     std::expected<AudioStreamFormat, QString> open() override;
     std::optional<QString> start(QIODevice& source) override;
-    void suspend() override;
-    std::optional<QString> resume() override;
     void close() override;
     bool isOpen() const override { return sink_ != nullptr; }
 
@@ -30,10 +29,11 @@ private:
     std::optional<QString> streamError() const;
     void sinkStateChanged();
 
-    // Made on the first open(): it connects to the sound server.
+    // Made on the first open(): it connects to the sound server, and stays while streams come
+    // and go.
     std::unique_ptr<QMediaDevices> devices_;
     std::unique_ptr<QAudioSink> sink_;
-    // Inside start() or resume(), whose answer reports a failure.
+    // Inside start(), whose answer reports a failure.
     bool answering_ = false;
 };
 

@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <span>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace whiskerly {
 
@@ -39,6 +43,14 @@ private:
     QTimer timer_;
     std::function<void()> action_;
 };
+
+// The decoded floats are freed in the middle of the heap, where glibc keeps their pages; hand
+// them back, so that what stays is the 16-bit sounds.
+void catSoundsReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 int catSoundsSystemRoll(int count) { return int(QRandomGenerator::global()->bounded(quint32(count))); }
 
@@ -75,23 +87,17 @@ void CatSounds::start(SoundChoice choice, std::optional<float> level) {
     if (!(level.value_or(volume_) > 0)) return;
     auto loaded = sound(choice);
     if (!loaded) return;
-    if (suspendTimer_) suspendTimer_->stop();
+    if (restTimer_) restTimer_->stop();
     if (!ensureRunning()) return;
     mixer_->setVolume(volume_);
     ++playing_;
     mixer_->start(choice, std::move(loaded), level);
 }
 
+bool CatSounds::hasStream() const { return output_->isOpen(); }
+
 bool CatSounds::ensureRunning() {
-    if (output_->isOpen()) {
-        if (!suspended_) return true;
-        const auto error = output_->resume();
-        suspended_ = false;
-        if (!error) return true;
-        // The device went while the stream rested: open whatever is the default now.
-        qCCritical(Log::sound).noquote() << QStringLiteral("Audio engine didn't start: %1").arg(*error);
-        dropStream();
-    }
+    if (output_->isOpen()) return true;
     const auto format = output_->open();
     if (!format) {
         qCCritical(Log::sound).noquote() << QStringLiteral("Audio engine didn't start: %1").arg(format.error());
@@ -109,21 +115,19 @@ bool CatSounds::ensureRunning() {
         output_->close();
         return false;
     }
-    suspended_ = false;
     return true;
 }
 
 void CatSounds::finished() {
     playing_ = std::max(0, playing_ - 1);
     if (playing_ > 0) return;
-    if (!suspendTimer_) suspendTimer_ = makeTimer();
-    suspendTimer_->start(suspendAfter, [this] { suspendIfQuiet(); });
+    if (!restTimer_) restTimer_ = makeTimer();
+    restTimer_->start(restAfter, [this] { restIfQuiet(); });
 }
 
-void CatSounds::suspendIfQuiet() {
-    if (playing_ > 0 || suspended_ || !output_->isOpen()) return;
-    output_->suspend();
-    suspended_ = true;
+void CatSounds::restIfQuiet() {
+    // Closed, not paused: a paused stream still wakes the process (see QtAudioOutput).
+    if (playing_ == 0) output_->close();
 }
 
 void CatSounds::outputFailed(const QString& error) {
@@ -138,9 +142,8 @@ void CatSounds::outputsChanged() {
 }
 
 void CatSounds::dropStream() {
-    if (suspendTimer_) suspendTimer_->stop();
+    if (restTimer_) restTimer_->stop();
     output_->close();
-    suspended_ = false;
     // The voices that were cut report their ends, which brings `playing` back to 0.
     if (mixer_) mixer_->stopAll();
 }
@@ -152,25 +155,38 @@ std::shared_ptr<const PlayableSound> CatSounds::sound(SoundChoice choice) {
         qCCritical(Log::sound).noquote() << QStringLiteral("Sound not readable: %1").arg(name);
         return nullptr;
     }
+    auto loaded = load(choice);
+    catSoundsReleaseFreedMemory();
+    if (!loaded) {
+        unreadable_.insert(choice);
+        qCCritical(Log::sound).noquote() << QStringLiteral("Sound not readable: %1").arg(name);
+        return nullptr;
+    }
+    sounds_.emplace(choice, loaded);
+    return loaded;
+}
+
+std::shared_ptr<const PlayableSound> CatSounds::load(SoundChoice choice) const {
+    const QString name = toString(choice);
     const QString path = filePath(choice);
     auto read = path.isEmpty() ? std::expected<SoundBuffer, SoundFileError>(std::unexpected(SoundFileError::cannotOpen))
                                : SoundFileReader::read(path);
     if (!read) {
-        unreadable_.insert(choice);
-        qCCritical(Log::sound).noquote() << QStringLiteral("Sound not readable: %1").arg(name);
         qCInfo(Log::sound).noquote() << QStringLiteral("Sound file for %1 %2: %3")
                                             .arg(name, toString(read.error()),
                                                  path.isEmpty() ? QStringLiteral("(missing)") : Log::priv(path));
         return nullptr;
     }
-    const std::vector<float> mono = read->channelMean();
+    // A mono sound is measured as it is; only more channels need their mean.
+    std::vector<float> mean;
+    if (read->channels > 1) mean = read->channelMean();
+    const std::span<const float> mono =
+        read->channels > 1 ? std::span<const float>(mean) : std::span<const float>(read->samples);
     const float gain = SoundLevel::gain(SoundLevel::loudDBFS(mono, SoundBuffer::sampleRate), SoundLevel::peakDBFS(mono));
     double gainDB = 20.0 * std::log10(double(gain));
     if (std::fabs(gainDB) < 0.05) gainDB = 0;  // no "-0.0"
     qCInfo(Log::sound).noquote() << QStringLiteral("Sound %1 gain %2 dB").arg(name, QString::number(gainDB, 'f', 1));
-    auto loaded = std::make_shared<const PlayableSound>(PlayableSound::scaled(*read, gain));
-    sounds_.emplace(choice, loaded);
-    return loaded;
+    return std::make_shared<const PlayableSound>(PlayableSound::scaled(*read, gain));
 }
 
 QString CatSounds::soundFile(const QString& name) const {

@@ -18,9 +18,9 @@ class SoundMixer;
 
 // Plays every sound of the cat through one output stream and one mixer: each sound decoded and
 // loudness-matched once, played at the user's volume, a sound asked for again while it plays
-// restarts, and the stream is suspended a second after the last sound ends so an idle cat
-// costs no audio work. Nothing touches the audio service before the first sound.
-// Main thread only.
+// restarts, and the stream is closed a second after the last sound ends so an idle cat costs
+// no audio work; the next sound opens a fresh one. Nothing touches the audio service before
+// the first sound. Main thread only.
 class CatSounds final : public QObject {
     Q_OBJECT
 public:
@@ -35,8 +35,8 @@ public:
     using TimerFactory = std::function<std::unique_ptr<Timer>()>;
 
     static constexpr float defaultVolume = 0.5f;
-    // How long the stream runs on after the last sound ended.
-    static constexpr double suspendAfter = 1.0;
+    // How long the stream stays open after the last sound ended.
+    static constexpr double restAfter = 1.0;
 
     CatSounds(std::unique_ptr<AudioOutput> output, ResourceBundle bundle, QObject* parent = nullptr);
     ~CatSounds() override;
@@ -55,20 +55,23 @@ public:
 
     // Sounds started and not yet ended.
     int playing() const { return playing_; }
-    bool isSuspended() const { return suspended_; }
+    // From the first sound of a run until a second after its last.
+    bool hasStream() const;
     std::optional<SoundChoice> lastRandom() const { return lastRandom_; }
 
-    // --- seam: the suspend timer (set before the first sound) ---
+    // --- seam: the rest timer (set before the first sound) ---
     TimerFactory makeTimer;
 
 private:
     void start(SoundChoice choice, std::optional<float> level);
     std::shared_ptr<const PlayableSound> sound(SoundChoice choice);
+    // Decodes and loudness-matches one file; none when it cannot be read.
+    std::shared_ptr<const PlayableSound> load(SoundChoice choice) const;
     QString filePath(SoundChoice choice) const;
     QString soundFile(const QString& name) const;
     bool ensureRunning();
     void finished();
-    void suspendIfQuiet();
+    void restIfQuiet();
     void outputFailed(const QString& error);
     void outputsChanged();
     void dropStream();
@@ -78,12 +81,11 @@ private:
     float volume_ = defaultVolume;
     SoundChoices choices_;
     std::unique_ptr<SoundMixer> mixer_;
-    std::unique_ptr<Timer> suspendTimer_;
+    std::unique_ptr<Timer> restTimer_;
     std::map<SoundChoice, std::shared_ptr<const PlayableSound>> sounds_;
     std::set<SoundChoice> unreadable_;
     std::optional<SoundChoice> lastRandom_;
     int playing_ = 0;
-    bool suspended_ = false;
 };
 
 }  // namespace whiskerly

@@ -16,7 +16,6 @@ public:
         ++opens;
         if (!hasDevice) return std::unexpected(QStringLiteral("no audio output device"));
         open_ = true;
-        suspended = false;
         return format;
     }
     std::optional<QString> start(QIODevice& device) override {
@@ -26,16 +25,6 @@ public:
         source = &device;
         return std::nullopt;
     }
-    void suspend() override {
-        ++suspends;
-        suspended = true;
-    }
-    std::optional<QString> resume() override {
-        ++resumes;
-        if (resumeError) return resumeError;
-        suspended = false;
-        return std::nullopt;
-    }
     void close() override {
         if (open_) ++closes;
         open_ = false;
@@ -43,9 +32,9 @@ public:
     }
     bool isOpen() const override { return open_; }
 
-    // Reads `frames` frames as the device would, as floats; nothing while suspended or closed.
+    // Reads `frames` frames as the device would, as floats; nothing once closed.
     std::vector<float> pull(int frames) {
-        if (!source || suspended) return {};
+        if (!source) return {};
         QByteArray bytes = source->read(qint64(frames) * format.bytesPerFrame());
         std::vector<float> samples(std::size_t(bytes.size() / format.bytesPerSample()));
         if (format.sampleFormat == AudioSampleFormat::float32) {
@@ -68,13 +57,9 @@ public:
     std::optional<QString> startError;
     // Also reports the start error through failed() before answering, as a real sink may.
     bool failsInsideStart = false;
-    std::optional<QString> resumeError;
-    bool suspended = false;
     QIODevice* source = nullptr;
     int opens = 0;
     int starts = 0;
-    int suspends = 0;
-    int resumes = 0;
     int closes = 0;
 
 private:

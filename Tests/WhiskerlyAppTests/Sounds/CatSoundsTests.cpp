@@ -15,7 +15,7 @@ using namespace whiskerly::testing;
 
 namespace {
 
-class FakeSuspendTimer final : public CatSounds::Timer {
+class FakeRestTimer final : public CatSounds::Timer {
 public:
     void start(double s, std::function<void()> a) override {
         seconds = s;
@@ -57,7 +57,7 @@ protected:
         output = fake.get();
         sounds = std::make_unique<CatSounds>(std::move(fake), ResourceBundle({folder.path()}));
         sounds->makeTimer = [this] {
-            auto made = std::make_unique<FakeSuspendTimer>();
+            auto made = std::make_unique<FakeRestTimer>();
             timer = made.get();
             return made;
         };
@@ -82,7 +82,7 @@ protected:
 
     QTemporaryDir folder;
     FakeAudioOutput* output = nullptr;
-    FakeSuspendTimer* timer = nullptr;
+    FakeRestTimer* timer = nullptr;
     std::unique_ptr<CatSounds> sounds;
 };
 
@@ -133,7 +133,7 @@ TEST_F(CatSoundsTest, TheLaunchPushAndVolumeZeroTouchNothing) {
     EXPECT_EQ(sounds->volume(), 0.0f);
 }
 
-TEST_F(CatSoundsTest, ASoundAgainRestartsAndTheStreamSuspendsASecondAfterTheLast) {
+TEST_F(CatSoundsTest, ASoundAgainRestartsAndTheStreamClosesASecondAfterTheLast) {
     write("Sounds/short-meow.wav", constantSound(4800));
     sounds->setVolume(1);
     sounds->play(SoundChoice::shortMeow);
@@ -147,23 +147,33 @@ TEST_F(CatSoundsTest, ASoundAgainRestartsAndTheStreamSuspendsASecondAfterTheLast
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->seconds, 1.0);
-    EXPECT_FALSE(output->suspended);
+    EXPECT_TRUE(sounds->hasStream());
 
-    // A sound within that second cancels the suspend.
+    // A sound within that second cancels the rest and plays on the same stream.
     sounds->play(SoundChoice::shortMeow);
     EXPECT_FALSE(timer->isActive());
-    pullAll();
-    EXPECT_EQ(sounds->playing(), 0);
-    timer->fire();
-    EXPECT_TRUE(sounds->isSuspended());
-    EXPECT_EQ(output->suspends, 1);
-    EXPECT_TRUE(output->pull(480).empty()) << "a suspended stream does no work";
-
-    // The next sound resumes the same stream.
-    sounds->play(SoundChoice::shortMeow);
-    EXPECT_EQ(output->resumes, 1);
-    EXPECT_EQ(output->opens, 1);
+    const auto action = timer->action;
+    action();  // a rest that comes late, while a sound plays
+    EXPECT_TRUE(output->isOpen()) << "a playing sound keeps its stream";
     EXPECT_EQ(soundingFrames(pullAll()), 4800);
+    EXPECT_EQ(sounds->playing(), 0);
+    EXPECT_EQ(output->opens, 1);
+    timer->fire();
+    EXPECT_FALSE(sounds->hasStream());
+    EXPECT_EQ(output->closes, 1);
+    EXPECT_TRUE(output->pull(480).empty()) << "a closed stream does no work";
+
+    // The next sound opens a fresh stream, which may come in the other format, and rests again.
+    output->format.sampleFormat = AudioSampleFormat::int16;
+    sounds->play(SoundChoice::shortMeow);
+    EXPECT_EQ(output->opens, 2);
+    EXPECT_EQ(output->starts, 2);
+    const auto again = pullAll();
+    EXPECT_EQ(soundingFrames(again), 4800);
+    EXPECT_NEAR(again[0], 0.126, 0.001);
+    timer->fire();
+    EXPECT_EQ(output->closes, 2);
+    EXPECT_FALSE(sounds->hasStream());
 }
 
 TEST_F(CatSoundsTest, SoundsPlayLoudnessMatchedAtTheVolumeReadPerChunk) {
@@ -182,6 +192,21 @@ TEST_F(CatSoundsTest, SoundsPlayLoudnessMatchedAtTheVolumeReadPerChunk) {
         sounds->setVolume(0.25f);
         for (float sample : output->pull(480)) ASSERT_NEAR(sample, 0.0315, 0.001);
     }
+}
+
+TEST_F(CatSoundsTest, AStereoFileIsMeasuredOnTheMeanOfItsChannelsAndKeepsThem) {
+    LogCapture log;
+    std::vector<float> stereo;
+    for (int f = 0; f < 9600; ++f) stereo.insert(stereo.end(), {0.5f, 0.25f});
+    ASSERT_TRUE(writeSoundFile(folder.filePath("Sounds/chirrup.wav"), stereo, 48000, 2));
+    sounds->setVolume(1);
+    sounds->play(SoundChoice::chirrup);
+    // The mean, 0.375, is -8.5 dBFS: 9.5 dB down to the target.
+    EXPECT_TRUE(log.contains("Sound chirrup gain -9.5 dB"));
+    const auto heard = output->pull(480);
+    ASSERT_EQ(heard.size(), 960u);
+    EXPECT_NEAR(heard[0], 0.5f * 0.3357f, 0.001);
+    EXPECT_NEAR(heard[1], 0.25f * 0.3357f, 0.001);
 }
 
 TEST_F(CatSoundsTest, DifferentSoundsOverlapAndTheSumIsClamped) {
@@ -305,25 +330,29 @@ TEST_F(CatSoundsTest, AStreamThatFailsOrLosesItsDeviceIsOpenedAgain) {
     EXPECT_EQ(output->opens, 3);
     EXPECT_EQ(soundingFrames(output->pull(480)), 480);
 
-    // A change of outputs leaves a playing stream alone, and drops a quiet one.
+    // A change of outputs leaves a playing stream alone, and drops a quiet one at once.
     output->changeOutputs();
     EXPECT_TRUE(output->isOpen());
     pullAll();
-    timer->fire();
-    ASSERT_TRUE(output->suspended);
+    ASSERT_TRUE(timer->isActive());
     output->changeOutputs();
     EXPECT_FALSE(output->isOpen());
+    EXPECT_FALSE(timer->isActive());
     sounds->play(SoundChoice::longMeow);
     EXPECT_EQ(output->opens, 4) << "the next sound opens the new default";
     EXPECT_EQ(soundingFrames(output->pull(480)), 480);
 
-    // A rested stream that cannot go on is replaced by a fresh one for the same sound.
+    // The device went while the stream rested: the next sound is silent and logged, and the
+    // one after the device is back plays.
     pullAll();
     timer->fire();
-    output->resumeError = QStringLiteral("OpenError");
+    output->hasDevice = false;
     sounds->play(SoundChoice::longMeow);
-    EXPECT_EQ(count(log, "Audio engine didn't start: OpenError"), 2);
-    EXPECT_EQ(output->opens, 5);
+    EXPECT_EQ(count(log, "Audio engine didn't start: no audio output device"), 1);
+    EXPECT_EQ(sounds->playing(), 0);
+    output->hasDevice = true;
+    sounds->play(SoundChoice::longMeow);
+    EXPECT_EQ(output->opens, 6);
     EXPECT_EQ(soundingFrames(output->pull(480)), 480);
 }
 
