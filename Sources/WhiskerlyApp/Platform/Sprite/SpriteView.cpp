@@ -193,11 +193,26 @@ std::vector<SpriteDrawItem> SpriteView::buildDrawList() const {
     return items;
 }
 
+QRect SpriteView::drawnBounds(const std::vector<SpriteDrawItem>& items) const {
+    const QTransform appear = appearTransform();
+    QRect bounds;
+    for (const auto& item : items) bounds |= appear.mapRect(item.rect).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return bounds;
+}
+
 void SpriteView::refreshDrawing(bool force) {
     auto items = buildDrawList();
     const bool changed = items != drawList_;
-    if (changed) drawList_ = std::move(items);
-    if (changed || force) update();
+    if (force) {
+        if (changed) drawList_ = std::move(items);
+        update();
+    } else if (changed) {
+        // Only where the old or the new picture lies: the rest of the window stays clear, so
+        // it is neither cleared nor sent to the X server again.
+        const QRect dirty = drawnBounds(drawList_) | drawnBounds(items);
+        drawList_ = std::move(items);
+        update(dirty);
+    }
     if (tracksOpaqueRegion_ && (changed || force)) {
         QRegion region = computeOpaqueRegion();
         if (region != opaqueRegion_) {
@@ -281,19 +296,28 @@ bool spriteItemsCompose(const SpriteDrawItem& a, const SpriteDrawItem& b) {
     return a.texture == b.texture && a.rect.size() == b.rect.size() && !a.mirroredY && !b.mirroredY;
 }
 
+// Smooth sampling only where pixels are resampled: with the hint on, Qt's raster engine leaves
+// its plain blit for a textured fill that it spreads over worker threads, even for a 1:1 copy.
+void setSpriteSmoothing(QPainter& painter, bool on) {
+    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != on) painter.setRenderHint(QPainter::SmoothPixmapTransform, on);
+}
+
 void drawSpriteItem(QPainter& painter, const QRectF& rect, const QImage& image, bool mirroredX, bool mirroredY,
-                    double ratio = 0) {
+                    double ratio = 0, bool transformed = false) {
     if (!mirroredX && !mirroredY) {
         // A picture made for this size (a shadow whose rounded edges lost a pixel) is copied,
         // not resampled on every paint.
         if (ratio > 0 && std::abs(rect.width() * ratio - image.width()) < 1.01 &&
             std::abs(rect.height() * ratio - image.height()) < 1.01) {
+            setSpriteSmoothing(painter, transformed);
             painter.drawImage(QRectF(rect.topLeft(), QSizeF(image.width() / ratio, image.height() / ratio)), image);
             return;
         }
+        setSpriteSmoothing(painter, true);
         painter.drawImage(rect, image);
         return;
     }
+    setSpriteSmoothing(painter, true);
     painter.save();
     painter.translate(rect.center());
     painter.scale(mirroredX ? -1 : 1, mirroredY ? -1 : 1);
@@ -387,8 +411,9 @@ void SpriteView::paintEvent(QPaintEvent*) {
     ++paintSerial_;
     const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(appearTransform());
+    const QTransform appear = appearTransform();
+    const bool transformed = !appear.isIdentity();
+    painter.setTransform(appear);
     for (std::size_t i = 0; i < drawList_.size();) {
         std::size_t end = i + 1;
         while (end < drawList_.size() && spriteItemsCompose(drawList_[i], drawList_[end])) ++end;
@@ -397,6 +422,7 @@ void SpriteView::paintEvent(QPaintEvent*) {
             QRectF bounds = drawList_[i].rect;
             for (std::size_t k = i + 1; k < end; ++k) bounds |= drawList_[k].rect;
             painter.setOpacity(opacity_);
+            setSpriteSmoothing(painter, transformed);
             painter.drawImage(bounds.topLeft(), composedFor(i, end, bounds, ratio));
             i = end;
             continue;
@@ -404,7 +430,7 @@ void SpriteView::paintEvent(QPaintEvent*) {
         const auto& item = drawList_[i];
         const QImage& image = item.silhouette.isValid() ? silhouetteFor(item.texture, item.silhouette) : *item.texture;
         painter.setOpacity(opacity_ * item.alpha);
-        drawSpriteItem(painter, item.rect, image, item.mirroredX, item.mirroredY, ratio);
+        drawSpriteItem(painter, item.rect, image, item.mirroredX, item.mirroredY, ratio, transformed);
         ++i;
     }
     emit framePainted();

@@ -92,6 +92,8 @@ private:
     void syncTimer();
     std::vector<SpriteDrawItem> buildDrawList() const;
     void refreshDrawing(bool force);
+    // The view pixels the items cover, whole pixels with a pixel to spare.
+    QRect drawnBounds(const std::vector<SpriteDrawItem>& items) const;
     QRegion computeOpaqueRegion() const;
     QTransform appearTransform() const;
     const QImage& silhouetteFor(const SpriteTexture& texture, QColor color);
