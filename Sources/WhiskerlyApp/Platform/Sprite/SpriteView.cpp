@@ -31,14 +31,8 @@ struct SpriteWorld {
     double x = 0, y = 0, scaleX = 1, scaleY = 1, alpha = 1, z = 0;
 };
 
-struct SpriteOrdered {
-    double z;
-    std::size_t order;
-    SpriteDrawItem item;
-};
-
 void collectSpriteItems(const SpriteNode& node, SpriteWorld parent, const SpriteViewFit& fit, double sceneHeight,
-                        double ratio, std::vector<SpriteOrdered>& out) {
+                        double ratio, std::vector<SpriteView::OrderedItem>& out) {
     if (node.isHidden) return;
     SpriteWorld world;
     world.x = parent.x + parent.scaleX * node.position.x;
@@ -178,19 +172,20 @@ QTransform SpriteView::appearTransform() const {
     return t;
 }
 
-std::vector<SpriteDrawItem> SpriteView::buildDrawList() const {
-    std::vector<SpriteDrawItem> items;
-    if (!scene_) return items;
+void SpriteView::buildDrawList(std::vector<SpriteDrawItem>& items) {
+    // Both buffers live on between ticks, so a steady scene allocates nothing here.
+    items.clear();
+    ordered_.clear();
+    if (!scene_) return;
     const auto fit = spriteViewFit(*this, scene_->size());
-    const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
-    std::vector<SpriteOrdered> ordered;
-    collectSpriteItems(scene_->root(), {}, fit, scene_->size().height, ratio, ordered);
+    const double dpr = devicePixelRatioF();
+    const double ratio = dpr > 0 ? dpr : 1.0;
+    collectSpriteItems(scene_->root(), {}, fit, scene_->size().height, ratio, ordered_);
     // By z only; equal z keeps the tree's order. (No stable sort: it allocates every tick.)
-    std::sort(ordered.begin(), ordered.end(),
+    std::sort(ordered_.begin(), ordered_.end(),
               [](const auto& a, const auto& b) { return a.z < b.z || (a.z == b.z && a.order < b.order); });
-    items.reserve(ordered.size());
-    for (auto& entry : ordered) items.push_back(std::move(entry.item));
-    return items;
+    for (auto& entry : ordered_) items.push_back(std::move(entry.item));
+    ordered_.clear();
 }
 
 QRect SpriteView::drawnBounds(const std::vector<SpriteDrawItem>& items) const {
@@ -201,16 +196,17 @@ QRect SpriteView::drawnBounds(const std::vector<SpriteDrawItem>& items) const {
 }
 
 void SpriteView::refreshDrawing(bool force) {
-    auto items = buildDrawList();
+    auto& items = nextDrawList_;
+    buildDrawList(items);
     const bool changed = items != drawList_;
     if (force) {
-        if (changed) drawList_ = std::move(items);
+        if (changed) drawList_.swap(items);
         update();
     } else if (changed) {
         // Only where the old or the new picture lies: the rest of the window stays clear, so
         // it is neither cleared nor sent to the X server again.
         const QRect dirty = drawnBounds(drawList_) | drawnBounds(items);
-        drawList_ = std::move(items);
+        drawList_.swap(items);
         update(dirty);
     }
     if (tracksOpaqueRegion_ && (changed || force)) {

@@ -77,6 +77,13 @@ public:
     int compositionsMade() const { return compositionsMade_; }
     const std::vector<SpriteDrawItem>& drawList() const { return drawList_; }
 
+    // An item with what orders it: z, then its place in the tree.
+    struct OrderedItem {
+        double z;
+        std::size_t order;
+        SpriteDrawItem item;
+    };
+
 signals:
     void opaqueRegionChanged();
     void framePainted();
@@ -90,7 +97,7 @@ protected:
 
 private:
     void syncTimer();
-    std::vector<SpriteDrawItem> buildDrawList() const;
+    void buildDrawList(std::vector<SpriteDrawItem>& items);
     void refreshDrawing(bool force);
     // The view pixels the items cover, whole pixels with a pixel to spare.
     QRect drawnBounds(const std::vector<SpriteDrawItem>& items) const;
@@ -116,6 +123,8 @@ private:
     QElapsedTimer monotonic_;
     std::optional<double> lastTick_;
     std::vector<SpriteDrawItem> drawList_;
+    std::vector<SpriteDrawItem> nextDrawList_;
+    std::vector<OrderedItem> ordered_;
     int framesPainted_ = 0;
     struct Silhouette {
         std::weak_ptr<const QImage> texture;
