@@ -156,7 +156,7 @@ void SpriteView::advanceFrame() {
     lastTick_ = now;
     scene_->root().advanceActions(elapsed);
     scene_->update(now);
-    refreshDrawing(scene_->wantsEveryFramePainted());
+    refreshDrawing(scene_->wantsEveryFramePainted(), true);
 }
 
 void SpriteView::redisplay() { refreshDrawing(true); }
@@ -178,8 +178,7 @@ void SpriteView::buildDrawList(std::vector<SpriteDrawItem>& items) {
     ordered_.clear();
     if (!scene_) return;
     const auto fit = spriteViewFit(*this, scene_->size());
-    const double dpr = devicePixelRatioF();
-    const double ratio = dpr > 0 ? dpr : 1.0;
+    const double ratio = pixelRatio();
     collectSpriteItems(scene_->root(), {}, fit, scene_->size().height, ratio, ordered_);
     // By z only; equal z keeps the tree's order. (No stable sort: it allocates every tick.)
     std::sort(ordered_.begin(), ordered_.end(),
@@ -195,19 +194,27 @@ QRect SpriteView::drawnBounds(const std::vector<SpriteDrawItem>& items) const {
     return bounds;
 }
 
-void SpriteView::refreshDrawing(bool force) {
+void SpriteView::refreshDrawing(bool force, bool paintNow) {
     auto& items = nextDrawList_;
     buildDrawList(items);
     const bool changed = items != drawList_;
+    // A tick paints at once: a posted update would cost the event loop another pass per frame.
+    const auto repaintArea = [this, paintNow](const QRect& area) {
+        if (paintNow) {
+            repaint(area);
+        } else {
+            update(area);
+        }
+    };
     if (force) {
         if (changed) drawList_.swap(items);
-        update();
+        repaintArea(rect());
     } else if (changed) {
         // Only where the old or the new picture lies: the rest of the window stays clear, so
         // it is neither cleared nor sent to the X server again.
         const QRect dirty = drawnBounds(drawList_) | drawnBounds(items);
         drawList_.swap(items);
-        update(dirty);
+        repaintArea(dirty);
     }
     if (tracksOpaqueRegion_ && (changed || force)) {
         QRegion region = computeOpaqueRegion();
@@ -402,10 +409,22 @@ const QImage& SpriteView::composedFor(std::size_t first, std::size_t last, const
     return made.image;
 }
 
+double SpriteView::pixelRatio() {
+    if (!(ratio_ > 0)) ratio_ = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    return ratio_;
+}
+
 void SpriteView::paintEvent(QPaintEvent*) {
     ++framesPainted_;
     ++paintSerial_;
-    const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    // Asking the screen on every tick shows in a profile; a new ratio always brings a paint,
+    // which notices it and lays the items out again.
+    const double actual = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    if (actual != pixelRatio()) {
+        ratio_ = actual;
+        QMetaObject::invokeMethod(this, [this] { refreshDrawing(true); }, Qt::QueuedConnection);
+    }
+    const double ratio = ratio_;
     QPainter painter(this);
     const QTransform appear = appearTransform();
     const bool transformed = !appear.isIdentity();
@@ -446,6 +465,7 @@ void SpriteView::mouseReleaseEvent(QMouseEvent* event) {
 
 void SpriteView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    ratio_ = 0;
     refreshDrawing(true);
 }
 

@@ -98,11 +98,13 @@ protected:
 private:
     void syncTimer();
     void buildDrawList(std::vector<SpriteDrawItem>& items);
-    void refreshDrawing(bool force);
+    void refreshDrawing(bool force, bool paintNow = false);
     // The view pixels the items cover, whole pixels with a pixel to spare.
     QRect drawnBounds(const std::vector<SpriteDrawItem>& items) const;
     QRegion computeOpaqueRegion() const;
     QTransform appearTransform() const;
+    // The device pixel ratio the items are laid out for.
+    double pixelRatio();
     const QImage& silhouetteFor(const SpriteTexture& texture, QColor color);
     // Items [first, last) share one texture and size: the image of them drawn together.
     const QImage& composedFor(std::size_t first, std::size_t last, const QRectF& bounds, double ratio);
@@ -126,6 +128,7 @@ private:
     std::vector<SpriteDrawItem> nextDrawList_;
     std::vector<OrderedItem> ordered_;
     int framesPainted_ = 0;
+    double ratio_ = 0;  // 0: ask the screen
     struct Silhouette {
         std::weak_ptr<const QImage> texture;
         QRgb color;
