@@ -2,6 +2,7 @@
 #include "CatPacks/LogCapture.h"
 #include "CatPacks/LookFixtures.h"
 #include "Platform/ResourceBundle.h"
+#include "CatPacks/CatState.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -38,6 +39,26 @@ TEST(BundledManifestLoader, UsesAValidPlaceholderFromTheResourcesElseTheBuiltInO
     LogCapture log;
     EXPECT_EQ(BundledManifestLoader::loadDevPlaceholder(bundle), CatManifest::fallbackDevPlaceholder());
     EXPECT_TRUE(log.contains(fallbackLine));
+}
+
+TEST(BundledManifestLoader, TheShippedPlaceholderLoadsWithAClipForEveryPose) {
+    const auto bundle = ResourceBundle::locate();
+    ASSERT_TRUE(bundle);
+    LogCapture log;
+    const CatManifest placeholder = BundledManifestLoader::loadDevPlaceholder(*bundle);
+    EXPECT_FALSE(log.contains("Bundled cat manifest missing or invalid"));
+    EXPECT_EQ(placeholder.id, "cat.dev-placeholder");
+    EXPECT_EQ(placeholder.fallbackClip, "idle");
+    EXPECT_EQ(placeholder.anchorOrigin, "bottomLeft");
+    EXPECT_EQ(placeholder.clip("idle")->frames.front(), "idle_000");
+    // Without a look each pose shows its own labelled box, not the idle one.
+    for (const CatState state : CatStates::allCases) {
+        if (state == CatState::hidden) continue;
+        EXPECT_NE(placeholder.clip(toString(state)), nullptr) << toString(state).toStdString();
+    }
+    const auto* walk = placeholder.clip("walk");
+    ASSERT_NE(walk, nullptr);
+    EXPECT_GE(walk->frames.size(), 2u) << "the walking box wiggles";
 }
 
 }  // namespace

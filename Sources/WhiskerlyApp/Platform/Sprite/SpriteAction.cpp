@@ -127,7 +127,8 @@ std::optional<double> SpriteActionRun::advance(SpriteNode& node, double seconds,
         const double total = a.seconds_ * double(count);
         // The frame follows the time passed, so a late tick skips frames rather than slowing them.
         const auto frame = a.seconds_ > 0 ? std::min<std::size_t>(count - 1, std::size_t(elapsed_ / a.seconds_)) : count - 1;
-        node.texture = a.textures_[frame];
+        // Most ticks land on the frame already shown; spare the shared count's atomics.
+        if (node.texture != a.textures_[frame]) node.texture = a.textures_[frame];
         if (elapsed_ < total) return std::nullopt;
         if (a.restore_) node.texture = restoreTexture_;
         return elapsed_ - total;

@@ -1,6 +1,7 @@
 #include "Platform/Sprite/SpriteNode.h"
 
 #include <algorithm>
+#include <array>
 
 namespace whiskerly {
 
@@ -56,22 +57,40 @@ bool SpriteNode::hasAction(const QString& key) const {
     return std::any_of(actions_.begin(), actions_.end(), [&](const auto& entry) { return entry->key == key; });
 }
 
+namespace {
+
+// Calls `f` on each element the list held when the call began, though `f` may change the list.
+// This runs for every node on every frame: a few elements are copied on the stack, not the heap.
+template <typename T, typename F>
+void forEachOfSnapshot(const std::vector<std::shared_ptr<T>>& list, F&& f) {
+    constexpr std::size_t kOnStack = 8;
+    if (list.size() > kOnStack) {
+        const auto copy = list;
+        for (const auto& element : copy) f(element);
+        return;
+    }
+    std::array<std::shared_ptr<T>, kOnStack> copy;
+    const std::size_t count = list.size();
+    std::copy(list.begin(), list.end(), copy.begin());
+    for (std::size_t i = 0; i < count; ++i) f(copy[i]);
+}
+
+}  // namespace
+
 void SpriteNode::advanceActions(double seconds) {
     // Speeds multiply down the tree, so a frozen node freezes everything below it.
     if (!(speed > 0)) return;
     const double own = seconds * speed;
-    // Blocks may add or drop actions while this runs: walk a copy, skip the dropped ones.
-    const auto running = actions_;
-    for (const auto& entry : running) {
-        if (!entry->alive) continue;
+    // Blocks may add or drop actions while this runs: walk a snapshot, skip the dropped ones.
+    forEachOfSnapshot(actions_, [&](const std::shared_ptr<Entry>& entry) {
+        if (!entry->alive) return;
         const auto left = entry->run->advance(*this, own, entry->alive);
         if (left && entry->alive) {
             entry->alive = false;
             std::erase(actions_, entry);
         }
-    }
-    const auto children = children_;
-    for (const auto& child : children) child->advanceActions(own);
+    });
+    forEachOfSnapshot(children_, [own](const std::shared_ptr<SpriteNode>& child) { child->advanceActions(own); });
 }
 
 }  // namespace whiskerly

@@ -31,14 +31,8 @@ struct SpriteWorld {
     double x = 0, y = 0, scaleX = 1, scaleY = 1, alpha = 1, z = 0;
 };
 
-struct SpriteOrdered {
-    double z;
-    std::size_t order;
-    SpriteDrawItem item;
-};
-
 void collectSpriteItems(const SpriteNode& node, SpriteWorld parent, const SpriteViewFit& fit, double sceneHeight,
-                        double ratio, std::vector<SpriteOrdered>& out) {
+                        double ratio, std::vector<SpriteView::OrderedItem>& out) {
     if (node.isHidden) return;
     SpriteWorld world;
     world.x = parent.x + parent.scaleX * node.position.x;
@@ -162,7 +156,7 @@ void SpriteView::advanceFrame() {
     lastTick_ = now;
     scene_->root().advanceActions(elapsed);
     scene_->update(now);
-    refreshDrawing(scene_->wantsEveryFramePainted());
+    refreshDrawing(scene_->wantsEveryFramePainted(), true);
 }
 
 void SpriteView::redisplay() { refreshDrawing(true); }
@@ -178,26 +172,50 @@ QTransform SpriteView::appearTransform() const {
     return t;
 }
 
-std::vector<SpriteDrawItem> SpriteView::buildDrawList() const {
-    std::vector<SpriteDrawItem> items;
-    if (!scene_) return items;
+void SpriteView::buildDrawList(std::vector<SpriteDrawItem>& items) {
+    // Both buffers live on between ticks, so a steady scene allocates nothing here.
+    items.clear();
+    ordered_.clear();
+    if (!scene_) return;
     const auto fit = spriteViewFit(*this, scene_->size());
-    const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
-    std::vector<SpriteOrdered> ordered;
-    collectSpriteItems(scene_->root(), {}, fit, scene_->size().height, ratio, ordered);
+    const double ratio = pixelRatio();
+    collectSpriteItems(scene_->root(), {}, fit, scene_->size().height, ratio, ordered_);
     // By z only; equal z keeps the tree's order. (No stable sort: it allocates every tick.)
-    std::sort(ordered.begin(), ordered.end(),
+    std::sort(ordered_.begin(), ordered_.end(),
               [](const auto& a, const auto& b) { return a.z < b.z || (a.z == b.z && a.order < b.order); });
-    items.reserve(ordered.size());
-    for (auto& entry : ordered) items.push_back(std::move(entry.item));
-    return items;
+    for (auto& entry : ordered_) items.push_back(std::move(entry.item));
+    ordered_.clear();
 }
 
-void SpriteView::refreshDrawing(bool force) {
-    auto items = buildDrawList();
+QRect SpriteView::drawnBounds(const std::vector<SpriteDrawItem>& items) const {
+    const QTransform appear = appearTransform();
+    QRect bounds;
+    for (const auto& item : items) bounds |= appear.mapRect(item.rect).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return bounds;
+}
+
+void SpriteView::refreshDrawing(bool force, bool paintNow) {
+    auto& items = nextDrawList_;
+    buildDrawList(items);
     const bool changed = items != drawList_;
-    if (changed) drawList_ = std::move(items);
-    if (changed || force) update();
+    // A tick paints at once: a posted update would cost the event loop another pass per frame.
+    const auto repaintArea = [this, paintNow](const QRect& area) {
+        if (paintNow) {
+            repaint(area);
+        } else {
+            update(area);
+        }
+    };
+    if (force) {
+        if (changed) drawList_.swap(items);
+        repaintArea(rect());
+    } else if (changed) {
+        // Only where the old or the new picture lies: the rest of the window stays clear, so
+        // it is neither cleared nor sent to the X server again.
+        const QRect dirty = drawnBounds(drawList_) | drawnBounds(items);
+        drawList_.swap(items);
+        repaintArea(dirty);
+    }
     if (tracksOpaqueRegion_ && (changed || force)) {
         QRegion region = computeOpaqueRegion();
         if (region != opaqueRegion_) {
@@ -281,19 +299,28 @@ bool spriteItemsCompose(const SpriteDrawItem& a, const SpriteDrawItem& b) {
     return a.texture == b.texture && a.rect.size() == b.rect.size() && !a.mirroredY && !b.mirroredY;
 }
 
+// Smooth sampling only where pixels are resampled: with the hint on, Qt's raster engine leaves
+// its plain blit for a textured fill that it spreads over worker threads, even for a 1:1 copy.
+void setSpriteSmoothing(QPainter& painter, bool on) {
+    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != on) painter.setRenderHint(QPainter::SmoothPixmapTransform, on);
+}
+
 void drawSpriteItem(QPainter& painter, const QRectF& rect, const QImage& image, bool mirroredX, bool mirroredY,
-                    double ratio = 0) {
+                    double ratio = 0, bool transformed = false) {
     if (!mirroredX && !mirroredY) {
         // A picture made for this size (a shadow whose rounded edges lost a pixel) is copied,
         // not resampled on every paint.
         if (ratio > 0 && std::abs(rect.width() * ratio - image.width()) < 1.01 &&
             std::abs(rect.height() * ratio - image.height()) < 1.01) {
+            setSpriteSmoothing(painter, transformed);
             painter.drawImage(QRectF(rect.topLeft(), QSizeF(image.width() / ratio, image.height() / ratio)), image);
             return;
         }
+        setSpriteSmoothing(painter, true);
         painter.drawImage(rect, image);
         return;
     }
+    setSpriteSmoothing(painter, true);
     painter.save();
     painter.translate(rect.center());
     painter.scale(mirroredX ? -1 : 1, mirroredY ? -1 : 1);
@@ -382,13 +409,26 @@ const QImage& SpriteView::composedFor(std::size_t first, std::size_t last, const
     return made.image;
 }
 
+double SpriteView::pixelRatio() {
+    if (!(ratio_ > 0)) ratio_ = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    return ratio_;
+}
+
 void SpriteView::paintEvent(QPaintEvent*) {
     ++framesPainted_;
     ++paintSerial_;
-    const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    // Asking the screen on every tick shows in a profile; a new ratio always brings a paint,
+    // which notices it and lays the items out again.
+    const double actual = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    if (actual != pixelRatio()) {
+        ratio_ = actual;
+        QMetaObject::invokeMethod(this, [this] { refreshDrawing(true); }, Qt::QueuedConnection);
+    }
+    const double ratio = ratio_;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(appearTransform());
+    const QTransform appear = appearTransform();
+    const bool transformed = !appear.isIdentity();
+    painter.setTransform(appear);
     for (std::size_t i = 0; i < drawList_.size();) {
         std::size_t end = i + 1;
         while (end < drawList_.size() && spriteItemsCompose(drawList_[i], drawList_[end])) ++end;
@@ -397,6 +437,7 @@ void SpriteView::paintEvent(QPaintEvent*) {
             QRectF bounds = drawList_[i].rect;
             for (std::size_t k = i + 1; k < end; ++k) bounds |= drawList_[k].rect;
             painter.setOpacity(opacity_);
+            setSpriteSmoothing(painter, transformed);
             painter.drawImage(bounds.topLeft(), composedFor(i, end, bounds, ratio));
             i = end;
             continue;
@@ -404,7 +445,7 @@ void SpriteView::paintEvent(QPaintEvent*) {
         const auto& item = drawList_[i];
         const QImage& image = item.silhouette.isValid() ? silhouetteFor(item.texture, item.silhouette) : *item.texture;
         painter.setOpacity(opacity_ * item.alpha);
-        drawSpriteItem(painter, item.rect, image, item.mirroredX, item.mirroredY, ratio);
+        drawSpriteItem(painter, item.rect, image, item.mirroredX, item.mirroredY, ratio, transformed);
         ++i;
     }
     emit framePainted();
@@ -424,6 +465,7 @@ void SpriteView::mouseReleaseEvent(QMouseEvent* event) {
 
 void SpriteView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    ratio_ = 0;
     refreshDrawing(true);
 }
 

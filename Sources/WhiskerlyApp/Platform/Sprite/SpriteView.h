@@ -77,6 +77,13 @@ public:
     int compositionsMade() const { return compositionsMade_; }
     const std::vector<SpriteDrawItem>& drawList() const { return drawList_; }
 
+    // An item with what orders it: z, then its place in the tree.
+    struct OrderedItem {
+        double z;
+        std::size_t order;
+        SpriteDrawItem item;
+    };
+
 signals:
     void opaqueRegionChanged();
     void framePainted();
@@ -90,10 +97,14 @@ protected:
 
 private:
     void syncTimer();
-    std::vector<SpriteDrawItem> buildDrawList() const;
-    void refreshDrawing(bool force);
+    void buildDrawList(std::vector<SpriteDrawItem>& items);
+    void refreshDrawing(bool force, bool paintNow = false);
+    // The view pixels the items cover, whole pixels with a pixel to spare.
+    QRect drawnBounds(const std::vector<SpriteDrawItem>& items) const;
     QRegion computeOpaqueRegion() const;
     QTransform appearTransform() const;
+    // The device pixel ratio the items are laid out for.
+    double pixelRatio();
     const QImage& silhouetteFor(const SpriteTexture& texture, QColor color);
     // Items [first, last) share one texture and size: the image of them drawn together.
     const QImage& composedFor(std::size_t first, std::size_t last, const QRectF& bounds, double ratio);
@@ -114,7 +125,10 @@ private:
     QElapsedTimer monotonic_;
     std::optional<double> lastTick_;
     std::vector<SpriteDrawItem> drawList_;
+    std::vector<SpriteDrawItem> nextDrawList_;
+    std::vector<OrderedItem> ordered_;
     int framesPainted_ = 0;
+    double ratio_ = 0;  // 0: ask the screen
     struct Silhouette {
         std::weak_ptr<const QImage> texture;
         QRgb color;

@@ -2,6 +2,8 @@
 #include "AppTestSupport.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -80,6 +82,102 @@ TEST(SpriteView, RepaintsOnlyWhenWhatIsDrawnChanges) {
     const int paints = h.view.framesPainted() - looping;
     EXPECT_GE(paints, 3);
     EXPECT_LE(paints, 5) << "once per texture change, not per tick";
+}
+
+// Remembers the region of each paint the view is asked for.
+class RegionRecordingView : public SpriteView {
+public:
+    QRegion lastRegion;
+    bool recording = true;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (recording) lastRegion = event->region();
+        SpriteView::paintEvent(event);
+    }
+};
+
+// What the window shows after painting only `region` over `shown`, as the backing store does:
+// that region cleared, then drawn.
+QImage repaintedOver(RegionRecordingView& view, QImage shown, const QRegion& region) {
+    {
+        QPainter p(&shown);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : region) p.fillRect(r, Qt::transparent);
+    }
+    view.recording = false;
+    // render() puts the region's top left at the offset.
+    view.render(&shown, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+    view.recording = true;
+    return shown;
+}
+
+QImage freshlyDrawn(RegionRecordingView& view) {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.recording = false;
+    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    view.recording = true;
+    return image;
+}
+
+TEST(SpriteView, AChangeRepaintsWhereTheOldAndTheNewPictureLieAndLeavesNoTrail) {
+    double now = 0;
+    RegionRecordingView view;
+    view.resize(200, 100);
+    view.setFrameClock([&] { return now; });
+    auto scene = std::make_shared<SpriteScene>(Size{200, 100});
+    auto shadow = std::make_shared<SpriteNode>(Size{60, 8});
+    shadow->texture = solid(60, 8, QColor(0, 0, 0, 90));
+    shadow->position = {40, 10};
+    auto cat = std::make_shared<SpriteNode>(Size{30, 30});
+    cat->texture = solid(30, 30, QColor(240, 150, 60));
+    cat->position = {40, 14};
+    cat->anchorPoint = {0.5, 0};
+    auto halo = std::make_shared<SpriteNode>(Size{30, 30});
+    halo->texture = cat->texture;
+    halo->anchorPoint = {0.5, 0};
+    halo->position = {1, 0};
+    halo->color = Qt::black;
+    halo->colorBlendFactor = 1;
+    halo->zPosition = -0.5;
+    cat->addChild(halo);
+    scene->addChild(shadow);
+    scene->addChild(cat);
+    view.presentScene(scene);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    whiskerly::testing::spin(30);
+    QImage shown = freshlyDrawn(view);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"a step to the right", [&] { cat->position.x += 25; }},
+        {"taller, as a breath", [&] { cat->yScale = 1.2; }},
+        {"mirrored", [&] { cat->xScale = -1; }},
+        {"the shadow fades", [&] { shadow->alpha = 0.4; }},
+        {"a new frame", [&] { cat->texture = halo->texture = solid(30, 30, QColor(60, 90, 240)); }},
+        {"hidden", [&] { cat->isHidden = true; }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        view.lastRegion = {};
+        step.change();
+        now += 1.0 / 30;
+        view.advanceFrame();
+        whiskerly::testing::spin(20);
+        ASSERT_FALSE(view.lastRegion.isEmpty()) << "the change was painted";
+        EXPECT_LT(view.lastRegion.boundingRect().width(), view.width()) << "not the whole window";
+        shown = repaintedOver(view, shown, view.lastRegion);
+        const QImage full = freshlyDrawn(view);
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) differing += shown.pixel(x, y) != full.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "what the window shows is what a full paint draws";
+    }
 }
 
 TEST(SpriteView, APausedViewHasNoTimerAndPausedTimeIsNotCounted) {
