@@ -25,8 +25,8 @@ desktop_start "$display"
 log=$(mktemp)
 
 # run NAME PROGRAM ARGS...: prints "NAME cpu wakeups rss frames_in_window". The view paints
-# only when the picture changes, so a walk forced to 30 ticks a second still paints at its
-# clip's rate: its CPU per drawn frame carries two ticks without a paint for every frame.
+# only when the picture changes; a forced rate plays the clip at that rate, so the walk forced
+# to 30 draws a new frame on every tick, as the reference does.
 # Wake-ups can come out below 0 when an idle pool thread ends inside the window.
 run() {
   local name=$1; shift

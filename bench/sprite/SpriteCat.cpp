@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
     const auto applyRate = [&] {
         int fps = RenderPolicy::framesPerSecond(renderer.currentClipFPS().value_or(30), renderer.motion().isActive());
         if (cap > 0) fps = std::min(fps, cap);
-        if (forced > 0) fps = forced;
-        view->setPreferredFramesPerSecond(fps);
+        view->setPreferredFramesPerSecond(forced > 0 ? forced : fps);
+        // A forced rate plays the clip at that rate too, so every tick draws a new frame.
+        if (forced > 0) renderer.node().speed = forced / renderer.currentClipFPS().value_or(forced);
     };
     renderer.onClipStarted = applyRate;
     renderer.onMotionActiveChanged = applyRate;
