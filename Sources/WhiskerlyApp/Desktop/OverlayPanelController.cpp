@@ -5,6 +5,7 @@
 #include "CatPacks/CatAccessibility.h"
 #include "CatPacks/CatRenderer.h"
 #include "Desktop/OverlayWindow.h"
+#include "Desktop/PanelMovers.h"
 #include "Desktop/PuffEffect.h"
 #include "Desktop/PanelContextActions.h"
 #include "Desktop/RenderPolicyEnergy.h"
@@ -90,8 +91,12 @@ QAccessibleInterface* catViewAccessibleFactory(const QString&, QObject* object) 
 class OverlayPanelController::InputRelay final : public CatSceneInputDelegate {
 public:
     explicit InputRelay(OverlayPanelController* owner) : owner_(owner) {}
-    void catSceneDragDidChange(double, double) override {}
-    void catSceneDragDidEnd() override {}
+    void catSceneDragDidChange(double deltaX, double deltaY) override {
+        if (owner_) owner_->movers().drag.catSceneDragDidChange(deltaX, deltaY);
+    }
+    void catSceneDragDidEnd() override {
+        if (owner_) owner_->movers().drag.catSceneDragDidEnd();
+    }
     void catSceneDidClick() override {
         if (!owner_) return;
         if (owner_->onClickFrame) owner_->onClickFrame(owner_->frame());
@@ -147,6 +152,15 @@ OverlayPanelController::OverlayPanelController(CatManifest manifest,
     movement_.isDragging = [this] { return isDragging; };
     movement_.revalidatePlacement = [this] { runPlacementCheck(); };
 
+    movers_ = std::make_unique<PanelMovers>(*this, environment.random ? *environment.random : systemRandom_);
+    revalidatePlacement = [this](const ScreenInfo& screen) { movers_->placement.revalidatePlacement(screen); };
+    movers_->drag.onDragStart = [this] {
+        if (onDragStart) onDragStart();
+    };
+    movers_->drag.onDragEnd = [this] {
+        if (onDragEnd) onDragEnd();
+    };
+
     observeWake();
     panel_->installEventFilter(this);
 
@@ -160,6 +174,10 @@ OverlayPanelController::OverlayPanelController(CatManifest manifest,
 }
 
 OverlayPanelController::~OverlayPanelController() {
+    // The movers' timers call into the movers: they go first.
+    dragWatchdog.reset();
+    offScreenRescue.reset();
+    movement_.cancelMovement();
     for (const auto& connection : wakeObservers_) disconnect(connection);
     steps_.clear();
     alphaTimer_.reset();
@@ -189,7 +207,42 @@ QRect OverlayPanelController::qtRect(const Rect& rect) const {
 
 QRect OverlayPanelController::qtFrame() const { return qtRect(frame()); }
 
-std::optional<ScreenInfo> OverlayPanelController::currentScreen() const { return screens_.screenFor(frame()); }
+void OverlayPanelController::resize(double size) {
+    if (size == boxSize_) return;
+    boxSize_ = size;
+    setOrigin(origin_);
+    if (skView_) skView_->setGeometry(0, 0, int(std::lround(size)), int(std::lround(size)));
+    scene_->setSize({size, size});
+    renderer_->resize(size);
+    applyFrameRate();
+    if (onDrawingChanged) onDrawingChanged();
+}
+
+std::vector<Surface> OverlayPanelController::surfaces(const QString& screenID) const {
+    return surfaceProvider_->currentSurfaces(screenID);
+}
+
+// --- what the movers use ---
+
+bool OverlayPanelController::isShowing() const { return panel_->isVisible() && panel_->alpha() > 0; }
+
+void OverlayPanelController::setAlpha(double alpha) { panel_->setAlpha(alpha); }
+
+void OverlayPanelController::setPuffEffectSound(bool on) { puff_->soundOn = on; }
+
+bool OverlayPanelController::pointerButton1Down() { return windowing_ && windowing_->pointerButton1Down(); }
+
+CatFacing OverlayPanelController::facing() const { return renderer_->facing(); }
+
+void OverlayPanelController::face(CatFacing facing) { renderer_->face(facing); }
+
+std::optional<double> OverlayPanelController::strideMatchedWalkSpeed() const {
+    return renderer_->strideMatchedWalkSpeed();
+}
+
+std::optional<CatState> OverlayPanelController::currentPose() const { return renderer_->currentState(); }
+
+void OverlayPanelController::setSpriteSpeed(double speed) { renderer_->node().speed = speed; }
 
 // --- settings ---
 

@@ -7,6 +7,7 @@
 #include "CatPacks/PuffFrames.h"
 #include "Desktop/CatContextAction.h"
 #include "Desktop/EnergyMode.h"
+#include "Desktop/MoverPanel.h"
 #include "Desktop/MovementEngine.h"
 #include "Desktop/SurfaceKind.h"
 #include "Desktop/SurfaceProvider.h"
@@ -14,6 +15,7 @@
 #include "Platform/Date.h"
 #include "Platform/Geometry.h"
 #include "Platform/OverlayWindowing.h"
+#include "Platform/RandomSource.h"
 #include "Platform/ScreenGeometry.h"
 #include "Reminders/CoordinatorTimer.h"
 
@@ -38,6 +40,7 @@ class OverlayWindow;
 class PuffEffect;
 class SessionEvents;
 class SparkleTrace;
+struct PanelMovers;
 class SpriteView;
 
 // The desktop cat's window and everything drawn in it: the overlay window with its sprite view,
@@ -49,7 +52,7 @@ class SpriteView;
 // Frames and points are the cat's bottom-left screen points; the screens convert them to Qt's.
 // Main thread only. Every delayed step holds the controller weakly and does nothing once it is
 // gone; a delayed step of an entrance or exit does nothing once a newer one started.
-class OverlayPanelController : public QObject {
+class OverlayPanelController : public QObject, public MoverPanel {
     Q_OBJECT
 public:
     using TimerFactory = std::function<std::unique_ptr<CoordinatorTimer>()>;
@@ -66,6 +69,8 @@ public:
         QString sparkleSymbolPath;
         DisplaySleep* displaySleep = nullptr;
         SessionEvents* sessionEvents = nullptr;
+        // Pace and speed of walks; the system's generator when unset.
+        RandomSource* random = nullptr;
     };
 
     static constexpr double firstFrameRetrySeconds = 1.5;
@@ -82,45 +87,34 @@ public:
     SpriteView* renderView() const { return skView_.data(); }
     CatScene& scene() const { return *scene_; }
     CatRenderer& renderer() const { return *renderer_; }
-    MovementEngine& movement() { return movement_; }
+    MovementEngine& movement() override { return movement_; }
+    const MovementEngine& movement() const override { return movement_; }
+    // Placement, drag, rescue, walks, hops and the Dock ride.
+    PanelMovers& movers() const { return *movers_; }
     PuffEffect& puff() const { return *puff_; }
     SparkleTrace& sparkles() const { return *sparkles_; }
     const SurfaceProvider& surfaceProvider() const { return *surfaceProvider_; }
-    double boxSize() const { return boxSize_; }
+    double boxSize() const override { return boxSize_; }
+    const ScreenGeometry& screenGeometry() const override { return screens_; }
+    std::vector<Surface> surfaces(const QString& screenID) const override;
 
-    // --- movement state, read and written by placement, walks, hops, rides and drops ---
-    bool isDragging = false;
-    std::unique_ptr<CoordinatorTimer> dragWatchdog;
-    std::unique_ptr<CoordinatorTimer> offScreenRescue;
-    bool isMoving() const { return movement_.isMoving(); }
-    bool rideInFlight() const { return movement_.rideInFlight(); }
+    // --- movement state (the shared fields are MoverPanel's) ---
     std::optional<Point> groundOriginInFlight() const { return movement_.groundOriginInFlight(); }
-    SurfaceKind currentSurfaceKind = SurfaceKind::screenBottom;
-    bool walkingOffDock = false;
-    double nextWalkPace = 1.0;
-    double walkLegPace = 1.0;
-    double heading = 1.0;  // +1 heading right, -1 heading left
-    std::function<bool(bool mustJump)> onDockEdge;
-    std::optional<QString> lastPlacedScreenID;
-    bool hopInFlight = false;
-    // Puts the cat back on a surface of its screen after an entrance or a travel; placement
-    // sets it. Until then nothing is checked.
+    // Puts the cat back on a surface of its screen after an entrance or a travel: the
+    // placement's check unless replaced.
     std::function<void(const ScreenInfo&)> revalidatePlacement;
 
     // --- settings ---
     bool onlyActiveSpace() const { return onlyActiveSpace_; }
     // The cat on the current workspace only, else on all of them.
     void setOnlyActiveSpace(bool only);
-    bool dockPerchingEnabled = false;
     bool showsShadow() const { return showsShadow_; }
     void setShowsShadow(bool on);
     bool reduceMotion() const { return reduceMotion_; }
     void setReduceMotion(bool on);
-    // Fades replace the entrance and exit effects.
-    bool userReduceMotion = false;
     // Anything but full caps the frame rate; the owner calls applyFrameRate() on a change.
     EnergyMode energyMode = EnergyMode::full;
-    bool puffSound() const { return puffSound_; }
+    bool puffSound() const override { return puffSound_; }
     // Also the puff effect's sound.
     void setPuffSound(bool on);
     AppearStyle appearStyle = AppearStyle::puff;
@@ -148,7 +142,6 @@ public:
     bool displaysAsleep() const { return displaysAsleep_; }
     std::optional<Date> lastRebuildAt() const { return lastRebuildAt_; }
     std::optional<Date> lastHealthCheckAt() const { return lastHealthCheckAt_; }
-    bool hasMadeEntrance = false;
     bool entranceWaitsForDraw() const { return entranceWaitsForDraw_; }
     bool fadeOnReveal() const { return fadeOnReveal_; }
     bool entranceHolding() const { return entranceHolding_; }
@@ -156,10 +149,10 @@ public:
     int firstDrawRestarts() const { return firstDrawRestarts_; }
 
     // --- the window's frame ---
-    Rect frame() const;
-    void setOrigin(Point origin);
-    // The screen the panel overlaps most; none when it is on none.
-    std::optional<ScreenInfo> currentScreen() const;
+    Rect frame() const override;
+    void setOrigin(Point origin) override;
+    // A new side keeps the bottom-left corner: the cat grows upwards and to the right.
+    void resize(double size);
 
     // --- poses ---
     void play(CatState state);
@@ -178,8 +171,8 @@ public:
     // --- entrance and exit ---
     void show();
     void playEntrance();
-    void appear(std::function<void()> apply);
-    void disappear(std::function<void()> apply, std::function<void()> atEnd = {});
+    void appear(std::function<void()> apply) override;
+    void disappear(std::function<void()> apply, std::function<void()> atEnd = {}) override;
     void fade(bool showing, std::function<void()> apply);
     void playExit(std::function<void()> completion);
     void settleAfterAppearing();
@@ -191,6 +184,19 @@ public:
     void contextMenuItemSelected(QAction* item);
     // The plain menu on screen, while there is one.
     QMenu* contextMenu() const { return contextMenu_.data(); }
+
+    // --- MoverPanel ---
+    bool isShowing() const override;
+    void setAlpha(double alpha) override;
+    void animateAlpha(double to, double seconds, std::function<void()> completion) override;
+    void setPuffEffectSound(bool on) override;
+    std::unique_ptr<CoordinatorTimer> makeTimer() override { return makeTimer_(); }
+    bool pointerButton1Down() override;
+    CatFacing facing() const override;
+    void face(CatFacing facing) override;
+    std::optional<double> strideMatchedWalkSpeed() const override;
+    std::optional<CatState> currentPose() const override;
+    void setSpriteSpeed(double speed) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -206,7 +212,6 @@ private:
     void cancelMovement() { movement_.cancelMovement(); }
     QRect qtFrame() const;
     QRect qtRect(const Rect& rect) const;
-    void animateAlpha(double to, double seconds, std::function<void()> completion);
     // Runs `step` after `seconds` on an injected timer, while the controller lives.
     void after(double seconds, std::function<void()> step);
     // The same, and only while no newer entrance or exit started.
@@ -230,6 +235,8 @@ private:
     double boxSize_;
     Point origin_;
     MovementEngine movement_;
+    SystemRandomSource systemRandom_;
+    std::unique_ptr<PanelMovers> movers_;
     bool onlyActiveSpace_ = false;
     bool renderingPaused_ = false;
     int framesPerSecond_ = 30;
