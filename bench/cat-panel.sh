@@ -10,8 +10,8 @@
 #   SETTLE=10 WINDOW=60 by default.
 #
 # Targets: start to first frame drawn <= 0.5 s; idle-animating <= 0.35 x the reference at
-# 30 fps; energy saver <= 0.15 x; hidden <= 0.02 x with no wake-ups from the panel; resident
-# memory <= 50 MB.
+# 30 fps; walking back and forth along the floor <= 1.0 x; energy saver <= 0.15 x; hidden
+# <= 0.02 x with no wake-ups from the panel; resident memory <= 50 MB.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/release}
@@ -53,6 +53,7 @@ run() {
 results=$(
   run reference-30 "$bin/sprite-reference" --fps 30
   run idle "$bin/cat-panel"
+  run walking "$bin/cat-panel" --walk
   run saver "$bin/cat-panel" --energy saver
   run hidden "$bin/cat-panel" --hidden
 )
@@ -70,6 +71,7 @@ echo "$results" | awk '
     printf "  start to first frame drawn, slowest run: %.3f s (<= 0.5)\n", worstFirst
     if (ref > 0) {
       printf "  idle-animating:                          %.3f (<= 0.35)\n", cpu["idle"] / ref
+      printf "  walking:                                 %.3f (<= 1.0)\n", cpu["walking"] / ref
       printf "  energy saver:                            %.3f (<= 0.15)\n", cpu["saver"] / ref
       printf "  hidden:                                  %.3f (<= 0.02), main thread %.2f wake-ups/s\n", cpu["hidden"] / ref, mainWake["hidden"]
     }

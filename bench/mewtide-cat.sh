@@ -43,7 +43,7 @@ for run in $(seq "$runs"); do
   read -r cpu wake rss < <(measure_window "$pid" "$settle" "$window")
   visible=$(sed -n 's/.*Cat visible \([0-9]*\) ms after launch.*/\1/p' "$log" | head -1)
   kill -TERM "$pid"; wait "$pid" || true
-  ratio=$(awk -v a="$cpu" -v b="$ref_cpu" 'BEGIN { printf "%.3f", b > 0 ? a / b : 0 }')
+  ratio=$(awk -v a="$cpu" -v b="$ref_cpu" 'BEGIN { printf "%.3f", (b > 0) ? a / b : 0 }')
   echo "run $run: cat visible ${visible:-never} ms after start; cpu ${cpu} s (${ratio} x), ${wake} wake-ups/s, rss ${rss} MB"
   [[ -n $visible ]] && (( visible > worst_visible )) && worst_visible=$visible
   worst_rss=$(awk -v a="$rss" -v b="$worst_rss" 'BEGIN { print (a > b) ? a : b }')

@@ -1,22 +1,30 @@
 // The desktop cat's real panel on its own: the overlay window, sprite view, scene and renderer
-// the application uses, orange-tabby at 140 points standing on the primary screen's floor as
-// the surface providers give it, entering with its style. Prints when the first frame was
-// drawn, counted from the process's start.
+// the application uses, orange-tabby at 140 points placed on the chosen display's floor beside
+// the bottom panel (or on its top) as the surface providers give it, entering with its style;
+// the display manager, the off-screen rescue and drags as in the application, the full-screen
+// verdict logged. Prints when the first frame was drawn, counted from the process's start, and
+// where the cat stands after every placement.
 //
 //   cat-panel [--look orange-tabby] [--entrance jump|pop|puff] [--energy full|saver] [--hidden]
-//             [--seconds N]
+//             [--walk] [--perching] [--seconds N]
 #include "CatPacks/CatPackCatalog.h"
 #include "CatPacks/CatRenderer.h"
 #include "Desktop/DesktopSurfaces.h"
+#include "Desktop/DisplayManager.h"
+#include "Desktop/FullscreenMonitor.h"
+#include "Desktop/OverlayCatPanel.h"
 #include "Desktop/OverlayPanelController.h"
 #include "Desktop/OverlayWindow.h"
-#include "Desktop/SurfacePlacement.h"
+#include "Desktop/PanelMovers.h"
 #include "Platform/AccessibilityDockGeometryReader.h"
 #include "Platform/QtScreenGeometry.h"
 #include "Platform/ResourceBundle.h"
+#include "Platform/Log.h"
 #include "Platform/X11DockWindowSource.h"
+#include "Platform/X11FullScreenWatch.h"
 #include "Platform/X11OverlayWindowing.h"
 #include "Platform/Sprite/SpriteView.h"
+#include "Settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -42,6 +50,24 @@ double secondsSinceProcessStart() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started;
 }
 
+// The default settings, kept in memory.
+class DefaultSettings final : public whiskerly::SettingsStore {
+public:
+    whiskerly::AppPreferences preferences() const override { return preferences_; }
+    void update(const Change& change) override { change(preferences_); }
+    std::unique_ptr<whiskerly::SettingsObservation> addObserver(Observer) override { return {}; }
+
+private:
+    whiskerly::AppPreferences preferences_;
+};
+
+void sayWhere(const whiskerly::OverlayPanelController& panel, const char* why) {
+    const auto frame = panel.frame();
+    std::fprintf(stderr, "cat %s: x %.1f y %.1f on %s (%s)\n", why, frame.minX(), frame.minY(),
+                 qPrintable(toString(panel.currentSurfaceKind)),
+                 qPrintable(panel.currentScreen() ? panel.currentScreen()->id : QStringLiteral("no screen")));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +81,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption energyOption("energy", "full or saver.", "mode", "full");
     const QCommandLineOption hiddenOption("hidden", "Hide the cat once its first frame is drawn.");
     const QCommandLineOption secondsOption("seconds", "Quit after this many seconds (0: never).", "s", "0");
-    parser.addOptions({lookOption, styleOption, energyOption, hiddenOption, secondsOption});
+    const QCommandLineOption walkOption("walk", "Walk back and forth along the floor once drawn.");
+    const QCommandLineOption perchingOption("perching", "Let the cat stand on the bottom panel's top.");
+    parser.addOptions({lookOption, styleOption, energyOption, hiddenOption, secondsOption, walkOption, perchingOption});
     parser.process(app);
 
     const auto bundle = ResourceBundle::locate();
@@ -92,19 +120,33 @@ int main(int argc, char** argv) {
     OverlayPanelController panel(look->manifest, surfaces, box, environment);
     panel.appearStyle = *style;
     panel.energyMode = *energy;
+    panel.dockPerchingEnabled = parser.isSet(perchingOption);
 
-    const auto primary = screens.primaryScreen();
-    if (!primary) {
+    OverlayCatPanel catPanel(panel);
+    DefaultSettings settings;
+    DisplayManager displays(settings, catPanel, screens);
+    if (!screens.primaryScreen()) {
         std::fprintf(stderr, "cat-panel: no screen\n");
         return 1;
     }
-    const auto floor = nearestFloorPlacement(surfaces->currentSurfaces(primary->id), primary->frame.midX(), box);
-    if (!floor) {
-        std::fprintf(stderr, "cat-panel: no floor on %s\n", qPrintable(primary->id));
-        return 1;
-    }
-    panel.setOrigin({floor->centerX - box / 2, floor->surface.y});
+    panel.movers().placement.placeAtStart(displays.chosenScreen());
+    sayWhere(panel, "placed");
+    displays.start();
+    QObject::connect(&screens, &ScreenGeometry::changed, &panel, [&panel] { sayWhere(panel, "after a screen change"); });
+    panel.movers().rescue.start();
+    panel.onClick = [] { std::fprintf(stderr, "cat clicked\n"); };
+    panel.onDragEnd = [&panel] {
+        QTimer::singleShot(400, &panel, [&panel] { sayWhere(panel, "dropped"); });
+    };
     panel.renderer().setCat(look, panel.panel().devicePixelRatioF());
+
+    X11FullScreenWatch fullScreenWatch;
+    FullscreenMonitor fullscreen(fullScreenWatch, screens, [&panel] { return panel.movers().placement.currentScreenFrame(); });
+    fullscreen.onChange = [](bool on) {
+        qCInfo(Log::display).noquote() << (on ? QStringLiteral("Another application is full screen on the cat's display")
+                                              : QStringLiteral("No full-screen application on the cat's display"));
+    };
+    fullscreen.start();
 
     const bool hidden = parser.isSet(hiddenOption);
     panel.onFirstDrawn = [&] {
@@ -116,6 +158,20 @@ int main(int argc, char** argv) {
             panel.panel().hide();
         });
     };
+    const bool walking = parser.isSet(walkOption);
+    // Back and forth: every walk turns at the floor's ends; when one is over the next one starts
+    // the other way. The check runs only in this mode.
+    QTimer nextWalk;
+    if (walking) {
+        nextWalk.setInterval(500);
+        QObject::connect(&nextWalk, &QTimer::timeout, &panel, [&panel] {
+            if (panel.isMoving() || panel.isDragging || !panel.hasDrawnOnce()) return;
+            panel.heading = -panel.heading;
+            panel.play(CatState::walk);
+            panel.movers().walker.walk(12);
+        });
+        nextWalk.start();
+    }
     panel.play(CatState::idle);
     panel.setRendering(false, false, false);
     panel.show();

@@ -196,7 +196,18 @@ Rect OverlayPanelController::frame() const { return Rect(origin_, Size{boxSize_,
 
 void OverlayPanelController::setOrigin(Point origin) {
     origin_ = origin;
-    panel_->setGeometry(qtRect(Rect(origin_, Size{boxSize_, boxSize_})));
+    // A slow walk moves less than a pixel a tick: only whole-pixel changes reach the window
+    // system, each a configure round of its own.
+    const QRect target = qtRect(Rect(origin_, Size{boxSize_, boxSize_}));
+    // Qt's geometry lags a direct move until the window manager's notice arrives.
+    if (target == movedTo_.value_or(panel_->geometry())) return;
+    // On screen and unscaled, a move of the same box goes straight to the window system; Qt
+    // hears of it from the window manager's notice like of any move.
+    const bool direct = windowing_ && panel_->isVisible() && panel_->internalWinId() &&
+                        panel_->devicePixelRatioF() == 1 && target.size() == panel_->geometry().size() &&
+                        windowing_->moveWindow(panel_->internalWinId(), target.topLeft());
+    movedTo_ = direct ? std::optional<QRect>(target) : std::nullopt;
+    if (!direct) panel_->setGeometry(target);
 }
 
 QRect OverlayPanelController::qtRect(const Rect& rect) const {
@@ -217,6 +228,19 @@ void OverlayPanelController::resize(double size) {
     applyFrameRate();
     if (onDrawingChanged) onDrawingChanged();
 }
+
+void OverlayPanelController::placeAtStart(const std::optional<ScreenInfo>& screen) {
+    movers_->placement.placeAtStart(screen);
+}
+void OverlayPanelController::placeOnBottomFloor(const ScreenInfo& screen) {
+    movers_->placement.placeOnBottomFloor(screen);
+}
+void OverlayPanelController::startOffScreenRescue() { movers_->rescue.start(); }
+std::optional<Rect> OverlayPanelController::currentScreenFrame() const {
+    return movers_->placement.currentScreenFrame();
+}
+bool OverlayPanelController::isOnDock(Point point) const { return movers_->placement.isOnDock(point); }
+bool OverlayPanelController::canHopDown(const ScreenInfo& to) const { return movers_->placement.canHopDown(to); }
 
 std::vector<Surface> OverlayPanelController::surfaces(const QString& screenID) const {
     return surfaceProvider_->currentSurfaces(screenID);
@@ -432,6 +456,7 @@ void OverlayPanelController::firstFrameDrawn(Date start) {
 void OverlayPanelController::show() {
     scene_->lastFrameAt = now();
     if (!hasDrawnOnce_) revealAfterFirstFrame();
+    movedTo_.reset();
     panel_->setGeometry(qtFrame());
     panel_->show();
     observeWindow();

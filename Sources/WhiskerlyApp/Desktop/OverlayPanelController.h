@@ -91,6 +91,13 @@ public:
     const MovementEngine& movement() const override { return movement_; }
     // Placement, drag, rescue, walks, hops and the Dock ride.
     PanelMovers& movers() const { return *movers_; }
+    // The placement calls of the composition root and the out-of-the-way rules.
+    void placeAtStart(const std::optional<ScreenInfo>& screen);
+    void placeOnBottomFloor(const ScreenInfo& screen);
+    void startOffScreenRescue();
+    std::optional<Rect> currentScreenFrame() const;
+    bool isOnDock(Point point) const;
+    bool canHopDown(const ScreenInfo& to) const;
     PuffEffect& puff() const { return *puff_; }
     SparkleTrace& sparkles() const { return *sparkles_; }
     const SurfaceProvider& surfaceProvider() const { return *surfaceProvider_; }
@@ -234,6 +241,8 @@ private:
     std::shared_ptr<const SurfaceProvider> surfaceProvider_;
     double boxSize_;
     Point origin_;
+    // Where the last direct move put the window, until Qt catches up.
+    std::optional<QRect> movedTo_;
     MovementEngine movement_;
     SystemRandomSource systemRandom_;
     std::unique_ptr<PanelMovers> movers_;

@@ -10,17 +10,6 @@
 
 namespace whiskerly {
 
-namespace {
-
-const Surface* firstFittingDock(const std::vector<Surface>& surfaces, double box) {
-    const auto dock = std::find_if(surfaces.begin(), surfaces.end(), [box](const Surface& s) {
-        return s.kind == SurfaceKind::dockTop && s.isValid(box);
-    });
-    return dock == surfaces.end() ? nullptr : &*dock;
-}
-
-}  // namespace
-
 std::optional<DockRideTarget> PanelDockRide::dockRideTarget() const {
     if (panel_.isDragging || panel_.rideInFlight()) return std::nullopt;
     const auto screen = panel_.currentScreen();
@@ -71,7 +60,7 @@ std::optional<double> PanelDockRide::planWalkOffDock(const ScreenInfo& screen, d
     if (!own || own->id != screen.id) return std::nullopt;
     const double box = panel_.boxSize();
     const auto surfaces = panel_.surfaces(screen.id);
-    const Surface* dock = firstFittingDock(surfaces, box);
+    const auto dock = firstFittingDock(surfaces, box);
     if (!dock) return std::nullopt;
     const double x = panel_.midX();
     panel_.heading = WalkPlanner::nearestEndHeading(x, *dock, surfaces, box);

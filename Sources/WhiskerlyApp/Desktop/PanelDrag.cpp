@@ -93,8 +93,13 @@ void OffScreenRescue::check() {
     const Rect f = panel_.frame();
     const Point centre{f.midX(), f.midY()};
     if (ScreenRect::isOnAnyScreen(centre, screens)) return;
+    // The kept point lies on a screen's edge, often its maximum one, which a frame does not
+    // contain: the edges count here, so that the nearest screen takes the cat.
     const Point kept = ScreenRect::keepOnScreen(centre, screens);
-    auto target = panel_.screenGeometry().screenContaining(kept);
+    const auto all = panel_.screenGeometry().screens();
+    std::optional<ScreenInfo> target;
+    for (std::size_t i = 0; i < all.size() && i < screens.size() && !target; ++i)
+        if (ScreenRect::isOnAnyScreen(kept, {screens[i]})) target = all[i];
     if (!target) target = panel_.screenGeometry().primaryScreen();
     if (!target) return;
     qCCritical(Log::drag).noquote() << QStringLiteral("The cat was on no screen; putting it back on the floor");

@@ -121,10 +121,7 @@ void PanelHops::hop(double toCenterX, SurfaceKind onto) {
     const auto surfaces = panel_.surfaces(screen->id);
     std::optional<Surface> landing;
     if (onto == SurfaceKind::dockTop) {
-        const auto dock = std::find_if(surfaces.begin(), surfaces.end(), [box](const Surface& s) {
-            return s.kind == SurfaceKind::dockTop && s.isValid(box);
-        });
-        if (dock != surfaces.end()) landing = *dock;
+        landing = firstFittingDock(surfaces, box);
     } else if (const auto floor = nearestFloorPlacement(surfaces, toCenterX, box)) {
         landing = floor->surface;
     }

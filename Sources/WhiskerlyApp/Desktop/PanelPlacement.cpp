@@ -14,7 +14,9 @@ void PanelPlacement::placeAtStart(const std::optional<ScreenInfo>& screen) {
 }
 
 void PanelPlacement::placeOnBottomFloor(const ScreenInfo& screen) {
-    const auto own = panel_.currentScreen();
+    // A window that is not on screen has no screen of its own: at launch, before the first
+    // placement, the cat arrives as on a new screen.
+    const auto own = panel_.isShowing() ? panel_.currentScreen() : std::nullopt;
     const std::optional<QString> ownID = own ? std::optional<QString>(own->id) : panel_.lastPlacedScreenID;
     const bool sameScreen = ownID == screen.id;
     panel_.movement().cancelMovement();
@@ -61,14 +63,9 @@ std::vector<Surface> PanelPlacement::settleSurfaces(std::vector<Surface> surface
 
 std::optional<SurfacePlacement> PanelPlacement::dockFallback(const std::vector<Surface>& surfaces,
                                                              double wantedX) const {
-    const double box = panel_.boxSize();
-    for (const Surface& s : surfaces) {
-        if (s.kind != SurfaceKind::dockTop) continue;
-        const auto range = s.walkableRange(box);
-        if (!range || !std::isfinite(wantedX)) continue;
-        return SurfacePlacement{s, std::clamp(wantedX, range->lowerBound, range->upperBound)};
-    }
-    return std::nullopt;
+    const auto dock = firstFittingDock(surfaces, panel_.boxSize());
+    if (!dock || !std::isfinite(wantedX)) return std::nullopt;
+    return SurfacePlacement{*dock, dock->walkableRange(panel_.boxSize())->clamp(wantedX)};
 }
 
 std::optional<Rect> PanelPlacement::currentScreenFrame() const {
@@ -93,10 +90,7 @@ std::optional<CatPanel::OutOfTheWaySurfaces> PanelPlacement::surfacesForOutOfThe
     const double box = panel_.boxSize();
     std::optional<Surface> current;
     if (panel_.currentSurfaceKind == SurfaceKind::dockTop) {
-        const auto dock = std::find_if(surfaces.begin(), surfaces.end(), [box](const Surface& s) {
-            return s.kind == SurfaceKind::dockTop && s.isValid(box);
-        });
-        if (dock != surfaces.end()) current = *dock;
+        current = firstFittingDock(surfaces, box);
     } else if (const auto floor = nearestFloorPlacement(surfaces, panel_.midX(), box)) {
         current = floor->surface;
     }

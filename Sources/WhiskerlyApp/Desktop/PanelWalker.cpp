@@ -16,11 +16,11 @@ namespace whiskerly {
 
 namespace {
 
-const Surface* firstWalkableDock(const std::vector<Surface>& surfaces, double box) {
-    const auto dock = std::find_if(surfaces.begin(), surfaces.end(), [box](const Surface& s) {
-        return s.kind == SurfaceKind::dockTop && s.isValid(box);
-    });
-    return dock == surfaces.end() ? nullptr : &*dock;
+// The walk cycle slowed in step with a leg's ramps, while the walk pose shows.
+std::function<void(double)> walkCycle(MoverPanel* panel, double duration, double pace) {
+    return [panel, duration, pace](double t) {
+        panel->setSpriteSpeed(panel->currentPose() == CatState::walk ? WalkSpeed::walkCycleRate(t, duration, pace) : 1);
+    };
 }
 
 QString rectText(const Rect& r) {
@@ -48,8 +48,8 @@ void PanelWalker::walk(double duration) {
     const auto stride = panel_.strideMatchedWalkSpeed();
     std::optional<Surface> legSurface;
     if (panel_.currentSurfaceKind == SurfaceKind::dockTop) {
-        if (const Surface* dock = firstWalkableDock(surfaces, box)) {
-            legSurface = *dock;
+        if (const auto dock = firstFittingDock(surfaces, box)) {
+            legSurface = dock;
         } else {
             // The Dock went away under the cat: down first, then the rest of the walk there.
             const double distance = walkDistance(stride, duration);
@@ -115,11 +115,7 @@ void PanelWalker::walkLeg(const Surface& on, const std::vector<Surface>& surface
         const double pace = panel_.walkLegPace;
         const double legSeconds = WalkSpeed::walkDuration(leg.distance, pace * *stride);
         movement.duration = legSeconds;
-        MoverPanel* panel = &panel_;
-        movement.cycleRate = [panel, legSeconds, pace](double t) {
-            panel->setSpriteSpeed(panel->currentPose() == CatState::walk ? WalkSpeed::walkCycleRate(t, legSeconds, pace)
-                                                                         : 1);
-        };
+        movement.cycleRate = walkCycle(&panel_, legSeconds, pace);
         movement.cycleRate(0);
     } else {
         movement.duration = plan.totalDuration * leg.distance / plan.planned;
@@ -162,7 +158,7 @@ void PanelWalker::resumeWalk(Plan plan) {
     const double box = panel_.boxSize();
     std::optional<Surface> on;
     if (panel_.currentSurfaceKind == SurfaceKind::dockTop) {
-        if (const Surface* dock = firstWalkableDock(surfaces, box)) on = *dock;
+        on = firstFittingDock(surfaces, box);
     } else if (const auto floor = nearestFloorPlacement(surfaces, panel_.midX(), box)) {
         on = floor->surface;
     }
@@ -181,11 +177,7 @@ void PanelWalker::walkTo(double centerX, double duration, double pace) {
     panel_.faceHeading(panel_.heading);
     MovementEngine::Movement movement;
     if (panel_.strideMatchedWalkSpeed()) {
-        MoverPanel* panel = &panel_;
-        movement.cycleRate = [panel, duration, pace](double t) {
-            panel->setSpriteSpeed(panel->currentPose() == CatState::walk ? WalkSpeed::walkCycleRate(t, duration, pace)
-                                                                         : 1);
-        };
+        movement.cycleRate = walkCycle(&panel_, duration, pace);
         movement.cycleRate(0);
     } else {
         panel_.setSpriteSpeed(1);

@@ -33,6 +33,15 @@ public:
     virtual void setInputRegion(WId window, const QRegion& input, const QRegion& drawn) = 0;
     // Whether the pointer's first button is held down now, anywhere on the screen.
     virtual bool pointerButton1Down() = 0;
+    // Moves a mapped window's top-left corner to `topLeft` in device pixels of the root window,
+    // with one request and nothing else (Qt's own move also rewrites the size hints, which the
+    // window manager and we then hear of on every step of a walk). False when this layer cannot;
+    // the caller then moves the window through Qt.
+    virtual bool moveWindow(WId window, QPoint topLeft) {
+        (void)window;
+        (void)topLeft;
+        return false;
+    }
 };
 
 }  // namespace whiskerly

@@ -216,6 +216,15 @@ void X11OverlayWindowing::setInputRegion(WId window, const QRegion& input, const
     xcb_flush(connection_);
 }
 
+bool X11OverlayWindowing::moveWindow(WId window, QPoint topLeft) {
+    const auto id = uint32_t(window);
+    if (!id) return false;
+    const uint32_t values[] = {uint32_t(int32_t(topLeft.x())), uint32_t(int32_t(topLeft.y()))};
+    xcb_configure_window(connection_, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection_);
+    return true;
+}
+
 bool X11OverlayWindowing::pointerButton1Down() {
     if (!root_) return false;
     X11Reply<xcb_query_pointer_reply_t> reply(

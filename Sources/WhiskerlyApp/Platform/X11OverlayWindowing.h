@@ -31,6 +31,7 @@ public:
     bool isOnActiveDesktop(WId window) override;
     void setInputRegion(WId window, const QRegion& input, const QRegion& drawn) override;
     bool pointerButton1Down() override;
+    bool moveWindow(WId window, QPoint topLeft) override;
 
     // A window manager that follows EWMH runs (its check window names itself).
     bool hasEwmhWindowManager();

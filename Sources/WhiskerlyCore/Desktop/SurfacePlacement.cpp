@@ -61,4 +61,10 @@ std::optional<SurfacePlacement> jumpDownPlacement(const std::vector<Surface>& su
     return nearest;
 }
 
+std::optional<Surface> firstFittingDock(const std::vector<Surface>& surfaces, double catWidth) {
+    for (const Surface& s : surfaces)
+        if (s.kind == SurfaceKind::dockTop && s.isValid(catWidth)) return s;
+    return std::nullopt;
+}
+
 }  // namespace whiskerly

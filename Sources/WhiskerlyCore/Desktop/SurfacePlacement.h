@@ -25,6 +25,9 @@ std::optional<SurfacePlacement> nearestFloorPlacement(const std::vector<Surface>
 // Dock top, otherwise the first one wins.
 std::optional<SurfacePlacement> nearestPlacement(const std::vector<Surface>& surfaces, double toFootX, double footY,
                                                  double catWidth);
+// The first Dock top of the list the cat fits on.
+std::optional<Surface> firstFittingDock(const std::vector<Surface>& surfaces, double catWidth);
+
 // Where a cat leaving the Dock lands: a floor wholly ahead of it (heading > 0: right) unless
 // that is more than half a cat width farther than the nearest floor.
 std::optional<SurfacePlacement> jumpDownPlacement(const std::vector<Surface>& surfaces, double fromCenterX,

@@ -8,6 +8,7 @@
 #include "CatPacks/MemoryPackSource.h"
 #include "../QtPrinters.h"
 #include "Desktop/FakeTimeline.h"
+#include "Desktop/OverlayCatPanel.h"
 #include "Desktop/OverlayWindow.h"
 #include "Desktop/PuffEffect.h"
 #include "Desktop/RenderPolicyEnergy.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,6 +34,14 @@ namespace {
 class NoSurfaces final : public SurfaceProvider {
 public:
     std::vector<Surface> currentSurfaces(const QString&) const override { return {}; }
+};
+
+// The whole bottom of the screen, less 8-point margins.
+class WholeFloor final : public SurfaceProvider {
+public:
+    std::vector<Surface> currentSurfaces(const QString& screenID) const override {
+        return {Surface{screenID + ".bottom", screenID, SurfaceKind::screenBottom, 8, 1912, 0, 1}};
+    }
 };
 
 std::optional<ResourceBundle> panelBundle() {
@@ -57,18 +67,22 @@ struct PanelHarness {
     std::unique_ptr<OverlayPanelController> panel;
     std::vector<QString> log;
 
-    explicit PanelHarness(Point origin = {800, 40}) {
+    SeededRandomSource random{7};
+
+    explicit PanelHarness(Point origin = {800, 40},
+                          std::shared_ptr<const SurfaceProvider> surfaces = std::make_shared<NoSurfaces>()) {
         screens.current = {{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), 1}};
         OverlayPanelController::Environment environment;
         environment.screens = &screens;
         environment.windowing = &windowing;
         environment.clock = &line.clock;
         environment.makeTimer = line.factory();
+        environment.random = &random;
         environment.puffFrames = panelPuffFrames(dir);
         const auto bundle = panelBundle();
         environment.sparkleSymbolPath = bundle ? bundle->path(QStringLiteral("Symbols/sparkle.svg")) : QString();
         panel = std::make_unique<OverlayPanelController>(BundledManifestLoader::loadDevPlaceholder(bundle),
-                                                         std::make_shared<NoSurfaces>(), 140, environment);
+                                                         std::move(surfaces), 140, environment);
         panel->setOrigin(origin);
         panel->revalidatePlacement = [this](const ScreenInfo&) { note("placed")(); };
     }
@@ -497,6 +511,75 @@ TEST(OverlayPanelController, PlayPublishesThePoseAndKeepsOnlyATravellingMovement
         h.panel->movement().cancelMovement();
     }
     EXPECT_EQ(published, (std::vector<CatState>{CatState::walk, CatState::jump, CatState::land, CatState::sit}));
+}
+
+TEST(OverlayPanelController, ResizeKeepsTheBottomLeftCorner) {
+    PanelHarness h;
+    int drawingChanges = 0;
+    h.panel->onDrawingChanged = [&] { ++drawingChanges; };
+    h.panel->resize(140);
+    EXPECT_EQ(drawingChanges, 0) << "the same size changes nothing";
+    h.panel->resize(200);
+    EXPECT_EQ(h.panel->frame(), Rect(800, 40, 200, 200));
+    EXPECT_EQ(h.panel->panel().geometry(), QRect(800, 1080 - 40 - 200, 200, 200)) << "grown up and to the right";
+    EXPECT_EQ(h.panel->scene().size(), (Size{200, 200}));
+    EXPECT_DOUBLE_EQ(h.panel->renderer().boxSize(), 200);
+    EXPECT_EQ(drawingChanges, 1);
+}
+
+TEST(OverlayPanelController, ADragThroughTheSceneMovesThePanelAndSettlesItOnTheFloor) {
+    PanelHarness h;
+    std::vector<QString> calls;
+    h.panel->onDragStart = [&] { calls.push_back(QStringLiteral("start")); };
+    h.panel->onDragEnd = [&] { calls.push_back(QStringLiteral("end")); };
+    const auto send = [&](QEvent::Type type, QPointF global, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(70, 70), global, button, held, Qt::NoModifier);
+        if (type == QEvent::MouseButtonPress) h.panel->scene().mousePressed(&event);
+        else if (type == QEvent::MouseMove) h.panel->scene().mouseMoved(&event);
+        else h.panel->scene().mouseReleased(&event);
+    };
+    // The panel's top left is at Qt (800, 900); the press lands on the cat.
+    send(QEvent::MouseButtonPress, QPointF(870, 970), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(1070, 670), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(h.panel->isDragging);
+    EXPECT_EQ(h.panel->frame(), Rect(1000, 340, 140, 140)) << "followed the pointer";
+    send(QEvent::MouseButtonRelease, QPointF(1070, 670), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(h.panel->isDragging);
+    EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("start"), QStringLiteral("end")}));
+    h.line.advanceBy(0.3);
+    EXPECT_FALSE(h.panel->isMoving());
+    EXPECT_NEAR(h.panel->frame().minY(), 0, 1e-6) << "no surfaces: the screen's bottom edge";
+    EXPECT_NEAR(h.panel->frame().minX(), 1000, 1e-6);
+    EXPECT_EQ(h.log.size(), 1u) << "the glide's arrival checked the placement";
+}
+
+TEST(OverlayPanelController, TheCatControllersViewMovesTheRealWindow) {
+    PanelHarness h({800, 300}, std::make_shared<WholeFloor>());
+    OverlayCatPanel cat(*h.panel);
+    const ScreenInfo screen = *h.screens.primaryScreen();
+    cat.placeOnBottomFloor(screen);
+    EXPECT_EQ(cat.frame(), Rect(40, 0, 140, 140)) << "not shown yet: it arrives 40 points in";
+    EXPECT_EQ(cat.lastPlacedScreenID(), screen.id);
+    EXPECT_EQ(h.panel->panel().geometry(), QRect(40, 940, 140, 140));
+    h.panel->setOrigin({800, 300});
+    cat.placeOnBottomFloor(screen);
+    EXPECT_EQ(cat.frame(), Rect(800, 0, 140, 140)) << "placed there before: it keeps its x";
+
+    h.panel->heading = 1;
+    cat.walk(3);  // the placeholder look has no stride: 105 to 195 points
+    h.line.advanceBy(3.1);
+    EXPECT_FALSE(h.panel->isMoving());
+    EXPECT_GE(cat.frame().minX(), 800 + 105 - 1e-6);
+    EXPECT_LE(cat.frame().minX(), 800 + 195 + 1e-6);
+    EXPECT_EQ(h.panel->panel().geometry().x(), int(std::lround(cat.frame().minX())));
+
+    bool asked = false;
+    cat.setOnDockEdge([&](bool) { return asked = true; });
+    ASSERT_TRUE(h.panel->onDockEdge);
+    EXPECT_TRUE(h.panel->onDockEdge(false));
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(cat.dockRideTarget()) << "standing on its floor";
+    EXPECT_FALSE(cat.planWalkOffDock(screen, 1)) << "not on the Dock";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "Platform/X11Desktop.h"
+#include "Platform/X11Support.h"
 
 #include <QProcess>
 #include <algorithm>
@@ -293,6 +294,30 @@ TEST(X11OverlayWindowing, WithoutWindowManagerOrCompositorTheWindowIsCutOut) {
 TEST(X11OverlayWindowing, OffX11ThereIsNoWindowLayer) {
     // The tests run on the offscreen platform.
     EXPECT_EQ(X11OverlayWindowing::fromQt(), nullptr);
+}
+
+TEST(X11OverlayWindowing, MovesAMappedWindowInOneRequest) {
+    const X11Desktop::Parts parts{false, false};
+    SKIP_WITHOUT(parts);
+    X11Desktop desktop;
+    const QString failure = desktop.start(parts);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    xcb_connection_t* c = desktop.connection();
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, desktop.root(), 10, 10, 50, 50, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    const auto rootPosition = [&] {
+        X11Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, window, desktop.root(), 0, 0), nullptr));
+        return at ? QPoint(at->dst_x, at->dst_y) : QPoint(-1, -1);
+    };
+    X11OverlayWindowing windowing(c, 0);
+    ASSERT_TRUE(windowing.moveWindow(WId(window), QPoint(120, 80)));
+    EXPECT_TRUE(waitUntil([&] { return rootPosition() == QPoint(120, 80); }))
+        << rootPosition().x() << ", " << rootPosition().y();
+    EXPECT_FALSE(windowing.moveWindow(WId(0), QPoint(1, 1))) << "no window: nothing to move";
 }
 
 }  // namespace
