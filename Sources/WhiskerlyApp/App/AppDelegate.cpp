@@ -741,7 +741,7 @@ void AppDelegate::buildReminders() {
         reminderCat_ = std::make_unique<DesktopReminderCat>(*catController_, std::move(sight));
     }
     reminderCoordinator_ = std::make_unique<ReminderCoordinator>(
-        *settingsStore_, *history_, reminderCat(), reminderBubbleOrNone(), *notifications_,
+        *settingsStore_, *history_, reminderCat(), remindersBubble(), *notifications_,
         ReminderCoordinator::Signals{sessionEvents_.get(), timeEvents_.get(), idleTime_.get()}, calendar_, clock_);
 
     // Break statistics; every break the history recorded reaches them.
