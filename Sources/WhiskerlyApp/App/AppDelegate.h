@@ -40,7 +40,7 @@ class DesktopReminderCat;
 class RandomSource;
 class DisplayManager;
 class FullscreenMonitor;
-class ControlledCatPanel;
+class OverlayCatPanel;
 class OverlayPanelController;
 class PowerMonitor;
 class PowerSource;
@@ -317,7 +317,7 @@ private:
     std::unique_ptr<CatPackCatalog> catCatalog_;
     std::unique_ptr<OverlayPanelController> overlayController_;
     // The panel as the cat controller and the display manager see it.
-    std::unique_ptr<ControlledCatPanel> catPanel_;
+    std::unique_ptr<OverlayCatPanel> catPanel_;
     std::unique_ptr<RandomSource> random_;
     std::unique_ptr<CatBehaviorEngine> engine_;
     std::unique_ptr<CatController> catController_;

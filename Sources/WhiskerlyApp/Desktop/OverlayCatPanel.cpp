@@ -75,6 +75,7 @@ bool OverlayCatPanel::isDragging() const { return panel_.isDragging; }
 bool OverlayCatPanel::hopInFlight() const { return panel_.hopInFlight; }
 bool OverlayCatPanel::rideInFlight() const { return panel_.rideInFlight(); }
 double OverlayCatPanel::heading() const { return panel_.heading; }
+void OverlayCatPanel::setHeading(double heading) { panel_.heading = heading; }
 
 Rect OverlayCatPanel::panelFrame() const { return panel_.frame(); }
 std::optional<QString> OverlayCatPanel::lastPlacedScreenID() const { return panel_.lastPlacedScreenID; }

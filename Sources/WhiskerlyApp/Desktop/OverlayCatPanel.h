@@ -60,6 +60,7 @@ public:
     bool hopInFlight() const override;
     bool rideInFlight() const override;
     double heading() const override;
+    void setHeading(double heading) override;
 
     // --- OverlayPlacement ---
     Rect panelFrame() const override;

@@ -240,6 +240,9 @@ std::optional<Rect> OverlayPanelController::currentScreenFrame() const {
     return movers_->placement.currentScreenFrame();
 }
 bool OverlayPanelController::isOnDock(Point point) const { return movers_->placement.isOnDock(point); }
+std::optional<CatPanel::OutOfTheWaySurfaces> OverlayPanelController::surfacesForOutOfTheWay() const {
+    return movers_->placement.surfacesForOutOfTheWay();
+}
 bool OverlayPanelController::canHopDown(const ScreenInfo& to) const { return movers_->placement.canHopDown(to); }
 
 std::vector<Surface> OverlayPanelController::surfaces(const QString& screenID) const {

@@ -6,6 +6,7 @@
 #include "CatPacks/CatState.h"
 #include "CatPacks/PuffFrames.h"
 #include "Desktop/CatContextAction.h"
+#include "Desktop/CatPanel.h"
 #include "Desktop/EnergyMode.h"
 #include "Desktop/MoverPanel.h"
 #include "Desktop/MovementEngine.h"
@@ -97,6 +98,7 @@ public:
     void startOffScreenRescue();
     std::optional<Rect> currentScreenFrame() const;
     bool isOnDock(Point point) const;
+    std::optional<CatPanel::OutOfTheWaySurfaces> surfacesForOutOfTheWay() const;
     bool canHopDown(const ScreenInfo& to) const;
     PuffEffect& puff() const { return *puff_; }
     SparkleTrace& sparkles() const { return *sparkles_; }
