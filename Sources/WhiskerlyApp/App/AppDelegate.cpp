@@ -1,8 +1,19 @@
 #include "App/AppDelegate.h"
 
+#include "App/CatInteractions.h"
 #include "App/ExitingCat.h"
 #include "App/ProcessStartTime.h"
 #include "App/UserNotice.h"
+#include "Bubbles/BubbleArtLibrary.h"
+#include "Bubbles/BubbleGate.h"
+#include "Bubbles/BubbleStage.h"
+#include "Bubbles/CatHead.h"
+#include "Bubbles/CatHeadScan.h"
+#include "Bubbles/DrawnBubbleFactory.h"
+#include "Bubbles/ReminderBubbleController.h"
+#include "Bubbles/SpeechBubbleController.h"
+#include "Bubbles/SuggestionBubblePresenter.h"
+#include "Bubbles/WrapUpPresenter.h"
 #include "CatPacks/BundledManifestLoader.h"
 #include "CatPacks/CatPackCatalog.h"
 #include "CatPacks/CatRenderer.h"
@@ -18,6 +29,9 @@
 #include "Desktop/EnergySettings.h"
 #include "Desktop/EnergySignals.h"
 #include "Desktop/FullscreenMonitor.h"
+#include "Desktop/CatMenuController.h"
+#include "Desktop/CatMenuView.h"
+#include "Desktop/OutOfTheWayController.h"
 #include "Desktop/OverlayCatPanel.h"
 #include "Desktop/OverlayPanelController.h"
 #include "Desktop/PanelMovers.h"
@@ -25,7 +39,11 @@
 #include "Desktop/PowerMonitor.h"
 #include "Desktop/PresenceMonitor.h"
 #include "Desktop/PuffEffect.h"
+#include "Platform/AccessibilityAnnouncer.h"
 #include "Platform/AccessibilityDockGeometryReader.h"
+#include "Platform/AccessibilityProbe.h"
+#include "Platform/Debouncer.h"
+#include "Platform/InputRegion.h"
 #include "Platform/DisplaySleep.h"
 #include "Platform/DockWindowSource.h"
 #include "Platform/FullScreenWatch.h"
@@ -131,11 +149,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     // The process's start, the reference of the cat-visible measurement.
     launchStart_ = clock_.now() - secondsSinceProcessStart().value_or(0);
 
-    // Speech bubbles wait on their stage until launch is ready; holding the stage comes with
-    // the bubbles. Until the bubble art library loads and prewarms the art, the art counts as
-    // ready once the launch sequence has run, so readiness waits for the chosen look alone.
-    QMetaObject::invokeMethod(this, [this] { markLaunchPart(LaunchReadiness::Part::bubbleArt); },
-                              Qt::QueuedConnection);
+    // Speech bubbles wait on their stage until launch is ready.
+    holdBubbleStage();
     QTimer::singleShot(int(LaunchReadiness::splashAfter * 1000), this, &AppDelegate::checkLaunchSplash);
     QTimer::singleShot(int(LaunchReadiness::giveUpAfter * 1000), this, &AppDelegate::giveUpWaitingForLaunch);
     QTimer::singleShot(int((LaunchReadiness::giveUpAfter + LaunchReadiness::firstDrawWait) * 1000), this,
@@ -185,6 +200,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     launchStep("appearance and clock format");
     buildAppearance();
+    // The art's light or dark theme follows the appearance, so it loads once that exists.
+    loadBubbleArt();
     launchStep("session events and monitors");
     buildSessionEvents();
     buildCat();
@@ -205,7 +222,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     launchStep("motion preference and energy monitors");
     connect(motionPreference_.get(), &MotionPreference::reduceMotionChanged, this, &AppDelegate::applyMotionLevel);
     startEnergyMonitors();
+    buildBubbles();
     buildReminders();
+    connectSadMoments();
+    announceReminders();
     if (catController_) {
         launchStep("visibility hook");
         // After the hook that was there: the reminders' own comes first.
@@ -218,8 +238,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     observePowerEventsForLogging();
     launchStep("full-screen apps");
     buildFullscreenMonitor();
-    // The status item comes with the tray; the daily wrap-up, suggestions and the bubble gate
-    // with the speech bubbles; the first window (onboarding or the main window) with the windows.
+    // The status item comes with the tray.
+    buildWrapUpPresenter();
+    buildSuggestionPresenter();
+    connectBubbleGate();
+    // The first window (onboarding or the main window) comes with the windows.
 }
 
 void AppDelegate::configurePerfScenario() {
@@ -318,12 +341,9 @@ void AppDelegate::buildCat() {
         if (self && self->catPose_) self->catPose_->update(state);
     };
 
-    // A click pets the cat until the cat menu brings petting and its menu actions; a right
-    // click shows the panel's plain menu.
+    // A click pets the cat, a right click opens its menu.
     launchStep("overlay callbacks");
-    overlayController_->onClick = [self] {
-        if (self && self->catController_) self->catController_->interrupt(CatInterrupts::Pet{});
-    };
+    connectCatContact();
     overlayController_->onDragStart = [self] {
         if (self && self->catController_) self->catController_->interrupt(CatInterrupts::DragStart{});
     };
@@ -368,12 +388,13 @@ void AppDelegate::screenLockChanged(bool locked) {
                                   << (locked ? QStringLiteral("locked") : QStringLiteral("unlocked"));
     if (catController_) catController_->setScreenLocked(locked);
     applyEnergy();
-    // Dismissing the pet, wrap-up, suggestion and focus bubbles comes with the speech bubbles.
+    // A reminder bubble stays; the focus bubble goes here too once there is one.
+    if (locked) withdrawSpeechBubbles();
 }
 
-void AppDelegate::catVisibilityChanged(bool) {
-    // Dismissing the bubbles when the cat hides comes with the speech bubbles, the status
-    // item's visibility rule with the tray.
+void AppDelegate::catVisibilityChanged(bool visible) {
+    // The status item's visibility rule comes with the tray.
+    if (!visible) withdrawSpeechBubbles();
 }
 
 void AppDelegate::catDrawnFirst() {
@@ -440,7 +461,7 @@ void AppDelegate::settingsChanged(const AppPreferences& p) {
         sounds_->setVolume(float(p.effectiveSoundVolume()));
         sounds_->setChoices(p.soundChoices);
     }
-    // Pointer watching is re-evaluated here once the cat steps out of the way.
+    if (outOfTheWay_) outOfTheWay_->updatePointerWatching();
 }
 
 void AppDelegate::applySelectedCat() {
@@ -459,8 +480,8 @@ void AppDelegate::applySelectedCat() {
     qCInfo(Log::catlooks).noquote() << QStringLiteral("Showing look %1 (stored %2, downloaded: %3)")
                                            .arg(resolved.value_or(QStringLiteral("none")),
                                                 settingsStore_->preferences().selectedCatID, QStringLiteral("false"));
-    // Releasing the other opened looks comes with the installed looks; the head point for
-    // bubble tails with the speech bubbles.
+    // Releasing the other opened looks comes with the installed looks.
+    if (headScan_) headScan_->applyLook(pack ? &*pack : nullptr);
     if (overlayController_) {
         if (overlayController_->renderer().setCat(pack, overlayController_->panel().devicePixelRatioF()) &&
             overlayController_->onDrawingChanged)
@@ -574,7 +595,7 @@ void AppDelegate::applyMotionLevel() {
     if (!settingsStore_) return;
     const bool reduced = settingsStore_->preferences().reduceMotion || perfScenario_ == QStringLiteral("calm") ||
                          (motionPreference_ && motionPreference_->reduceMotion());
-    // The bubble art's reduced motion comes with the speech bubbles.
+    if (bubbleArt_) bubbleArt_->setReduceMotion(reduced);
     if (!catController_) return;
     // The saver alone calms the routine; asked-for reduced motion is the plain reduced level.
     catController_->setMotionLevel(reduced || energySaver_ ? MotionLevel::reduced : MotionLevel::full,
@@ -617,7 +638,7 @@ void AppDelegate::startEnergyMonitors() {
             if (self->catController_) self->catController_->setDisplaysAsleep(asleep);
             self->applyEnergy();
         };
-    // Stepping out of the way of the caret and the pointer comes with its controller.
+    startOutOfTheWay();
     powerMonitor_->start();
     if (presenceMonitor_) presenceMonitor_->start();
     applyEnergy();
@@ -716,12 +737,11 @@ void AppDelegate::buildReminders() {
             if (!self || !self->overlayController_ || !self->desktop_) return true;
             return self->desktop_->windowing->isOnActiveDesktop(self->overlayController_->panel().winId());
         };
-        // Reminder bubbles come with the speech bubbles: until then reminders are notifications.
-        sight.hasBubbles = [] { return false; };
+        sight.hasBubbles = [self] { return self && self->reminderBubble_; };
         reminderCat_ = std::make_unique<DesktopReminderCat>(*catController_, std::move(sight));
     }
     reminderCoordinator_ = std::make_unique<ReminderCoordinator>(
-        *settingsStore_, *history_, reminderCat(), bubble_, *notifications_,
+        *settingsStore_, *history_, reminderCat(), remindersBubble(), *notifications_,
         ReminderCoordinator::Signals{sessionEvents_.get(), timeEvents_.get(), idleTime_.get()}, calendar_, clock_);
 
     // Break statistics; every break the history recorded reaches them.
@@ -811,8 +831,7 @@ void AppDelegate::launchBecameReady() {
     // first frame, which closes it.
     if (catController_) catController_->setLaunchHeld(false);
     if (!catController_ || catHasDrawn_ || catController_->isHidden()) splash_.close();
-    // Releasing the bubble stage, with the first waiting bubble 3 s later, comes with the
-    // speech bubbles.
+    if (bubbleStage_) bubbleStage_->release(BubbleStage::launchRelease);
     auto actions = std::exchange(afterLaunchReady_, {});
     for (auto& action : actions) action();
 }
@@ -830,7 +849,7 @@ void AppDelegate::applicationWillTerminate() {
     // The Reduce Motion preference only listens to the portal's signals: nothing to stop.
     if (powerMonitor_) powerMonitor_->stop();
     if (presenceMonitor_) presenceMonitor_->stop();
-    // Stepping out of the way stops here once it exists.
+    if (outOfTheWay_) outOfTheWay_->stop();
     if (displayManager_) displayManager_->stop();
     if (fullscreenMonitor_) fullscreenMonitor_->stop();
     disconnect(wakeObserver_);

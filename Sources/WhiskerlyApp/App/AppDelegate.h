@@ -7,6 +7,8 @@
 #include "App/LaunchSplash.h"
 #include "Desktop/EnergyDecision.h"
 #include "Platform/Clock.h"
+#include "Platform/Geometry.h"
+#include "Reminders/ReminderKind.h"
 #include "Platform/Calendar.h"
 #include "Platform/UserDefaults.h"
 #include "Reminders/ReminderBubble.h"
@@ -23,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QWidget;
 
 namespace whiskerly {
 
@@ -62,6 +66,27 @@ class SettingsObservation;
 class SettingsStore;
 class TimeEvents;
 class UserDefaultsPreferencesRepository;
+class AccessibilityAnnouncer;
+class AccessibilityProbe;
+class BubbleArtLibrary;
+class BubbleGate;
+class BubbleStage;
+class CatHead;
+class CatHeadScan;
+class CatInteractions;
+class CatMenuController;
+class DrawnBubbleFactory;
+class InputRegion;
+class OutOfTheWayController;
+class ReminderBubbleController;
+class SpeechBubbleController;
+class SuggestionBubblePresenter;
+class WrapUpPresenter;
+struct PresenterBubble;
+struct SpeakingState;
+struct MainQueueWorkItem;
+template <typename Token>
+class Debouncer;
 
 // The one composition root: builds every long-lived component in launch order, keeps them
 // alive, and connects them only through their callbacks. Main thread only.
@@ -164,6 +189,32 @@ public:
     // "full · battery 80%, on battery · settings: battery on, away on, busy off"
     QString energyDiagnostics() const;
 
+    // Speech bubbles: the stage and gate every bubble goes through, and the delegate's own
+    // controllers. Null until their launch step.
+    BubbleStage* bubbleStage() const { return bubbleStage_.get(); }
+    BubbleGate* bubbleGate() const { return bubbleGate_.get(); }
+    BubbleArtLibrary* bubbleArt() const { return bubbleArt_.get(); }
+    SpeechBubbleController* petBubble() const { return petBubble_.get(); }
+    SpeechBubbleController* wrapUpBubble() const { return wrapUpBubble_.get(); }
+    SpeechBubbleController* suggestionBubble() const { return suggestionBubble_.get(); }
+    SpeechBubbleController* selfCheckBubble() const { return selfCheckBubble_.get(); }
+    // The reminders' bubble above the desktop cat; none without a cat.
+    ReminderBubbleController* reminderBubble() const { return reminderBubble_.get(); }
+    // That bubble as the reminder coordinator has it; a stand-in that never shows without a cat.
+    ReminderBubble& remindersBubble();
+    WrapUpPresenter* wrapUpPresenter() const { return wrapUpPresenter_.get(); }
+    SuggestionBubblePresenter* suggestionPresenter() const { return suggestionPresenter_.get(); }
+    // What the cat and its bubbles are doing now, for the unasked bubbles' rules.
+    SpeakingState speakingState() const;
+    // Takes the pet, wrap-up and suggestion bubbles away, with a drawn bubble still leaving.
+    void withdrawSpeechBubbles();
+
+    // Petting, the cat menu and sad moments; none before the cat's callbacks are wired.
+    CatInteractions* catInteractions() const { return catInteractions_.get(); }
+    // Built on the first right click, then kept.
+    CatMenuController* catMenu() const { return catMenu_.get(); }
+    OutOfTheWayController* outOfTheWay() const { return outOfTheWay_.get(); }
+
 private:
     // The values the settings observer last applied; it acts on these only when they change.
     struct AppliedSettings {
@@ -196,6 +247,26 @@ private:
     void buildReminders();
     void refreshForDayChange();
     void buildSounds();
+    // Speech bubbles (AppDelegateBubbles.cpp).
+    void holdBubbleStage();
+    void loadBubbleArt();
+    void buildBubbles();
+    void buildWrapUpPresenter();
+    void buildSuggestionPresenter();
+    void connectBubbleGate();
+    PresenterBubble speaking(SpeechBubbleController& bubble);
+    QString suggestionLine(ReminderKind kind) const;
+    // The cat's window the bubbles hang from; null without a cat.
+    QWidget* catWindow() const;
+    // Wakes a sleeping or idle cat before it speaks; without a cat `show` runs at once.
+    void wakeCatToTalk(std::function<void()> show);
+    // The reminders' announcements for assistive technologies.
+    void announceReminders();
+    // The user's contact with the cat (AppDelegateCatContact.cpp).
+    void connectCatContact();
+    void connectSadMoments();
+    void openCatMenu(Point at, QWidget* view, bool showsHopDown);
+    void startOutOfTheWay();
 
     Environment environment_;
     // The user's calendar, replaced when the time zone changes; everyone holds a reference.
@@ -270,6 +341,31 @@ private:
     int recoveriesShown_ = 0;
     bool launched_ = false;
     bool terminated_ = false;
+
+    // Speech bubbles, after everything they point at so that they go first.
+    std::unique_ptr<BubbleStage> bubbleStage_;
+    std::unique_ptr<BubbleGate> bubbleGate_;
+    std::unique_ptr<BubbleArtLibrary> bubbleArt_;
+    std::unique_ptr<CatHead> catHead_;
+    std::unique_ptr<CatHeadScan> headScan_;
+    std::unique_ptr<InputRegion> inputRegion_;
+    std::unique_ptr<AccessibilityAnnouncer> announcer_;
+    std::unique_ptr<DrawnBubbleFactory> drawnBubbles_;
+    std::unique_ptr<SpeechBubbleController> petBubble_;
+    std::unique_ptr<SpeechBubbleController> wrapUpBubble_;
+    std::unique_ptr<SpeechBubbleController> suggestionBubble_;
+    std::unique_ptr<SpeechBubbleController> selfCheckBubble_;
+    std::unique_ptr<ReminderBubbleController> reminderBubble_;
+    std::unique_ptr<ReminderBubble> remindersBubble_;
+    std::unique_ptr<WrapUpPresenter> wrapUpPresenter_;
+    std::unique_ptr<SuggestionBubblePresenter> suggestionPresenter_;
+    // Petting, the menu, sad moments and stepping aside.
+    std::unique_ptr<RandomSource> petRandom_;
+    std::unique_ptr<CatInteractions> catInteractions_;
+    std::unique_ptr<Debouncer<MainQueueWorkItem>> petDebounce_;
+    std::unique_ptr<CatMenuController> catMenu_;
+    std::unique_ptr<AccessibilityProbe> accessibilityProbe_;
+    std::unique_ptr<OutOfTheWayController> outOfTheWay_;
 };
 
 }  // namespace whiskerly
