@@ -176,16 +176,26 @@ bool DrawnBubbleView::isAnimating() const {
     return settleFrom_ && t - settleFrom_->first < settleDuration;
 }
 
+DrawnBubbleFrame DrawnBubbleView::pixelFrame() const {
+    // The float lands on whole device pixels: the picture only changes when a pixel does, so
+    // a slow drift repaints a few times a second instead of on every tick.
+    DrawnBubbleFrame f = frameAt(now_());
+    const double dpr = devicePixelRatioF();
+    f.lift = std::round(f.lift * dpr) / dpr;
+    return f;
+}
+
 void DrawnBubbleView::applyFrame() {
+    const DrawnBubbleFrame f = pixelFrame();
     if (content_) {
-        const DrawnBubbleFrame f = frameAt(now_());
         if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(content_->graphicsEffect());
             effect && !qFuzzyCompare(effect->opacity(), f.contentOpacity * f.viewOpacity))
             effect->setOpacity(f.contentOpacity * f.viewOpacity);
         const QPoint at = geometry_.text.translated(0, headroom - f.lift).toAlignedRect().topLeft();
         if (content_->pos() != at) content_->move(at);
     }
-    update();
+    if (lastApplied_ != f) update();
+    lastApplied_ = f;
 }
 
 void DrawnBubbleView::refreshFrameTimer() {
@@ -299,7 +309,7 @@ QRegion DrawnBubbleView::inputRegion() const {
 
 void DrawnBubbleView::paintEvent(QPaintEvent*) {
     using Clip = DrawnBubbleFrame::Clip;
-    const DrawnBubbleFrame f = frameAt(now_());
+    const DrawnBubbleFrame f = pixelFrame();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, f.cloudScale != 1);
     painter.translate(0, headroom - f.lift);

@@ -95,6 +95,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    DrawnBubbleFrame pixelFrame() const;
+    // The frame last handed to the screen; a tick that would paint the same one paints nothing.
+    std::optional<DrawnBubbleFrame> lastApplied_;
     enum class Phase { created, showing, leaving, done };
 
     void schedule(double after, std::function<void()> step);

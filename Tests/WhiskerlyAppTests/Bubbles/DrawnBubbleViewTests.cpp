@@ -3,6 +3,8 @@
 #include "Bubbles/BubbleArtFixture.h"
 #include "Bubbles/FakeBubbleDelay.h"
 
+#include <QElapsedTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -236,6 +238,39 @@ TEST(DrawnBubbleView, TheTrailIsAimedAndKeptInside) {
     EXPECT_DOUBLE_EQ(mirrored.view.tailLeft(), 0) << "28 % in: kept inside on the left";
     mirrored.view.aimTrail(60);
     EXPECT_DOUBLE_EQ(mirrored.view.tailLeft(), 60 - 49);
+}
+
+}  // namespace
+
+namespace {
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST(DrawnBubbleView, AFloatPaintsOnlyWhenItMovesAWholePixel) {
+    DrawnHarness h;
+    PaintCounter counter;
+    h.view.installEventFilter(&counter);
+    h.view.show();
+    h.view.playShow();
+    h.clock.advance(1.0);  // grown in, floating
+    QCoreApplication::processEvents();
+    QElapsedTimer real;
+    real.start();
+    counter.paints = 0;
+    // One second of ticks at the view's own rate, the clock following along.
+    while (real.elapsed() < 1000) {
+        h.clock.advance(1.0 / 30);
+        QTest::qWait(33);
+    }
+    // The drift rises 6 points in 1.8 s: a handful of pixel steps, not thirty frames.
+    EXPECT_GT(counter.paints, 0) << "it still floats";
+    EXPECT_LE(counter.paints, 8);
 }
 
 }  // namespace
