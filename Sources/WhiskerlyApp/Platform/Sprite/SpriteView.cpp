@@ -277,6 +277,23 @@ QImage makeSpriteSilhouette(const QImage& texture, QColor color) {
     return image;
 }
 
+// The picture's shape in one colour, keeping its alpha: a plain loop, no painter.
+QImage spriteTinted(const QImage& source, QColor color) {
+    QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(source.devicePixelRatio());
+    const QRgb c = qPremultiply(color.rgba());
+    const auto scale = [](uint channel, uint alpha) { return (channel * alpha + 127) / 255; };
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const uint a = qAlpha(from[x]);
+            to[x] = qRgba(scale(qRed(c), a), scale(qGreen(c), a), scale(qBlue(c), a), scale(qAlpha(c), a));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 const QImage& SpriteView::silhouetteFor(const SpriteTexture& texture, QColor color) {
@@ -380,14 +397,44 @@ const QImage& SpriteView::composedFor(std::size_t first, std::size_t last, const
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     {
+        // The frame is resampled once to the group's size; the frame and its outline copies
+        // are then plain copies of it. Resampling every copy, and filling full-size
+        // silhouettes, sent each composition through Qt's threaded span painting.
+        const QSize device(std::max(1, int(std::lround(lead.rect.width() * ratio))),
+                           std::max(1, int(std::lround(lead.rect.height() * ratio))));
+        QImage sized = lead.texture->scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        sized.setDevicePixelRatio(ratio);
+        std::optional<QImage> mirrored;
+        struct Tint {
+            QRgb color;
+            bool mirrored;
+            QImage image;
+        };
+        std::vector<Tint> tints;
         QPainter p(&image);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
         for (std::size_t i = first; i < last; ++i) {
             const auto& item = drawList_[i];
-            // Made for this picture only: the composed image is what stays.
-            const QImage source = item.silhouette.isValid() ? makeSpriteSilhouette(*item.texture, item.silhouette) : *item.texture;
+            const QImage* source = &sized;
+            if (item.mirroredX) {
+                if (!mirrored) {
+                    mirrored = sized.mirrored(true, false);
+                    mirrored->setDevicePixelRatio(ratio);
+                }
+                source = &*mirrored;
+            }
+            if (item.silhouette.isValid()) {
+                const QRgb color = item.silhouette.rgba();
+                auto found = std::ranges::find_if(
+                    tints, [&](const Tint& t) { return t.color == color && t.mirrored == item.mirroredX; });
+                if (found == tints.end()) {
+                    tints.push_back({color, item.mirroredX, spriteTinted(*source, item.silhouette)});
+                    found = tints.end() - 1;
+                }
+                source = &found->image;
+            }
             p.setOpacity(item.alpha);
-            drawSpriteItem(p, QRectF(item.rect.topLeft() - bounds.topLeft(), item.rect.size()), source, item.mirroredX, false);
+            p.drawImage(item.rect.topLeft() - bounds.topLeft(), *source);
         }
     }
     ++compositionsMade_;
