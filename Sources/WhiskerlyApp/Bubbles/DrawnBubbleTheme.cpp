@@ -34,8 +34,12 @@ std::optional<DrawnBubbleTheme> DrawnBubbleTheme::decode(const BubbleTheme& spec
         if (std::none_of(wanted.begin(), wanted.end(), [&frame](const auto& entry) { return entry.first == frame; }))
             wanted.emplace_back(frame, size);
     };
-    for (const auto& [label, clip] : spec.labelledClips())
+    for (const auto& [label, clip] : spec.labelledClips()) {
+        // The cloud grows in from its idle picture, so the show clip's frames are never drawn:
+        // decoding them would only hold a few megabytes for nothing.
+        if (clip == &spec.show) continue;
         for (const QString& frame : clip->frames) want(frame, label.startsWith(QLatin1String("tail")) ? tail : canvas);
+    }
     want(spec.buttonNormal, button);
     want(spec.buttonPressed, button);
 

@@ -103,7 +103,8 @@ TEST_F(BubbleArtLibraryTest, ReadyComesWithTheCurrentThemeDecoded) {
     const auto theme = library.theme(ThemeAppearanceMode::dark);
     ASSERT_TRUE(theme);
     EXPECT_EQ(theme->canvas, QSize(200, 150));
-    EXPECT_EQ(theme->imagesByName.size(), 12u) << "each name once";
+    EXPECT_EQ(theme->imagesByName.size(), 10u) << "each drawn name once";
+    EXPECT_TRUE(theme->images(theme->spec.show).empty()) << "the cloud grows from its idle picture";
     const auto dismiss = theme->images(theme->spec.dismiss);
     ASSERT_EQ(dismiss.size(), 2u);
     EXPECT_EQ(dismiss[0].size(), QSize(200, 150));
