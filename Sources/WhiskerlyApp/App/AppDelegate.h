@@ -1,25 +1,53 @@
 #pragma once
 
+#include "App/DesktopLayers.h"
 #include "App/ExitBeforeQuit.h"
 #include "App/LaunchHealth.h"
 #include "App/LaunchReadiness.h"
 #include "App/LaunchSplash.h"
+#include "Desktop/EnergyDecision.h"
 #include "Platform/Clock.h"
+#include "Platform/Geometry.h"
+#include "Reminders/ReminderKind.h"
 #include "Platform/Calendar.h"
 #include "Platform/UserDefaults.h"
 #include "Reminders/ReminderBubble.h"
+#include "Settings/ClockFormat.h"
 #include "Reminders/ReminderCat.h"
 
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <array>
+#include <map>
+#include <set>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class QWidget;
 
 namespace whiskerly {
 
+class AccessibilityDockGeometryReader;
 class AppClock;
+class CatBehaviorEngine;
+class CatController;
+class CatPackCatalog;
+class DesktopCatPose;
+class DesktopReminderCat;
+class RandomSource;
+class DisplayManager;
+class FullscreenMonitor;
+class ControlledCatPanel;
+class OverlayPanelController;
+class PowerMonitor;
+class PowerSource;
+class PresenceMonitor;
+class SurfaceProvider;
+struct AppPreferences;
+struct UserNotice;
 class CatSounds;
 class CatLineService;
 class HealthyStatsModel;
@@ -38,6 +66,27 @@ class SettingsObservation;
 class SettingsStore;
 class TimeEvents;
 class UserDefaultsPreferencesRepository;
+class AccessibilityAnnouncer;
+class AccessibilityProbe;
+class BubbleArtLibrary;
+class BubbleGate;
+class BubbleStage;
+class CatHead;
+class CatHeadScan;
+class CatInteractions;
+class CatMenuController;
+class DrawnBubbleFactory;
+class InputRegion;
+class OutOfTheWayController;
+class ReminderBubbleController;
+class SpeechBubbleController;
+class SuggestionBubblePresenter;
+class WrapUpPresenter;
+struct PresenterBubble;
+struct SpeakingState;
+struct MainQueueWorkItem;
+template <typename Token>
+class Debouncer;
 
 // The one composition root: builds every long-lived component in launch order, keeps them
 // alive, and connects them only through their callbacks. Main thread only.
@@ -52,6 +101,11 @@ public:
         QString defaultsFolder;
         // Holds "history.json".
         QString historyDirectory;
+        // The window system the desktop cat lives on; none (or an empty answer) leaves the
+        // application without a desktop cat.
+        std::function<std::unique_ptr<DesktopLayers>()> desktopLayers;
+        // Battery, power profile and heat; none reads as plugged in, normal and cool.
+        std::function<std::unique_ptr<PowerSource>()> powerSource;
 
         static Environment standard();
     };
@@ -93,19 +147,132 @@ public:
     ThemeAppearance* themeAppearance() const { return themeAppearance_.get(); }
     CatSounds* sounds() const { return sounds_.get(); }
     CatLineService* lineService() const { return lineService_.get(); }
+    OverlayPanelController* overlayController() const { return overlayController_.get(); }
+    CatController* catController() const { return catController_.get(); }
+    CatBehaviorEngine* catEngine() const { return engine_.get(); }
+    DesktopCatPose* catPose() const { return catPose_.get(); }
+    CatPackCatalog* catCatalog() const { return catCatalog_.get(); }
+    DisplayManager* displayManager() const { return displayManager_.get(); }
+    FullscreenMonitor* fullscreenMonitor() const { return fullscreenMonitor_.get(); }
+    PowerMonitor* powerMonitor() const { return powerMonitor_.get(); }
+    PresenceMonitor* presenceMonitor() const { return presenceMonitor_.get(); }
+    const std::optional<QString>& perfScenario() const { return perfScenario_; }
+    EnergyDecision energyDecision() const { return energyDecision_; }
+    bool energySaver() const { return energySaver_; }
+    const std::optional<QString>& standInForLookID() const { return standInForLookID_; }
+
+    // The accepted values of "perf.scenario", in order.
+    static constexpr std::array<const char*, 5> perfScenarios{"calm", "hidden", "active", "saver", "away"};
+    static inline const QString perfScenarioKey = QStringLiteral("perf.scenario");
+    // The look shown whenever the chosen one cannot be.
+    static inline const QString defaultLookID = QStringLiteral("orange-tabby");
+
+    // The chosen look onto the cat: resolved against the catalog's valid looks, handed to the
+    // renderer, its clip timing to the cat's behaviour. Nothing before the first scan.
+    void applySelectedCat();
+    // The renderer could not draw the look `id`: the default look stands in until the catalog
+    // publishes again.
+    void catPackFailed(const QString& id);
+    // After the system wakes: the chosen look is checked again before it is drawn.
+    void recheckChosenLookAfterWake();
+    // Tells the user one notice: above the cat when it is out, else as a notification.
+    void present(const UserNotice& notice);
+    // The recovery flow for a broken setup; raised at most once per problem and launch.
+    void showRecovery(const QString& problem);
+    int recoveriesShown() const { return recoveriesShown_; }
+    // Hides the cat while another window is full screen on its display, when the user asks so.
+    void applyFullscreenSuppression();
+    // Energy from the power and presence monitors and the settings onto the cat.
+    void applyEnergy();
+    // The motion level from the settings, the system and the energy saver onto the cat.
+    void applyMotionLevel();
+    // "full · battery 80%, on battery · settings: battery on, away on, busy off"
+    QString energyDiagnostics() const;
+
+    // Speech bubbles: the stage and gate every bubble goes through, and the delegate's own
+    // controllers. Null until their launch step.
+    BubbleStage* bubbleStage() const { return bubbleStage_.get(); }
+    BubbleGate* bubbleGate() const { return bubbleGate_.get(); }
+    BubbleArtLibrary* bubbleArt() const { return bubbleArt_.get(); }
+    SpeechBubbleController* petBubble() const { return petBubble_.get(); }
+    SpeechBubbleController* wrapUpBubble() const { return wrapUpBubble_.get(); }
+    SpeechBubbleController* suggestionBubble() const { return suggestionBubble_.get(); }
+    SpeechBubbleController* selfCheckBubble() const { return selfCheckBubble_.get(); }
+    // The reminders' bubble above the desktop cat; none without a cat.
+    ReminderBubbleController* reminderBubble() const { return reminderBubble_.get(); }
+    WrapUpPresenter* wrapUpPresenter() const { return wrapUpPresenter_.get(); }
+    SuggestionBubblePresenter* suggestionPresenter() const { return suggestionPresenter_.get(); }
+    // What the cat and its bubbles are doing now, for the unasked bubbles' rules.
+    SpeakingState speakingState() const;
+    // Takes the pet, wrap-up and suggestion bubbles away, with a drawn bubble still leaving.
+    void withdrawSpeechBubbles();
+
+    // Petting, the cat menu and sad moments; none before the cat's callbacks are wired.
+    CatInteractions* catInteractions() const { return catInteractions_.get(); }
+    // Built on the first right click, then kept.
+    CatMenuController* catMenu() const { return catMenu_.get(); }
+    OutOfTheWayController* outOfTheWay() const { return outOfTheWay_.get(); }
 
 private:
+    // The values the settings observer last applied; it acts on these only when they change.
+    struct AppliedSettings {
+        std::optional<QString> preferredDisplayID;
+        bool dockPerchingEnabled = false;
+        AppAppearance appearance = AppAppearance::system;
+        bool showMenuBarIcon = true;
+        bool onlyActiveSpace = false;
+        QString selectedCatID;
+    };
+
+    void configurePerfScenario();
+    void buildSessionEvents();
+    void buildCat();
+    void observeSettings();
+    void catDrawnFirst();
+    void catFirstVisible();
+    void startCat();
+    ReminderCat& reminderCat();
+    void screenLockChanged(bool locked);
+    void catVisibilityChanged(bool visible);
+    void startEnergyMonitors();
+    void observePowerEventsForLogging();
+    void buildFullscreenMonitor();
+    void settingsChanged(const AppPreferences& preferences);
+    void setOnlyActiveSpace(bool only);
     void markLaunchPart(LaunchReadiness::Part part);
     void launchBecameReady();
     void buildAppearance();
     void buildReminders();
     void refreshForDayChange();
     void buildSounds();
+    // Speech bubbles (AppDelegateBubbles.cpp).
+    void holdBubbleStage();
+    void loadBubbleArt();
+    void buildBubbles();
+    void buildWrapUpPresenter();
+    void buildSuggestionPresenter();
+    void connectBubbleGate();
+    PresenterBubble speaking(SpeechBubbleController& bubble);
+    QString suggestionLine(ReminderKind kind) const;
+    // The cat's window the bubbles hang from; null without a cat.
+    QWidget* catWindow() const;
+    // Wakes a sleeping or idle cat before it speaks; without a cat `show` runs at once.
+    void wakeCatToTalk(std::function<void()> show);
+    ReminderBubble& reminderBubbleOrNone();
+    // The reminders' announcements for assistive technologies.
+    void announceReminders();
+    // The user's contact with the cat (AppDelegateCatContact.cpp).
+    void connectCatContact();
+    void connectSadMoments();
+    void openCatMenu(Point at, QWidget* view, bool showsHopDown);
+    void startOutOfTheWay();
 
     Environment environment_;
     // The user's calendar, replaced when the time zone changes; everyone holds a reference.
     Calendar calendar_ = Calendar::current();
     SystemClock clock_;
+    // When the process started, for the cat-visible measurement.
+    Date launchStart_;
     FileUserDefaults standardDefaults_;
     UserDefaultsLaunchHealthStore launchHealthStore_{standardDefaults_};
     LaunchHealth launchHealth_{launchHealthStore_};
@@ -113,9 +280,10 @@ private:
     std::unique_ptr<UserDefaultsPreferencesRepository> settingsStore_;
     std::unique_ptr<NotificationPresenting> notifications_;
     std::unique_ptr<JSONFileHistoryStore> history_;
-    // The desktop cat and its bubbles are not part of the application yet: the cat counts as
-    // out of view, so reminders go out as notifications when allowed, else stay in the menu.
-    AbsentReminderCat cat_;
+    // Without a desktop cat (off X11) reminders see a cat that is out of view, so they go out
+    // as notifications when allowed, else stay in the menu. Speech bubbles are not part of the
+    // application yet.
+    AbsentReminderCat absentCat_;
     NoReminderBubble bubble_;
     std::unique_ptr<SessionEvents> sessionEvents_;
     std::unique_ptr<TimeEvents> timeEvents_;
@@ -134,12 +302,68 @@ private:
     std::unique_ptr<MotionPreference> motionPreference_;
     std::unique_ptr<ThemeAppearance> themeAppearance_;
     std::unique_ptr<AppClock> appClock_;
-    std::unique_ptr<SettingsObservation> appearanceObservation_;
     std::unique_ptr<CatSounds> sounds_;
-    std::unique_ptr<SettingsObservation> soundsObservation_;
     std::unique_ptr<CatLineService> lineService_;
+    std::unique_ptr<SettingsObservation> preferencesObservation_;
+    AppliedSettings applied_;
+
+    // The desktop cat, on X11 only; every step that needs a part of it skips it when absent.
+    std::optional<QString> perfScenario_;
+    std::unique_ptr<DesktopLayers> desktop_;
+    SteadyClock steadyClock_;
+    std::unique_ptr<AccessibilityDockGeometryReader> docks_;
+    std::shared_ptr<const SurfaceProvider> surfaces_;
+    std::unique_ptr<CatPackCatalog> catCatalog_;
+    std::unique_ptr<OverlayPanelController> overlayController_;
+    // The panel as the cat controller and the display manager see it.
+    std::unique_ptr<ControlledCatPanel> catPanel_;
+    std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<CatBehaviorEngine> engine_;
+    std::unique_ptr<CatController> catController_;
+    std::unique_ptr<DesktopCatPose> catPose_;
+    std::unique_ptr<DesktopReminderCat> reminderCat_;
+    class CatExit;
+    std::unique_ptr<CatExit> catExit_;
+    std::unique_ptr<DisplayManager> displayManager_;
+    std::unique_ptr<FullscreenMonitor> fullscreenMonitor_;
+    std::unique_ptr<PowerMonitor> powerMonitor_;
+    std::unique_ptr<PresenceMonitor> presenceMonitor_;
+    std::vector<QMetaObject::Connection> powerLogObservers_;
+    QMetaObject::Connection wakeObserver_;
+    EnergyDecision energyDecision_;
+    bool energySaver_ = false;
+    std::optional<QString> standInForLookID_;
+    bool selfCheckAfterScanDone_ = false;
+    bool catHasDrawn_ = false;
+    // Problems the recovery flow was raised for in this launch.
+    std::set<QString> recoveryProblems_;
+    int recoveriesShown_ = 0;
     bool launched_ = false;
     bool terminated_ = false;
+
+    // Speech bubbles, after everything they point at so that they go first.
+    std::unique_ptr<BubbleStage> bubbleStage_;
+    std::unique_ptr<BubbleGate> bubbleGate_;
+    std::unique_ptr<BubbleArtLibrary> bubbleArt_;
+    std::unique_ptr<CatHead> catHead_;
+    std::unique_ptr<CatHeadScan> headScan_;
+    std::unique_ptr<InputRegion> inputRegion_;
+    std::unique_ptr<AccessibilityAnnouncer> announcer_;
+    std::unique_ptr<DrawnBubbleFactory> drawnBubbles_;
+    std::unique_ptr<SpeechBubbleController> petBubble_;
+    std::unique_ptr<SpeechBubbleController> wrapUpBubble_;
+    std::unique_ptr<SpeechBubbleController> suggestionBubble_;
+    std::unique_ptr<SpeechBubbleController> selfCheckBubble_;
+    std::unique_ptr<ReminderBubbleController> reminderBubble_;
+    std::unique_ptr<WrapUpPresenter> wrapUpPresenter_;
+    std::unique_ptr<SuggestionBubblePresenter> suggestionPresenter_;
+    // Petting, the menu, sad moments and stepping aside.
+    std::unique_ptr<RandomSource> petRandom_;
+    std::unique_ptr<CatInteractions> catInteractions_;
+    std::unique_ptr<Debouncer<MainQueueWorkItem>> petDebounce_;
+    std::unique_ptr<CatMenuController> catMenu_;
+    std::unique_ptr<AccessibilityProbe> accessibilityProbe_;
+    std::unique_ptr<OutOfTheWayController> outOfTheWay_;
 };
 
 }  // namespace whiskerly

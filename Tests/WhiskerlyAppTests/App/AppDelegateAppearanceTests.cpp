@@ -28,7 +28,7 @@ protected:
         qApp->setProperty(ThemeEnvironment::appearance, QVariant());
     }
     AppDelegate::Environment environment() const {
-        return {connection, connection, folder.filePath(QStringLiteral("config")), folder.filePath(QStringLiteral("data"))};
+        return {connection, connection, folder.filePath(QStringLiteral("config")), folder.filePath(QStringLiteral("data")), {}, {}};
     }
 
     QDBusConnection connection{QStringLiteral("unset")};

@@ -30,13 +30,15 @@ protected:
     }
 };
 
-TEST_F(AppDelegateLaunchTest, TheChosenLookIsReadyDuringLaunchAndTheArtRightAfterThenDeferredActionsRunInOrder) {
+TEST_F(AppDelegateLaunchTest, TheChosenLookIsReadyOnceTheCatalogIsReadAndTheArtAfterLaunchThenDeferredActionsRunInOrder) {
     AppDelegate delegate(environment());
     std::vector<int> ran;
     delegate.runAfterLaunchReady([&] { ran.push_back(1); });
     delegate.applicationDidFinishLaunching();
     EXPECT_FALSE(delegate.launchReadiness().isReady()) << "the art is marked from the main queue, after launch";
-    EXPECT_EQ(delegate.launchReadiness().waiting(), std::set<LaunchReadiness::Part>{LaunchReadiness::Part::bubbleArt});
+    EXPECT_EQ(delegate.launchReadiness().waiting(),
+              (std::set<LaunchReadiness::Part>{LaunchReadiness::Part::chosenCat, LaunchReadiness::Part::bubbleArt}))
+        << "the look waits for the catalog's first scan";
     delegate.runAfterLaunchReady([&] { ran.push_back(2); });
     EXPECT_TRUE(ran.empty());
 

@@ -20,7 +20,7 @@ protected:
     void TearDown() override { PrivateBus::close(connection); }
 
     AppDelegate::Environment environment() const {
-        return {connection, connection, folder.filePath(QStringLiteral("config")), folder.filePath(QStringLiteral("data"))};
+        return {connection, connection, folder.filePath(QStringLiteral("config")), folder.filePath(QStringLiteral("data")), {}, {}};
     }
     FileUserDefaults standard() const {
         return FileUserDefaults(environment().defaultsFolder, AppDelegate::standardDomain);

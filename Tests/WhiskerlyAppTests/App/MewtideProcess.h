@@ -9,8 +9,9 @@
 
 namespace whiskerly::testing {
 
-// The real program in throw-away XDG folders, offscreen. Its session bus is the given address
-// (none: an address where no bus listens); it never reaches a system bus.
+// The real program in throw-away XDG folders, offscreen unless an X display is named. Its
+// session bus is the given address (none: an address where no bus listens); it never reaches a
+// system bus.
 class MewtideProcess {
 public:
     // `configFolder` shares the settings (and launch markers) of another process when given,
@@ -41,7 +42,12 @@ public:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), QString::fromUtf8(display));
+        }
         const QString noBus = QStringLiteral("unix:path=") + temp.filePath(QStringLiteral("no-bus"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus_.isEmpty() ? noBus : sessionBus_);
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), noBus);
@@ -59,6 +65,8 @@ public:
 
     QTemporaryDir temp;
     QProcess process;
+    // The X display to run on; empty: offscreen.
+    QByteArray display;
 
 private:
     QString sessionBus_;

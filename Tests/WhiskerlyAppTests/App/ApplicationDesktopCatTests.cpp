@@ -1,0 +1,73 @@
+#include "App/MewtideProcess.h"
+#include "AppTestSupport.h"
+#include "Platform/X11Desktop.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace whiskerly::testing;
+
+namespace {
+
+// The window of the given process whose role is "qa.cat"; 0 while there is none.
+quint64 catWindowOf(const X11Desktop& desktop, qint64 pid) {
+    const QStringList ids = desktop.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"),
+                                                                     QString::number(pid), QStringLiteral("--onlyvisible"),
+                                                                     QStringLiteral(".*")})
+                                .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& id : ids)
+        if (desktop.windowProperty(id.toULongLong(), "WM_WINDOW_ROLE") == QStringLiteral("\"qa.cat\""))
+            return id.toULongLong();
+    return 0;
+}
+
+// The window's frame on the root, from xdotool's "X=..., Y=..., WIDTH=..., HEIGHT=..." lines.
+QRect rootFrame(const X11Desktop& desktop, quint64 window) {
+    const QString shell = desktop.run(QStringLiteral("xdotool"),
+                                      {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
+    QMap<QString, int> values;
+    for (const QString& line : shell.split(u'\n', Qt::SkipEmptyParts)) {
+        const auto parts = line.split(u'=');
+        if (parts.size() == 2) values[parts[0]] = parts[1].toInt();
+    }
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
+TEST(ApplicationDesktopCat, TheRealProgramShowsItsCatOnTheFloorAndTakesItAwayOnSigterm) {
+    const X11Desktop::Parts parts{true, true};
+    const QStringList missing = X11Desktop::missingPrograms(parts, {QStringLiteral("xprop"), QStringLiteral("xdotool")});
+    if (!missing.isEmpty()) GTEST_SKIP() << "not installed: " << missing.join(u' ').toStdString();
+    X11Desktop desktop;
+    const QString failure = desktop.start(parts);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+    MewtideProcess mewtide;
+    mewtide.display = desktop.displayName().toUtf8();
+    QProcess& process = mewtide.start();
+    ASSERT_TRUE(process.waitForStarted(5000));
+    quint64 cat = 0;
+    ASSERT_TRUE(waitUntil([&] { return (cat = catWindowOf(desktop, process.processId())) != 0; }, 10000))
+        << mewtide.log().toStdString();
+
+    // Standing on the bottom edge of the 640 x 480 screen, on every workspace, in no taskbar.
+    QRect frame;
+    ASSERT_TRUE(waitUntil([&] {
+        frame = rootFrame(desktop, cat);
+        return frame.bottom() + 1 == 480;
+    }, 5000)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_GE(frame.left(), 0);
+    EXPECT_LE(frame.right(), 639);
+    const QString states = desktop.windowProperty(cat, "_NET_WM_STATE");
+    EXPECT_TRUE(states.contains(u"_NET_WM_STATE_SKIP_TASKBAR")) << states.toStdString();
+    EXPECT_TRUE(states.contains(u"_NET_WM_STATE_SKIP_PAGER")) << states.toStdString();
+    EXPECT_EQ(desktop.windowProperty(cat, "_NET_WM_DESKTOP"), QStringLiteral("4294967295"));
+    ASSERT_TRUE(waitUntil([&] { return mewtide.log().contains("Cat visible"); }, 5000));
+
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+}  // namespace
