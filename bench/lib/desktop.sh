@@ -4,6 +4,11 @@
 
 desktop_start() {
   local display=${1:-:97}
+  # A display already taken is somebody else's desktop: measuring there would mix their windows in.
+  if [[ -e /tmp/.X${display#:}-lock ]]; then
+    echo "display $display is in use; pick another" >&2
+    exit 1
+  fi
   DESKTOP_TMP=$(mktemp -d)
   export XDG_CONFIG_HOME="$DESKTOP_TMP/config" XDG_DATA_HOME="$DESKTOP_TMP/data" \
          XDG_CACHE_HOME="$DESKTOP_TMP/cache" XDG_RUNTIME_DIR="$DESKTOP_TMP/runtime"
