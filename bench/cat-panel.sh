@@ -29,12 +29,6 @@ source "$here/lib/desktop.sh"
 desktop_start "$display"
 log=$(mktemp)
 
-# Context switches of the main thread alone, where the panel's timers and drawing run. The sum
-# over all threads can fall during a window when a helper thread ends and takes its count along.
-main_thread_switches() {
-  awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "/proc/$1/task/$1/status"
-}
-
 # run NAME PROGRAM ARGS...: prints "NAME cpu wakeups rss main_wakeups first_frame_s state_at_end".
 # RUN_SETTLE overrides the settling time for one run.
 run() {

@@ -46,6 +46,12 @@ process_switches() {
     awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
 
+# Context switches of the main thread alone, where a Qt program's timers and drawing run. The
+# sum over all threads can fall during a window when a helper thread ends and takes its count along.
+main_thread_switches() {
+  awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "/proc/$1/task/$1/status"
+}
+
 process_rss_mb() {
   awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
 }
