@@ -63,11 +63,12 @@ start_probe() {
   probe_pid=$!
   for _ in $(seq 50); do grep -q '^ready' "$DESKTOP_TMP/probe.out" && break; sleep 0.1; done
   xdotool search --sync --name '^text-probe$' windowactivate --sync 2>/dev/null || true
-  grep '^caret' "$DESKTOP_TMP/probe.out" | tail -1
+  echo "  text window: $(grep '^caret' "$DESKTOP_TMP/probe.out" | tail -1)"
 }
 
 stop_probe() {
   [[ -n $probe_pid ]] || return 0
+  cp "$DESKTOP_TMP/probe.out" "$out/text-probe-last.out"
   kill "$probe_pid" 2>/dev/null || true
   wait "$probe_pid" 2>/dev/null || true
   probe_pid=
@@ -113,7 +114,7 @@ scene_poses() {
 scene_fullscreen() {
   echo "fullscreen: another window full screen, then back"
   start_program
-  start_probe 600,300 >/dev/null
+  start_probe 600,300
   sleep 1
   local mark
   mark=$(log_mark)
@@ -137,14 +138,22 @@ scene_saver() {
   grep -E 'Energy:|frame rate|fps' "$log" || true
 }
 
-# type_beside: types into the probe while shots show where the cat goes.
+# type_beside NAME: types into the probe for eight seconds, each letter taken back again so
+# that the caret stays where it started, beside the cat; shots show where the cat goes.
 type_beside() {
   local name=$1
   shot "$name-before"
   local mark
   mark=$(log_mark)
-  xdotool type --delay 120 "the quick brown fox jumps over the lazy cat"
-  sleep 4
+  xdotool type --delay 100 "paw"
+  local until=$((SECONDS + 8))
+  local shown=
+  while ((SECONDS < until)); do
+    xdotool type --delay 100 "s"
+    xdotool key --delay 100 BackSpace
+    if [[ -z $shown ]] && ((SECONDS >= until - 5)); then shot "$name-typing"; shown=1; fi
+  done
+  sleep 3
   shot "$name-after"
   log_since "$mark" 'Whiskerly.outOfTheWay'
 }
@@ -153,14 +162,12 @@ scene_caret() {
   echo "caret: accessibility on, a text window's caret beside the cat, typing"
   set_accessibility true
   start_program
-  local frame
-  frame=$(cat_frame)
-  read -r cx cy cw ch <<<"$frame"
+  read -r cx cy cw ch <<<"$(cat_frame)"
   # The text window's left edge just right of the cat, its first line level with the cat's head.
-  echo "  $(start_probe "$((cx + cw + 10)),$((cy - 20))")"
+  start_probe "$((cx + cw + 10)),$((cy - 20))"
   sleep 1
   type_beside caret
-  grep '^caret' "$DESKTOP_TMP/probe.out" | tail -1
+  echo "  text window at the end: $(grep '^caret' "$DESKTOP_TMP/probe.out" | tail -1)"
   stop_probe
   set_accessibility false
 }
@@ -170,7 +177,7 @@ scene_click() {
   set_accessibility false
   start_program
   read -r cx cy cw ch <<<"$(cat_frame)"
-  echo "  $(start_probe "$((cx + cw + 10)),$((cy - 20))")"
+  start_probe "$((cx + cw + 10)),$((cy - 20))"
   sleep 1
   xdotool mousemove "$((cx + cw + 60))" "$((cy + 30))" click 1
   sleep 0.5

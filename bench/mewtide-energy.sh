@@ -2,7 +2,8 @@
 # What the desktop cat costs in the real program under each performance scenario: each run
 # starts the built program on a private desktop (Xvfb, openbox, xcompmgr, a private session
 # bus, fresh XDG folders) with the user default "perf.scenario" set, lets it settle, and
-# measures CPU and wake-ups (all threads, and the main thread alone, where the timers run)
+# measures CPU (the threads' run time, in nanoseconds) and wake-ups (all threads, and the main
+# thread alone, where the timers run)
 # over a window; "away" and "hidden" are measured a second time while xdotool moves the
 # pointer and types the whole window long. The plainest Qt animation (sprite-reference at
 # 30 fps) runs in the same invocation, so the CPU ratios hold on a loaded machine.
@@ -45,9 +46,11 @@ busy_user() {
 "$reference" --fps 30 --seconds $((settle + window + 2)) >/dev/null 2>&1 &
 ref=$!
 sleep "$settle"
+ref_run0=$(thread_counters "$ref")
 read -r ref_cpu ref_wake ref_rss < <(measure_window "$ref" 0 "$window")
+read -r ref_run _ < <(counters_between "$ref_run0" "$(thread_counters "$ref")")
 wait "$ref" || true
-echo "reference-30: cpu ${ref_cpu} s, ${ref_wake} wake-ups/s, rss ${ref_rss} MB"
+echo "reference-30: cpu ${ref_cpu} s (run time ${ref_run} s), ${ref_wake} wake-ups/s, rss ${ref_rss} MB"
 
 # scenario NAME VALUE [busy]: VALUE "" leaves the default unset.
 scenario() {
@@ -62,10 +65,12 @@ scenario() {
   sleep "$wait_for"
   local busy_pid=
   [[ -n $busy ]] && { busy_user "$window" & busy_pid=$!; }
-  local m0 m1 cpu wake rss
-  m0=$(main_thread_switches "$pid")
-  read -r cpu wake rss < <(measure_window "$pid" 0 "$window")
-  m1=$(main_thread_switches "$pid")
+  local m0 m1 r0 r1 cpu rss
+  m0=$(main_thread_switches "$pid"); r0=$(thread_counters "$pid")
+  read -r cpu _ rss < <(measure_window "$pid" 0 "$window")
+  m1=$(main_thread_switches "$pid"); r1=$(thread_counters "$pid")
+  local run switches
+  read -r run switches < <(counters_between "$r0" "$r1")
   [[ -n $busy_pid ]] && wait "$busy_pid"
   local log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
   local visible energy frozen
@@ -73,12 +78,12 @@ scenario() {
   energy=$(grep -o 'Energy: .*' "$log" | tail -1 || true)
   frozen=$(grep -c 'Cat frozen' "$log" || true)
   kill -TERM "$pid"; wait "$pid" || true
-  awk -v n="$name" -v c="$cpu" -v r="$ref_cpu" -v w="$wake" -v m0="$m0" -v m1="$m1" -v win="$window" \
+  awk -v n="$name" -v c="$run" -v ticks="$cpu" -v r="$ref_run" -v w="$(awk -v s="$switches" -v w="$window" 'BEGIN { printf "%.2f", s / w }')" -v m0="$m0" -v m1="$m1" -v win="$window" \
       -v rss="$rss" -v vis="${visible:-never}" -v e="${energy:-no energy line}" -v f="$frozen" \
       -v design="$design_timers" -v tick="$([[ $value == away ]] && echo "$frozen_tick" || echo 0)" 'BEGIN {
     main = (m1 - m0) / win
-    printf "%-12s cpu %6.3f s (%.3f x)  wake-ups/s %6.2f  main %5.2f (beyond the design timers %5.2f)  rss %5.1f MB  visible %s ms  frozen lines %s  %s\n",
-           n, c, (r > 0) ? c / r : 0, w, main, main - design - tick, rss, vis, f, e }'
+    printf "%-12s run time %7.4f s (%.4f x; ticks %.2f s)  wake-ups/s %6.2f  main %5.2f (beyond the design timers %5.2f)  rss %5.1f MB  visible %s ms  frozen lines %s  %s\n",
+           n, c, (r > 0) ? c / r : 0, ticks, w, main, main - design - tick, rss, vis, f, e }'
 }
 
 echo "settle ${settle} s (away ${away_settle} s), window ${window} s"

@@ -46,6 +46,27 @@ process_switches() {
     awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
 
+# Per thread, "TID RUN_NS SWITCHES": nanosecond run time (the clock ticks of /proc/PID/stat,
+# 10 ms, cannot tell a nearly idle program from an idle one over a short window) and context
+# switches, each a wake-up or a preemption.
+thread_counters() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    [[ -r $task/schedstat ]] || continue
+    echo "${task##*/} $(cut -d' ' -f1 "$task/schedstat" 2>/dev/null)" \
+      "$(awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "$task/status" 2>/dev/null)"
+  done
+}
+
+# counters_between BEFORE AFTER: "RUN_SECONDS SWITCHES" between two thread_counters snapshots,
+# over the threads alive at the second; a thread that ended in between takes its share along
+# (a pool thread that times out after idling has next to none).
+counters_between() {
+  awk 'NR == FNR { run[$1] = $2; sw[$1] = $3; next }
+       NF == 3 { r += $2 - run[$1]; s += $3 - sw[$1] } END { printf "%.4f %d\n", r / 1e9, s }' \
+    <(echo "$1") <(echo "$2")
+}
+
 # Context switches of the main thread alone, where a Qt program's timers and drawing run. The
 # sum over all threads can fall during a window when a helper thread ends and takes its count along.
 main_thread_switches() {
