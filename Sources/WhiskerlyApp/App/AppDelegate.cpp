@@ -1,7 +1,6 @@
 #include "App/AppDelegate.h"
 
 #include "App/CatInteractions.h"
-#include "App/ControlledCatPanel.h"
 #include "App/ExitingCat.h"
 #include "App/ProcessStartTime.h"
 #include "App/UserNotice.h"
@@ -33,6 +32,7 @@
 #include "Desktop/CatMenuController.h"
 #include "Desktop/CatMenuView.h"
 #include "Desktop/OutOfTheWayController.h"
+#include "Desktop/OverlayCatPanel.h"
 #include "Desktop/OverlayPanelController.h"
 #include "Desktop/PanelMovers.h"
 #include "Desktop/OverlayWindow.h"
@@ -320,7 +320,7 @@ void AppDelegate::buildCat() {
 
     // Displays: the cat starts on the chosen one and is brought back when it goes.
     launchStep("displays");
-    catPanel_ = std::make_unique<ControlledCatPanel>(*overlayController_);
+    catPanel_ = std::make_unique<OverlayCatPanel>(*overlayController_);
     displayManager_ = std::make_unique<DisplayManager>(*settingsStore_, *catPanel_, *desktop_->screens);
     overlayController_->movers().placement.placeAtStart(displayManager_->chosenScreen());
     displayManager_->start();
@@ -741,7 +741,7 @@ void AppDelegate::buildReminders() {
         reminderCat_ = std::make_unique<DesktopReminderCat>(*catController_, std::move(sight));
     }
     reminderCoordinator_ = std::make_unique<ReminderCoordinator>(
-        *settingsStore_, *history_, reminderCat(), reminderBubbleOrNone(), *notifications_,
+        *settingsStore_, *history_, reminderCat(), remindersBubble(), *notifications_,
         ReminderCoordinator::Signals{sessionEvents_.get(), timeEvents_.get(), idleTime_.get()}, calendar_, clock_);
 
     // Break statistics; every break the history recorded reaches them.

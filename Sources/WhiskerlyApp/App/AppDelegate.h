@@ -40,7 +40,7 @@ class DesktopReminderCat;
 class RandomSource;
 class DisplayManager;
 class FullscreenMonitor;
-class ControlledCatPanel;
+class OverlayCatPanel;
 class OverlayPanelController;
 class PowerMonitor;
 class PowerSource;
@@ -200,6 +200,8 @@ public:
     SpeechBubbleController* selfCheckBubble() const { return selfCheckBubble_.get(); }
     // The reminders' bubble above the desktop cat; none without a cat.
     ReminderBubbleController* reminderBubble() const { return reminderBubble_.get(); }
+    // That bubble as the reminder coordinator has it; a stand-in that never shows without a cat.
+    ReminderBubble& remindersBubble();
     WrapUpPresenter* wrapUpPresenter() const { return wrapUpPresenter_.get(); }
     SuggestionBubblePresenter* suggestionPresenter() const { return suggestionPresenter_.get(); }
     // What the cat and its bubbles are doing now, for the unasked bubbles' rules.
@@ -258,7 +260,6 @@ private:
     QWidget* catWindow() const;
     // Wakes a sleeping or idle cat before it speaks; without a cat `show` runs at once.
     void wakeCatToTalk(std::function<void()> show);
-    ReminderBubble& reminderBubbleOrNone();
     // The reminders' announcements for assistive technologies.
     void announceReminders();
     // The user's contact with the cat (AppDelegateCatContact.cpp).
@@ -316,7 +317,7 @@ private:
     std::unique_ptr<CatPackCatalog> catCatalog_;
     std::unique_ptr<OverlayPanelController> overlayController_;
     // The panel as the cat controller and the display manager see it.
-    std::unique_ptr<ControlledCatPanel> catPanel_;
+    std::unique_ptr<OverlayCatPanel> catPanel_;
     std::unique_ptr<RandomSource> random_;
     std::unique_ptr<CatBehaviorEngine> engine_;
     std::unique_ptr<CatController> catController_;
@@ -355,6 +356,7 @@ private:
     std::unique_ptr<SpeechBubbleController> suggestionBubble_;
     std::unique_ptr<SpeechBubbleController> selfCheckBubble_;
     std::unique_ptr<ReminderBubbleController> reminderBubble_;
+    std::unique_ptr<ReminderBubble> remindersBubble_;
     std::unique_ptr<WrapUpPresenter> wrapUpPresenter_;
     std::unique_ptr<SuggestionBubblePresenter> suggestionPresenter_;
     // Petting, the menu, sad moments and stepping aside.

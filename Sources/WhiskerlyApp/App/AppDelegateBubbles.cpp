@@ -31,6 +31,7 @@
 #include "Settings/UserDefaultsPreferencesRepository.h"
 
 #include <QPointer>
+#include <QUuid>
 
 namespace whiskerly {
 
@@ -39,6 +40,37 @@ namespace {
 void bubbleStep(const char* name) { qCDebug(Log::launch).noquote() << "Launch step:" << name; }
 
 bool hasPanel(const std::unique_ptr<SpeechBubbleController>& bubble) { return bubble && bubble->panel(); }
+
+// The reminder bubble as the coordinator expects it: a presentation is kept back only while the
+// cat's menu is open. The gate itself runs a presentation at once when the menu is closed, which
+// would have the coordinator's own retry call itself without end.
+class MenuDeferringReminderBubble final : public ReminderBubble {
+public:
+    MenuDeferringReminderBubble(ReminderBubbleController& bubble, BubbleGate& gate) : bubble_(&bubble), gate_(gate) {
+        bubble_->onAction = [this](ReminderUserAction action, QUuid id) {
+            if (onAction) onAction(action, id);
+        };
+    }
+    ~MenuDeferringReminderBubble() override {
+        if (bubble_) bubble_->onAction = nullptr;
+    }
+
+    void show(const ReminderOccurrence& occurrence, const QString& text, qint64 snoozeMinutes) override {
+        if (bubble_) bubble_->show(occurrence, text, snoozeMinutes);
+    }
+    void dismiss() override {
+        if (bubble_) bubble_->dismiss();
+    }
+    bool isOnScreen() const override { return bubble_ && bubble_->isOnScreen(); }
+    bool deferWhileMenuOpen(std::function<void()> action) override {
+        if (!gate_.isMenuOpen()) return false;
+        return gate_.hold(std::move(action));
+    }
+
+private:
+    QPointer<ReminderBubbleController> bubble_;
+    BubbleGate& gate_;
+};
 
 }  // namespace
 
@@ -98,13 +130,14 @@ void AppDelegate::buildBubbles() {
     selfCheckBubble_ = std::make_unique<SpeechBubbleController>(BubbleKind::wrapUp, services);
     // Without a cat there is nothing to hang a reminder from: reminders stay notifications.
     if (overlayController_)
+    {
         reminderBubble_ = std::make_unique<ReminderBubbleController>(
             services, [self]() -> QWidget* { return self ? self->catWindow() : nullptr; });
+        remindersBubble_ = std::make_unique<MenuDeferringReminderBubble>(*reminderBubble_, *bubbleGate_);
+    }
 }
 
-ReminderBubble& AppDelegate::reminderBubbleOrNone() {
-    return reminderBubble_ ? static_cast<ReminderBubble&>(*reminderBubble_) : bubble_;
-}
+ReminderBubble& AppDelegate::remindersBubble() { return remindersBubble_ ? *remindersBubble_ : bubble_; }
 
 void AppDelegate::announceReminders() {
     if (!reminderCoordinator_) return;

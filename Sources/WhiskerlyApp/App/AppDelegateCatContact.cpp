@@ -4,7 +4,6 @@
 #include "App/AppDelegate.h"
 
 #include "App/CatInteractions.h"
-#include "App/ControlledCatPanel.h"
 #include "Bubbles/BubbleGate.h"
 #include "Bubbles/ReminderBubbleController.h"
 #include "Bubbles/SpeechBubbleController.h"
@@ -13,6 +12,7 @@
 #include "Desktop/CatMenuView.h"
 #include "Desktop/DisplayManager.h"
 #include "Desktop/OutOfTheWayController.h"
+#include "Desktop/OverlayCatPanel.h"
 #include "Desktop/OverlayPanelController.h"
 #include "Desktop/PanelMovers.h"
 #include "Desktop/PresenceMonitor.h"

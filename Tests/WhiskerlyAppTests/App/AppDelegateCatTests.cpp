@@ -1,6 +1,8 @@
 #include "App/AppDelegate.h"
 
 #include "App/AppDelegateSuite.h"
+#include "App/ExitBeforeQuit.h"
+#include "App/UserNotice.h"
 #include "App/FakeDesktopLayers.h"
 #include "AppTestSupport.h"
 #include "CatPacks/CatPackCatalog.h"
@@ -165,6 +167,9 @@ TEST_F(AppDelegateCatTest, ALookThatFailsToDrawGivesWayToTheDefaultUntilTheCatal
     delegate.catPackFailed(QStringLiteral("orange-tabby"));
     delegate.catPackFailed(QStringLiteral("orange-tabby"));
     EXPECT_EQ(delegate.recoveriesShown(), 1);
+    delegate.present(UserNotice::bundledLookBroken());
+    delegate.present(UserNotice::bundledLookBroken());
+    EXPECT_EQ(delegate.recoveriesShown(), 2) << "a look that cannot be loaded is another problem, raised once too";
     EXPECT_FALSE(delegate.standInForLookID());
     EXPECT_EQ(shownLook(delegate), QStringLiteral("calico"));
     delegate.applicationWillTerminate();
@@ -420,6 +425,50 @@ TEST_F(AppDelegateLivingCatTest, TheLaunchRunsItsStepsInOrderWithTheCatBeforeThe
     QStringList withoutCat = withCat;
     for (const QString& step : catSteps) withoutCat.removeAll(step);
     EXPECT_EQ(stepsOf(log), withoutCat) << "without a desktop cat its steps are skipped, the rest keep their order";
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateLivingCatTest, AQuitWaitsForTheExitOnlyWhileTheCatIsOut) {
+    AppDelegate delegate(catEnvironment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAfterLaunch(delegate));
+    ASSERT_TRUE(waitUntil([&] { return delegate.overlayController()->isShowing(); }));
+    int terminated = 0;
+    EXPECT_EQ(delegate.applicationShouldTerminate([&] { ++terminated; }), TerminateReply::later);
+    EXPECT_FALSE(delegate.catController()->isTicking()) << "no new action during the exit";
+    EXPECT_EQ(delegate.applicationShouldTerminate([] {}), TerminateReply::now) << "a second request ends at once";
+    ASSERT_TRUE(waitUntil([&] { return terminated > 0; }, 2500)) << "the exit's end or the deadline answers";
+    spin(int(ExitBeforeQuit::deadline * 1000) + 100);
+    EXPECT_EQ(terminated, 1) << "answered once";
+    delegate.applicationWillTerminate();
+
+    // Hidden, the cat needs no exit.
+    AppDelegate hidden(catEnvironment());
+    hidden.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAfterLaunch(hidden));
+    hidden.catController()->interrupt(CatInterrupts::Hide{});
+    ASSERT_TRUE(waitUntil([&] { return !hidden.catController()->isPanelShown(); }));
+    EXPECT_EQ(hidden.applicationShouldTerminate([] {}), TerminateReply::now);
+    hidden.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateLivingCatTest, ALockedScreenStillsTheCatWithoutTouchingItsFrameRate) {
+    LogCapture log;
+    AppDelegate delegate(catEnvironment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate.reminderCoordinator()->onScreenLockChanged);
+    delegate.reminderCoordinator()->onScreenLockChanged(true);
+    EXPECT_TRUE(log.contains(QStringLiteral("Screen lock state: locked")));
+    EXPECT_TRUE(delegate.catController()->isScreenLocked());
+    EXPECT_EQ(delegate.energyDecision().mode, EnergyMode::still);
+    EXPECT_EQ(delegate.energyDecision().reason(), QStringLiteral("Screen locked"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Energy: still (Screen locked)")));
+    EXPECT_EQ(delegate.overlayController()->energyMode, EnergyMode::full);
+
+    delegate.reminderCoordinator()->onScreenLockChanged(false);
+    EXPECT_TRUE(log.contains(QStringLiteral("Screen lock state: unlocked")));
+    EXPECT_FALSE(delegate.catController()->isScreenLocked());
+    EXPECT_EQ(delegate.energyDecision().mode, EnergyMode::full);
     delegate.applicationWillTerminate();
 }
 

@@ -74,6 +74,18 @@ TEST_F(AppDelegateSpeechTest, RemindersShowInABubbleAtTheCatAndASkipMakesTheCatS
         << "it hangs from the cat's window";
     EXPECT_FALSE(UnaskedBubbleRules::wrapUpMayShow(delegate.speakingState()));
 
+    // The coordinator shows its bubble itself unless the cat's menu is open; then the showing
+    // waits for the menu to close.
+    ReminderBubble& forReminders = delegate.remindersBubble();
+    int retries = 0;
+    EXPECT_FALSE(forReminders.deferWhileMenuOpen([&] { ++retries; }));
+    EXPECT_EQ(retries, 0) << "a closed menu defers nothing and runs nothing";
+    delegate.bubbleGate()->menuOpened();
+    EXPECT_TRUE(forReminders.deferWhileMenuOpen([&] { ++retries; }));
+    EXPECT_EQ(retries, 0);
+    delegate.bubbleGate()->menuClosed();
+    EXPECT_TRUE(waitUntil([&] { return retries == 1; }));
+
     // The menu does not open over it.
     delegate.catInteractions()->showCatMenu(Point{500, 300}, &delegate.overlayController()->panel());
     EXPECT_EQ(delegate.catMenu(), nullptr);

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Cost of a speech bubble in the real program: on a private desktop (Xvfb, openbox, xcompmgr, a
+# private session bus), the reference sprite at 30 fps first, then mewtide with a working day
+# that ended a minute ago and one break taken, so the day's wrap-up floats at the cat for 30 s.
+# Measures CPU and wake-ups while it floats, again once it has gone, and once more with the cat
+# hidden and notifications off, so that the wrap-up waits.
+# Usage: bench/mewtide-bubble.sh BUILD_DIR [DISPLAY_NUMBER] [SECONDS]
+set -euo pipefail
+build=${1:?build folder}
+display=:${2:-93}
+seconds=${3:-6}
+mewtide="$build/Sources/WhiskerlyApp/mewtide"
+reference="$build/bench/sprite/sprite-reference"
+[[ -x "$mewtide" && -x "$reference" ]] || { echo "build mewtide and sprite-reference first" >&2; exit 1; }
+source "$(dirname "$0")/lib/desktop.sh"
+desktop_start "$display"
+xdotool mousemove 1500 300 2>/dev/null || true
+# The user counts as present only with recent input.
+(while true; do xdotool mousemove 1500 300 mousemove 1510 310 2>/dev/null || true; sleep 10; done) &
+DESKTOP_PIDS+=($!)
+
+"$reference" --fps 30 >/dev/null 2>&1 &
+ref_pid=$!
+DESKTOP_PIDS+=("$ref_pid")
+read -r ref_cpu ref_wake _ < <(measure_window "$ref_pid" 2 "$seconds")
+kill "$ref_pid"; wait "$ref_pid" 2>/dev/null || true
+
+# settings ENDED_MINUTE NOTIFY SCENARIO: the stored state a run starts from.
+settings() {
+  local config="$XDG_CONFIG_HOME/Whiskerly" data="$XDG_DATA_HOME/Whiskerly"
+  mkdir -p "$config" "$data"
+  python3 - "$config/Mewtide.json" "$data/history.json" "$1" "$2" "$3" <<'EOF'
+import json, sys, time, uuid
+domain, history, ended, notify, scenario = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4] == "1", sys.argv[5]
+stored = json.load(open(domain)) if __import__("os").path.exists(domain) else {}
+prefs = json.loads(stored["app.preferences.v1"]["$text"]) if "app.preferences.v1" in stored else None
+if prefs is not None:
+    for day in prefs["schedule"]["days"]:
+        day["startMinute"], day["endMinute"], day["enabled"] = max(0, ended - 120), ended, True
+    prefs["reminders"]["notificationsEnabled"] = notify
+    prefs.pop("wrapUpLastShownDay", None)
+    stored["app.preferences.v1"]["$text"] = json.dumps(prefs, separators=(",", ":"))
+stored.pop("perf.scenario", None)
+if scenario:
+    stored["perf.scenario"] = scenario
+json.dump(stored, open(domain, "w"))
+since2001 = time.time() - 978307200 - 30 * 60
+event = {"eventID": str(uuid.uuid4()).upper(), "occurrenceID": str(uuid.uuid4()).upper(), "kind": "stand",
+         "timestampUTC": since2001, "action": "completed", "source": "menu"}
+json.dump({"schemaVersion": 1, "events": [event]}, open(history, "w"))
+EOF
+}
+ended=$(( $(date +%-H) * 60 + $(date +%-M) - 1 ))
+(( ended > 120 )) || { echo "run this after 02:00 local time" >&2; exit 1; }
+
+# A first start writes the defaults; it is quit at once.
+"$mewtide" >/dev/null 2>&1 & pid=$!; sleep 3; kill "$pid"; wait "$pid" 2>/dev/null || true
+
+settings "$ended" 0 ""
+"$mewtide" >/dev/null 2>&1 & pid=$!
+DESKTOP_PIDS+=("$pid")
+# Launch, the stage's 3 s release and the bubble's grow-in.
+read -r float_cpu float_wake rss < <(measure_window "$pid" 6 "$seconds")
+sleep $((30 - seconds + 2))  # the wrap-up stays 30 s
+read -r after_cpu after_wake _ < <(measure_window "$pid" 1 "$seconds")
+kill "$pid"; wait "$pid" 2>/dev/null || true
+
+settings "$ended" 0 hidden
+"$mewtide" >/dev/null 2>&1 & pid=$!
+DESKTOP_PIDS+=("$pid")
+read -r hidden_cpu hidden_wake _ < <(measure_window "$pid" 4 "$seconds")
+kill "$pid"; wait "$pid" 2>/dev/null || true
+
+awk -v r="$ref_cpu" -v rw="$ref_wake" -v f="$float_cpu" -v fw="$float_wake" -v a="$after_cpu" -v aw="$after_wake" \
+    -v h="$hidden_cpu" -v hw="$hidden_wake" -v s="$seconds" -v rss="$rss" 'BEGIN {
+  printf "%-28s %8s %8s %10s\n", "run", "cpu s", "x ref", "wakeups/s"
+  printf "%-28s %8.3f %8s %10.1f\n", "reference 30 fps", r, "1.00", rw
+  printf "%-28s %8.3f %8.2f %10.1f   (target <= 1.0x)\n", "cat with a floating wrap-up", f, f / r, fw
+  printf "%-28s %8.3f %8.2f %10.1f   (target < 0.35x)\n", "cat after it closed", a, a / r, aw
+  printf "%-28s %8.3f %8.3f %10.1f   (target <= 0.02x)\n", "hidden, wrap-up waiting", h, h / r, hw
+  printf "over %d s windows; RSS with the bubble %s MB\n", s, rss
+}'
