@@ -8,7 +8,8 @@
 # pointer and types the whole window long. The plainest Qt animation (sprite-reference at
 # 30 fps) runs in the same invocation, so the CPU ratios hold on a loaded machine.
 #
-#   bench/mewtide-energy.sh BUILD_DIR [DISPLAY_NUMBER (:95)]
+#   bench/mewtide-energy.sh BUILD_DIR [DISPLAY_NUMBER (:95)] [SCENARIO...]
+#   SCENARIO: living saver away away+input hidden hidden+input (all by default).
 #   SETTLE=10 WINDOW=30 by default; "away" settles AWAY_SETTLE=30 s, past its 10 s freeze.
 #
 # Targets: the living cat <= 0.35 x the reference; "saver" <= 0.15 x; "away" and "hidden"
@@ -18,6 +19,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?build folder}
 display=:${2:-95}
+shift $(($# < 2 ? $# : 2))
+chosen=("$@")
+((${#chosen[@]})) || chosen=(living saver away away+input hidden hidden+input)
 settle=${SETTLE:-10}
 away_settle=${AWAY_SETTLE:-30}
 window=${WINDOW:-30}
@@ -87,10 +91,12 @@ scenario() {
 }
 
 echo "settle ${settle} s (away ${away_settle} s), window ${window} s"
-scenario living ""
-scenario saver saver
-scenario away away
-scenario away+input away busy
-scenario hidden hidden
-scenario hidden+input hidden busy
+for name in "${chosen[@]}"; do
+  case $name in
+    living) scenario living "" ;;
+    saver | away | hidden) scenario "$name" "$name" ;;
+    away+input | hidden+input) scenario "$name" "${name%+input}" busy ;;
+    *) echo "unknown scenario $name" >&2; exit 1 ;;
+  esac
+done
 echo "targets: living <= 0.35 x, saver <= 0.15 x, away and hidden <= 0.02 x and <= 1 wake-up/s beyond the design timers"
