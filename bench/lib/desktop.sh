@@ -4,6 +4,11 @@
 
 desktop_start() {
   local display=${1:-:97}
+  # A display already taken is somebody else's desktop: measuring there would mix their windows in.
+  if [[ -e /tmp/.X${display#:}-lock ]]; then
+    echo "display $display is in use; pick another" >&2
+    exit 1
+  fi
   DESKTOP_TMP=$(mktemp -d)
   export XDG_CONFIG_HOME="$DESKTOP_TMP/config" XDG_DATA_HOME="$DESKTOP_TMP/data" \
          XDG_CACHE_HOME="$DESKTOP_TMP/cache" XDG_RUNTIME_DIR="$DESKTOP_TMP/runtime"
@@ -39,6 +44,33 @@ process_cpu_seconds() {
 process_switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
+
+# Per thread, "TID RUN_NS SWITCHES": nanosecond run time (the clock ticks of /proc/PID/stat,
+# 10 ms, cannot tell a nearly idle program from an idle one over a short window) and context
+# switches, each a wake-up or a preemption.
+thread_counters() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    [[ -r $task/schedstat ]] || continue
+    echo "${task##*/} $(cut -d' ' -f1 "$task/schedstat" 2>/dev/null)" \
+      "$(awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "$task/status" 2>/dev/null)"
+  done
+}
+
+# counters_between BEFORE AFTER: "RUN_SECONDS SWITCHES" between two thread_counters snapshots,
+# over the threads alive at the second; a thread that ended in between takes its share along
+# (a pool thread that times out after idling has next to none).
+counters_between() {
+  awk 'NR == FNR { run[$1] = $2; sw[$1] = $3; next }
+       NF == 3 { r += $2 - run[$1]; s += $3 - sw[$1] } END { printf "%.4f %d\n", r / 1e9, s }' \
+    <(echo "$1") <(echo "$2")
+}
+
+# Context switches of the main thread alone, where a Qt program's timers and drawing run. The
+# sum over all threads can fall during a window when a helper thread ends and takes its count along.
+main_thread_switches() {
+  awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "/proc/$1/task/$1/status"
 }
 
 process_rss_mb() {

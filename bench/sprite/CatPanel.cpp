@@ -2,13 +2,18 @@
 // the application uses, orange-tabby at 140 points placed on the chosen display's floor beside
 // the bottom panel (or on its top) as the surface providers give it, entering with its style;
 // the display manager, the off-screen rescue and drags as in the application, the full-screen
-// verdict logged. Prints when the first frame was drawn, counted from the process's start, and
-// where the cat stands after every placement.
+// verdict logged. The behaviour engine and the cat controller make it live as in the
+// application: it picks its own poses, hides as the controller hides it, and in an away nap
+// sleeps and freezes. Prints when the first frame was drawn, counted from the process's start,
+// where the cat stands after every placement, and every pose it takes.
 //
 //   cat-panel [--look orange-tabby] [--entrance jump|pop|puff] [--energy full|saver] [--hidden]
-//             [--walk] [--perching] [--seconds N]
+//             [--away] [--walk] [--perching] [--seconds N]
 #include "CatPacks/CatPackCatalog.h"
 #include "CatPacks/CatRenderer.h"
+#include "CatPacks/LoopRhythm.h"
+#include "Desktop/CatBehaviorEngine.h"
+#include "Desktop/CatController.h"
 #include "Desktop/DesktopSurfaces.h"
 #include "Desktop/DisplayManager.h"
 #include "Desktop/FullscreenMonitor.h"
@@ -18,6 +23,8 @@
 #include "Desktop/PanelMovers.h"
 #include "Platform/AccessibilityDockGeometryReader.h"
 #include "Platform/QtScreenGeometry.h"
+#include "Platform/RandomSource.h"
+#include "Reminders/CoordinatorTimer.h"
 #include "Platform/ResourceBundle.h"
 #include "Platform/Log.h"
 #include "Platform/X11DockWindowSource.h"
@@ -80,10 +87,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption styleOption("entrance", "Entrance style: puff, pop or jump.", "style", "jump");
     const QCommandLineOption energyOption("energy", "full or saver.", "mode", "full");
     const QCommandLineOption hiddenOption("hidden", "Hide the cat once its first frame is drawn.");
+    const QCommandLineOption awayOption("away", "An away nap: the cat sleeps, then freezes.");
     const QCommandLineOption secondsOption("seconds", "Quit after this many seconds (0: never).", "s", "0");
     const QCommandLineOption walkOption("walk", "Walk back and forth along the floor once drawn.");
     const QCommandLineOption perchingOption("perching", "Let the cat stand on the bottom panel's top.");
-    parser.addOptions({lookOption, styleOption, energyOption, hiddenOption, secondsOption, walkOption, perchingOption});
+    parser.addOptions({lookOption, styleOption, energyOption, hiddenOption, awayOption, secondsOption, walkOption, perchingOption});
     parser.process(app);
 
     const auto bundle = ResourceBundle::locate();
@@ -135,9 +143,6 @@ int main(int argc, char** argv) {
     QObject::connect(&screens, &ScreenGeometry::changed, &panel, [&panel] { sayWhere(panel, "after a screen change"); });
     panel.movers().rescue.start();
     panel.onClick = [] { std::fprintf(stderr, "cat clicked\n"); };
-    panel.onDragEnd = [&panel] {
-        QTimer::singleShot(400, &panel, [&panel] { sayWhere(panel, "dropped"); });
-    };
     panel.renderer().setCat(look, panel.panel().devicePixelRatioF());
 
     X11FullScreenWatch fullScreenWatch;
@@ -148,19 +153,39 @@ int main(int argc, char** argv) {
     };
     fullscreen.start();
 
+    // The behaviour as the application has it: a standing start, the look's drink clip and
+    // pass durations, the real random source and timers.
+    SystemRandomSource random;
+    SystemClock wallClock;
+    CatBehaviorEngine engine(clock, random, settings.preferences().activityLevel, std::nullopt, true);
+    std::optional<CatManifest::Clip> drink;
+    if (const auto found = look->manifest.clips.find(QStringLiteral("drink")); found != look->manifest.clips.end())
+        drink = found->second;
+    engine.setWaterCueDuration(CatBehaviorEngine::waterCueDuration(drink));
+    engine.setClipPassDurations(LoopRhythm::passDurations(look->manifest.clips));
+    CatController controller(engine, catPanel, clock, wallClock, [] { return std::make_unique<QtCoordinatorTimer>(); });
+    panel.onDragStart = [&controller] { controller.interrupt(CatInterrupts::DragStart{}); };
+    panel.onDragEnd = [&panel, &controller] {
+        controller.interrupt(CatInterrupts::DragEnd{});
+        QTimer::singleShot(400, &panel, [&panel] { sayWhere(panel, "dropped"); });
+    };
+    panel.onPosePublished = [&controller](CatState state) {
+        std::fprintf(stderr, "pose %s%s\n", qPrintable(toString(state)), controller.isFrozen() ? " (frozen)" : "");
+    };
+    if (*energy == EnergyMode::saver) controller.setMotionLevel(MotionLevel::reduced, CatController::Routine::calm);
+
     const bool hidden = parser.isSet(hiddenOption);
+    const bool away = parser.isSet(awayOption);
+    const bool walking = parser.isSet(walkOption);
     panel.onFirstDrawn = [&] {
         std::fprintf(stderr, "first frame drawn: %.3f s after start\n", secondsSinceProcessStart());
-        if (!hidden) return;
-        // Hidden as the cat controller hides it: no drawing, the window ordered out.
-        QTimer::singleShot(1500, &panel, [&panel] {
-            panel.setRendering(true, false, false);
-            panel.panel().hide();
-        });
+        // Hidden as the application's "hidden" scenario hides it, once it has been seen.
+        if (hidden) QTimer::singleShot(1500, &controller, [&controller] { controller.interrupt(CatInterrupts::Hide{}); });
+        if (away) controller.setAwayNap(true);
     };
-    const bool walking = parser.isSet(walkOption);
     // Back and forth: every walk turns at the floor's ends; when one is over the next one starts
-    // the other way. The check runs only in this mode.
+    // the other way. The engine then does not tick, or it would stop the walks; the check runs
+    // only in this mode.
     QTimer nextWalk;
     if (walking) {
         nextWalk.setInterval(500);
@@ -171,16 +196,21 @@ int main(int argc, char** argv) {
             panel.movers().walker.walk(12);
         });
         nextWalk.start();
+        panel.play(CatState::idle);
+        panel.setRendering(false, false, false);
+        panel.show();
+    } else {
+        controller.start();
+        controller.syncPanelVisibility();
     }
-    panel.play(CatState::idle);
-    panel.setRendering(false, false, false);
-    panel.show();
 
     if (const int limit = parser.value(secondsOption).toInt(); limit > 0)
         QTimer::singleShot(limit * 1000, &app, &QApplication::quit);
     const int code = app.exec();
-    std::fprintf(stderr, "frames painted: %d (view rate %d fps, clip %s)\n", panel.renderView()->framesPainted(),
+    controller.stopTicking();
+    std::fprintf(stderr, "frames painted: %d (view rate %d fps, clip %s, %s)\n", panel.renderView()->framesPainted(),
                  panel.renderView()->preferredFramesPerSecond(),
-                 qPrintable(panel.renderer().currentClipName().value_or(QStringLiteral("none"))));
+                 qPrintable(panel.renderer().currentClipName().value_or(QStringLiteral("none"))),
+                 controller.isFrozen() ? "frozen" : (controller.isHidden() ? "hidden" : "live"));
     return code;
 }
