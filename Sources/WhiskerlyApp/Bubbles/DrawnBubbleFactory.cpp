@@ -33,6 +33,14 @@ void DrawnBubbleFactory::discard(std::unique_ptr<AnchoredBubblePanel> panel) {
     panel.release()->deleteLater();
 }
 
+void DrawnBubbleFactory::leaveOrDiscard(DrawnBubbleFactory* drawn, std::unique_ptr<AnchoredBubblePanel> panel,
+                                        DrawnBubbleView* view) {
+    if (drawn)
+        drawn->leave(std::move(panel), view);
+    else
+        discard(std::move(panel));
+}
+
 void DrawnBubbleFactory::closeLeaving() { discard(std::move(leaving_)); }
 
 std::optional<DrawnBubbleFactory::Made> DrawnBubbleFactory::make(const QString& text, const QString& accessibilityLabel,

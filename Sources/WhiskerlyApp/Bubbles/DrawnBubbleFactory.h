@@ -39,6 +39,9 @@ public:
     void leave(std::unique_ptr<AnchoredBubblePanel> panel, DrawnBubbleView* view);
     // Closes and frees a panel now (after the current event, so a click inside it may finish).
     static void discard(std::unique_ptr<AnchoredBubblePanel> panel);
+    // Lets the panel play its leave through `drawn`, or closes it at once without a factory.
+    static void leaveOrDiscard(DrawnBubbleFactory* drawn, std::unique_ptr<AnchoredBubblePanel> panel,
+                               DrawnBubbleView* view);
 
     AnchoredBubblePanel* leavingPanel() const { return leaving_.get(); }
     const BubblePanelEnvironment& environment() const { return environment_; }

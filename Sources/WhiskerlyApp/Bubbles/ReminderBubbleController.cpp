@@ -44,10 +44,7 @@ void ReminderBubbleController::answerDrawn(ReminderUserAction action, QUuid id) 
         auto panel = std::move(panel_);
         DrawnBubbleView* view = drawnView_;
         drawnView_.clear();
-        if (services_.drawn)
-            services_.drawn->leave(std::move(panel), view);
-        else
-            DrawnBubbleFactory::discard(std::move(panel));
+        DrawnBubbleFactory::leaveOrDiscard(services_.drawn, std::move(panel), view);
         services_.stage->closed(this);
     }
     if (onAction) onAction(action, id);

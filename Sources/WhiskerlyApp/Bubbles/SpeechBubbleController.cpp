@@ -156,10 +156,7 @@ void SpeechBubbleController::leave() {
     auto panel = std::move(panel_);
     DrawnBubbleView* view = drawnView_;
     drawnView_.clear();
-    if (services_.drawn)
-        services_.drawn->leave(std::move(panel), view);
-    else
-        DrawnBubbleFactory::discard(std::move(panel));
+    DrawnBubbleFactory::leaveOrDiscard(services_.drawn, std::move(panel), view);
     services_.stage->closed(this);
     if (auto onClose = std::exchange(onClose_, nullptr)) onClose();
 }
