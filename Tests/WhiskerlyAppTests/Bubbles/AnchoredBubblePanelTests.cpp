@@ -1,11 +1,11 @@
 #include "Bubbles/AnchoredBubblePanel.h"
 
 #include "AppTestSupport.h"
+#include "Platform/ProbeProcess.h"
 #include "Platform/X11Desktop.h"
 
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
-#include <QProcess>
 
 using namespace whiskerly;
 using namespace whiskerly::testing;
@@ -16,51 +16,20 @@ namespace {
 // following it with the default rule (head at the top middle of the cat).
 class BubbleProbe {
 public:
-    explicit BubbleProbe(const X11Desktop& desktop, QStringList arguments = {}) {
-        process_.setProcessEnvironment(desktop.environment());
-        process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
-            while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
-        });
-        process_.start(QStringLiteral(WHISKERLY_BUBBLE_PROBE), arguments);
-        const QString ready = await(QStringLiteral("ready "), 15000);
+    explicit BubbleProbe(const X11Desktop& desktop, QStringList arguments = {})
+        : process_(desktop, QStringLiteral(WHISKERLY_BUBBLE_PROBE), arguments, ProbeProcess::Ending::quitCommand) {
+        const QString ready = process_.await(QStringLiteral("ready "), 15000);
         cat = ready.section(u' ', 1, 1).toULongLong();
         bubble = ready.section(u' ', 2, 2).toULongLong();
     }
-    ~BubbleProbe() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.write("quit\n");
-        if (!process_.waitForFinished(3000)) process_.kill();
-        process_.waitForFinished(1000);
-    }
-    QString ask(const QString& command, const QString& answer) {
-        process_.write((command + u'\n').toUtf8());
-        return await(answer);
-    }
-    QString await(const QString& prefix, int timeoutMs = 5000) {
-        QString found;
-        waitUntil(
-            [&] {
-                while (!lines_.isEmpty()) {
-                    const QString line = lines_.takeFirst();
-                    if (line.startsWith(prefix)) {
-                        found = line;
-                        return true;
-                    }
-                }
-                return process_.state() == QProcess::NotRunning;
-            },
-            timeoutMs);
-        return found;
-    }
+    QString ask(const QString& command, const QString& answer) { return process_.ask(command, answer); }
+    QString await(const QString& prefix, int timeoutMs = 5000) { return process_.await(prefix, timeoutMs); }
 
     quint64 cat = 0;
     quint64 bubble = 0;
 
 private:
-    QProcess process_;
-    QStringList lines_;
+    ProbeProcess process_;
 };
 
 // Where the server has the window, in root coordinates.

@@ -6,9 +6,9 @@
 #include "Platform/AccessibilityProbe.h"
 #include "AppTestSupport.h"
 #include "Platform/FakeScreenGeometry.h"
+#include "Platform/ProbeProcess.h"
 #include "Platform/X11Desktop.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -478,41 +478,15 @@ TEST_F(OutOfTheWayControllerTest, LateAnswersAndGoneCollaboratorsMoveNothing) {
 // probe's milliseconds since its start as the last word.
 class OowProbeRun {
 public:
-    explicit OowProbeRun(const X11Desktop& desktop) : desktop_(desktop) {
-        process_.setProcessEnvironment(desktop.environment());
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
-            while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
-        });
-        process_.start(QStringLiteral(WHISKERLY_OUTOFWAY_PROBE), QStringList());
+    explicit OowProbeRun(const X11Desktop& desktop)
+        : desktop_(desktop),
+          process_(desktop, QStringLiteral(WHISKERLY_OUTOFWAY_PROBE), {}, ProbeProcess::Ending::terminate) {
         ready = !await(QStringLiteral("ready ")).isEmpty();
-    }
-    ~OowProbeRun() {
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) process_.kill();
     }
 
     // The next line starting with `prefix`, earlier ones dropped; empty on time-out.
-    QString await(const QString& prefix, int timeoutMs = 5000) {
-        QString found;
-        waitUntil(
-            [&] {
-                while (!lines_.isEmpty()) {
-                    const QString line = lines_.takeFirst();
-                    if (line.startsWith(prefix)) {
-                        found = line;
-                        return true;
-                    }
-                }
-                return process_.state() == QProcess::NotRunning;
-            },
-            timeoutMs);
-        return found;
-    }
-    QStringList takeLines() {
-        spin(50);
-        return std::exchange(lines_, {});
-    }
+    QString await(const QString& prefix, int timeoutMs = 5000) { return process_.await(prefix, timeoutMs); }
+    QStringList takeLines() { return process_.takeLines(50); }
     static qint64 at(const QString& line) { return line.section(u' ', -1).toLongLong(); }
     void xdotool(const QStringList& arguments) { desktop_.run(QStringLiteral("xdotool"), arguments); }
     void pointTo(int x, int y) { xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)}); }
@@ -521,8 +495,7 @@ public:
 
 private:
     const X11Desktop& desktop_;
-    QProcess process_;
-    QStringList lines_;
+    ProbeProcess process_;
 };
 
 TEST(OutOfTheWayOnX11, APointerRestingOnTheWindowMovesTheCatUnlessItWasClickedFirst) {

@@ -1,10 +1,10 @@
 #include "Platform/X11OverlayWindowing.h"
 
 #include "AppTestSupport.h"
+#include "Platform/ProbeProcess.h"
 #include "Platform/X11Desktop.h"
 #include "Platform/X11Support.h"
 
-#include <QProcess>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
@@ -20,60 +20,24 @@ constexpr quint64 probeAllDesktops = 0xFFFFFFFF;
 // on the square 40, 40, 20 × 20 only) over a plain 300 × 300 window.
 class OverlayProbe {
 public:
-    explicit OverlayProbe(const X11Desktop& desktop) {
-        process_.setProcessEnvironment(desktop.environment());
-        process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
-            while (process_.canReadLine()) lines_ << QString::fromUtf8(process_.readLine()).trimmed();
-        });
-        process_.start(QStringLiteral(WHISKERLY_OVERLAY_PROBE), QStringList());
-        const QString ready = await(QStringLiteral("ready "), 15000);
+    explicit OverlayProbe(const X11Desktop& desktop)
+        : process_(desktop, QStringLiteral(WHISKERLY_OVERLAY_PROBE), {}, ProbeProcess::Ending::quitCommand) {
+        const QString ready = process_.await(QStringLiteral("ready "), 15000);
         below = ready.section(u' ', 1, 1).toULongLong();
         cat = ready.section(u' ', 2, 2).toULongLong();
-    }
-    ~OverlayProbe() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.write("quit\n");
-        if (!process_.waitForFinished(3000)) process_.kill();
-        process_.waitForFinished(1000);
     }
 
     bool isReady() const { return below != 0 && cat != 0; }
 
-    // Sends a command and waits for the line it answers with.
-    QString ask(const QString& command, const QString& answer) {
-        process_.write((command + u'\n').toUtf8());
-        return await(answer);
-    }
-    // The next line starting with `prefix` (earlier other lines are dropped); empty on time-out.
-    QString await(const QString& prefix, int timeoutMs = 5000) {
-        QString found;
-        waitUntil(
-            [&] {
-                while (!lines_.isEmpty()) {
-                    const QString line = lines_.takeFirst();
-                    if (line.startsWith(prefix)) {
-                        found = line;
-                        return true;
-                    }
-                }
-                return process_.state() == QProcess::NotRunning;
-            },
-            timeoutMs);
-        return found;
-    }
-    void dropLines() {
-        spin(100);
-        lines_.clear();
-    }
+    QString ask(const QString& command, const QString& answer) { return process_.ask(command, answer); }
+    QString await(const QString& prefix, int timeoutMs = 5000) { return process_.await(prefix, timeoutMs); }
+    void dropLines() { process_.takeLines(100); }
 
     quint64 below = 0;
     quint64 cat = 0;
 
 private:
-    QProcess process_;
-    QStringList lines_;
+    ProbeProcess process_;
 };
 
 const QStringList probeTools{QStringLiteral("xprop"), QStringLiteral("xdotool")};
