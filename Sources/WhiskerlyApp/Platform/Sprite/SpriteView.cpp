@@ -269,16 +269,10 @@ QRegion SpriteView::computeOpaqueRegion() const {
 
 namespace {
 
+// The picture's shape in one colour, keeping its alpha. A plain loop: a painter's fill of a
+// tall picture goes through Qt's threaded span painting.
 QImage makeSpriteSilhouette(const QImage& texture, QColor color) {
-    QImage image = texture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(image.rect(), color);
-    return image;
-}
-
-// The picture's shape in one colour, keeping its alpha: a plain loop, no painter.
-QImage spriteTinted(const QImage& source, QColor color) {
+    const QImage source = texture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(source.devicePixelRatio());
     const QRgb c = qPremultiply(color.rgba());
@@ -428,7 +422,7 @@ const QImage& SpriteView::composedFor(std::size_t first, std::size_t last, const
                 auto found = std::ranges::find_if(
                     tints, [&](const Tint& t) { return t.color == color && t.mirrored == item.mirroredX; });
                 if (found == tints.end()) {
-                    tints.push_back({color, item.mirroredX, spriteTinted(*source, item.silhouette)});
+                    tints.push_back({color, item.mirroredX, makeSpriteSilhouette(*source, item.silhouette)});
                     found = tints.end() - 1;
                 }
                 source = &found->image;
