@@ -338,6 +338,9 @@ void OverlayPanelController::setRendering(bool isHidden, bool screenLocked, bool
         renderingPaused_ = paused;
     }
     if (skView_) skView_->setPaused(paused);
+    // A hidden cat, or one frozen while the displays are awake, has no use for their sleep
+    // until it is drawn again; a cat frozen by sleeping displays waits to hear them wake.
+    if (displaySleep_) displaySleep_->setStandingBy(isHidden || (frozen && !displaysAsleep_));
     if (onRenderingChanged) onRenderingChanged(!paused);
 }
 

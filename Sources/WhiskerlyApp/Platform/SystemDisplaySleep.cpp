@@ -23,8 +23,15 @@ bool SystemDisplaySleep::isAvailable() const { return available_; }
 
 bool SystemDisplaySleep::isAsleep() const { return asleep_; }
 
+void SystemDisplaySleep::setStandingBy(bool standingBy) {
+    if (standingBy_ == standingBy) return;
+    standingBy_ = standingBy;
+    preferred_->setStandingBy(standingBy_);
+    update();
+}
+
 void SystemDisplaySleep::update() {
-    fallback_->setStandingBy(preferred_->isAvailable());
+    fallback_->setStandingBy(standingBy_ || preferred_->isAvailable());
     const DisplaySleep* source = preferred_->isAvailable() ? preferred_ : fallback_;
     const bool available = source->isAvailable();
     const bool asleep = available && source->isAsleep();

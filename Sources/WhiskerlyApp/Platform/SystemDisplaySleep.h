@@ -18,12 +18,14 @@ public:
 
     bool isAvailable() const override;
     bool isAsleep() const override;
+    void setStandingBy(bool standingBy) override;
 
 private:
     void update();
 
     DisplaySleep* preferred_;
     DisplaySleep* fallback_;
+    bool standingBy_ = false;
     bool available_ = false;
     bool asleep_ = false;
 };

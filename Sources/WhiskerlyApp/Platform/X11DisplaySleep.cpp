@@ -6,6 +6,7 @@
 #include <xcb/dpms.h>
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <cstdlib>
 
@@ -25,7 +26,7 @@ X11DisplaySleep::X11DisplaySleep(xcb_connection_t* connection, int screenNumber,
     : DisplaySleep(parent), connection_(connection) {
     timer_.setInterval(pollIntervalMs);
     timer_.setTimerType(Qt::VeryCoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, &X11DisplaySleep::poll);
+    connect(&timer_, &QTimer::timeout, this, &X11DisplaySleep::pollWithoutWaiting);
     if (!connection_ || xcb_connection_has_error(connection_)) return;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
@@ -49,7 +50,11 @@ X11DisplaySleep::X11DisplaySleep(xcb_connection_t* connection, int screenNumber,
 void X11DisplaySleep::setStandingBy(bool standingBy) {
     if (standingBy_ == standingBy) return;
     standingBy_ = standingBy;
-    if (!standingBy_) poll();
+    if (standingBy_) {
+        dropPending();
+    } else {
+        poll();
+    }
     syncTimer();
 }
 
@@ -63,18 +68,64 @@ void X11DisplaySleep::syncTimer() {
 
 void X11DisplaySleep::poll() {
     if (!isAvailable()) return;
-    bool asleep = false;
-    if (hasDpms_) {
-        xcb_dpms_info_reply_t* info = xcb_dpms_info_reply(connection_, xcb_dpms_info(connection_), nullptr);
-        if (info && info->state && info->power_level != XCB_DPMS_DPMS_MODE_ON) asleep = true;
-        std::free(info);
+    dropPending();
+    ask();
+    collect(true);
+}
+
+void X11DisplaySleep::pollWithoutWaiting() {
+    if (!isAvailable()) return;
+    // A server slower than the timer keeps its requests; they are read on a later tick.
+    if (pending_ && !collect(false)) return;
+    ask();
+}
+
+void X11DisplaySleep::ask() {
+    pending_ = true;
+    if (hasDpms_) dpmsCookie_ = xcb_dpms_info(connection_).sequence;
+    if (hasScreenSaver_) saverCookie_ = xcb_screensaver_query_info(connection_, root_).sequence;
+    xcb_flush(connection_);
+}
+
+bool X11DisplaySleep::collect(bool wait) {
+    // The answers come in the order asked: once the last is in, so is the first, and waiting
+    // for it costs nothing.
+    void* dpms = nullptr;
+    void* saver = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (hasScreenSaver_) {
+        if (wait) {
+            saver = xcb_wait_for_reply(connection_, saverCookie_, &error);
+        } else if (!xcb_poll_for_reply(connection_, saverCookie_, &saver, &error)) {
+            return false;
+        }
+        std::free(error);
+        error = nullptr;
+    } else if (!wait && !xcb_poll_for_reply(connection_, dpmsCookie_, &dpms, &error)) {
+        return false;
     }
-    if (hasScreenSaver_ && !asleep) {
-        xcb_screensaver_query_info_reply_t* info =
-            xcb_screensaver_query_info_reply(connection_, xcb_screensaver_query_info(connection_, root_), nullptr);
-        if (info && info->state == XCB_SCREENSAVER_STATE_ON) asleep = true;
-        std::free(info);
-    }
+    if (hasDpms_ && !dpms && !error) dpms = xcb_wait_for_reply(connection_, dpmsCookie_, &error);
+    std::free(error);
+    pending_ = false;
+    const auto* dpmsInfo = static_cast<xcb_dpms_info_reply_t*>(dpms);
+    const auto* saverInfo = static_cast<xcb_screensaver_query_info_reply_t*>(saver);
+    const bool asleep = (dpmsInfo && dpmsInfo->state && dpmsInfo->power_level != XCB_DPMS_DPMS_MODE_ON) ||
+                        (saverInfo && saverInfo->state == XCB_SCREENSAVER_STATE_ON);
+    std::free(dpms);
+    std::free(saver);
+    apply(asleep);
+    return true;
+}
+
+void X11DisplaySleep::dropPending() {
+    if (!pending_) return;
+    pending_ = false;
+    // Unread answers would stay queued in the connection for ever.
+    if (hasDpms_) xcb_discard_reply(connection_, dpmsCookie_);
+    if (hasScreenSaver_) xcb_discard_reply(connection_, saverCookie_);
+}
+
+void X11DisplaySleep::apply(bool asleep) {
     if (asleep == asleep_) return;
     asleep_ = asleep;
     qCInfo(Log::display) << "displays" << (asleep_ ? "asleep" : "awake") << "(X server)";

@@ -11,7 +11,8 @@ namespace whiskerly {
 
 // The X server's own view: DPMS enabled with the monitors not on, or the screen saver on.
 // Polled every 2 s on a very coarse timer, only while the server has either extension and
-// this source is not standing by.
+// this source is not standing by. A tick reads the answers to the previous tick's requests
+// and asks again, so it never waits on the server: the state is at most one tick older.
 class X11DisplaySleep final : public DisplaySleep {
     Q_OBJECT
 public:
@@ -27,11 +28,18 @@ public:
     void setStandingBy(bool standingBy) override;
 
     bool isPolling() const { return timer_.isActive(); }
-    // One poll now, as the timer would.
+    // Asks the server and waits for the answer.
     void poll();
+    // The timer's step: takes the answers to the last requests if they came, then asks again.
+    void pollWithoutWaiting();
 
 private:
     void syncTimer();
+    void ask();
+    // False when not waiting and the answers have not come yet.
+    bool collect(bool wait);
+    void dropPending();
+    void apply(bool asleep);
 
     xcb_connection_t* connection_;
     uint32_t root_ = 0;
@@ -39,6 +47,9 @@ private:
     bool hasScreenSaver_ = false;
     bool standingBy_ = false;
     bool asleep_ = false;
+    bool pending_ = false;
+    unsigned int dpmsCookie_ = 0;
+    unsigned int saverCookie_ = 0;
     QTimer timer_;
 };
 

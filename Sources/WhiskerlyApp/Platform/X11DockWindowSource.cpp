@@ -81,13 +81,37 @@ bool X11DockWindowSource::connect() {
     if (x_ && !everOpened_) return false;
     x_ = std::make_unique<EwmhConnection>(displayName_);
     listedLast_.clear();
+    watched_.clear();
+    kept_.reset();
     if (!x_->isOpen()) return false;
     everOpened_ = true;
+    // Before the first reading, so that no change of the client list falls between the two.
+    const std::uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(x_->connection(), x_->root(), XCB_CW_EVENT_MASK, &rootEvents);
     return true;
+}
+
+bool X11DockWindowSource::heardOfChanges() {
+    bool changed = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(x_->connection())) {
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        // The root's other properties (the active window, the stacking order) change often.
+        const bool rootNoise = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && property->window == x_->root() &&
+                               property->atom != x_->atoms()._NET_CLIENT_LIST;
+        if (!rootNoise) changed = true;
+        std::free(event);
+    }
+    return changed;
 }
 
 std::optional<std::vector<DockWindowReading>> X11DockWindowSource::dockWindows() {
     if (!connect()) return std::nullopt;
+    if (heardOfChanges() || !x_->isOpen()) kept_.reset();
+    if (kept_) return kept_;
+    return readFromServer();
+}
+
+std::optional<std::vector<DockWindowReading>> X11DockWindowSource::readFromServer() {
     const EwmhConnection& x = *x_;
     const auto listCookie =
         x.requestProperty(x.root(), x.atoms()._NET_CLIENT_LIST, XCB_ATOM_WINDOW, dockSourceMaxClients);
@@ -111,8 +135,23 @@ std::optional<std::vector<DockWindowReading>> X11DockWindowSource::dockWindows()
 
     listedLast_.assign(listed->begin(), listed->end());
     std::vector<DockWindowReading> docks;
-    for (xcb_window_t window : *listed)
-        if (const auto& reading = read[window]) docks.push_back(*reading);
+    std::set<xcb_window_t> docksNow;
+    bool newlyWatched = false;
+    const std::uint32_t dockEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    for (xcb_window_t window : *listed) {
+        const auto& reading = read[window];
+        if (!reading) continue;
+        docks.push_back(*reading);
+        docksNow.insert(window);
+        if (!watched_.contains(window)) {
+            xcb_change_window_attributes(x.connection(), window, XCB_CW_EVENT_MASK, &dockEvents);
+            newlyWatched = true;
+        }
+    }
+    xcb_flush(x.connection());
+    watched_ = std::move(docksNow);
+    // A dock watched only now may have changed unheard since it was read: read again next time.
+    if (!newlyWatched) kept_ = docks;
     return docks;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <memory>
+#include <set>
 
 namespace whiskerly {
 
@@ -15,7 +16,10 @@ class EwmhConnection;
 //
 // A reading asks for the client list together with every property of the windows listed last
 // time, so while the list stays the same it costs one round trip; windows new to the list cost
-// a second one.
+// a second one. The connection also hears the root window's property changes and the dock
+// windows' own (moves, resizes, struts, types, going away): while none has come since, the last
+// reading is given again without asking the server. A window that becomes a dock only after it
+// was listed is seen when anything else changes.
 class X11DockWindowSource final : public DockWindowSource {
 public:
     explicit X11DockWindowSource(QByteArray displayName = {});
@@ -25,11 +29,16 @@ public:
 
 private:
     bool connect();
+    // Whether an event that may change the reading has come since the last one; drains them.
+    bool heardOfChanges();
+    std::optional<std::vector<DockWindowReading>> readFromServer();
 
     QByteArray displayName_;
     std::unique_ptr<EwmhConnection> x_;
     bool everOpened_ = false;
     std::vector<unsigned int> listedLast_;
+    std::set<unsigned int> watched_;
+    std::optional<std::vector<DockWindowReading>> kept_;
 };
 
 }  // namespace whiskerly

@@ -18,7 +18,8 @@ LaunchStatus LaunchHealth::begin() {
 
 void LaunchHealth::markStable() {
     store_.setInProgress(false);
-    store_.setFailedStarts(0);
+    // Each write reaches storage at once; the usual launch has nothing to clear.
+    if (store_.failedStarts() != 0) store_.setFailedStarts(0);
 }
 
 }  // namespace whiskerly

@@ -13,6 +13,7 @@
 #include "Desktop/PuffEffect.h"
 #include "Desktop/RenderPolicyEnergy.h"
 #include "Desktop/SparkleTrace.h"
+#include "Platform/DisplaySleep.h"
 #include "Platform/FakeOverlayWindowing.h"
 #include "Platform/FakeScreenGeometry.h"
 #include "Platform/ResourceBundle.h"
@@ -70,7 +71,8 @@ struct PanelHarness {
     SeededRandomSource random{7};
 
     explicit PanelHarness(Point origin = {800, 40},
-                          std::shared_ptr<const SurfaceProvider> surfaces = std::make_shared<NoSurfaces>()) {
+                          std::shared_ptr<const SurfaceProvider> surfaces = std::make_shared<NoSurfaces>(),
+                          DisplaySleep* displaySleep = nullptr) {
         screens.current = {{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), 1}};
         OverlayPanelController::Environment environment;
         environment.screens = &screens;
@@ -78,6 +80,7 @@ struct PanelHarness {
         environment.clock = &line.clock;
         environment.makeTimer = line.factory();
         environment.random = &random;
+        environment.displaySleep = displaySleep;
         environment.puffFrames = panelPuffFrames(dir);
         const auto bundle = panelBundle();
         environment.sparkleSymbolPath = bundle ? bundle->path(QStringLiteral("Symbols/sparkle.svg")) : QString();
@@ -354,6 +357,44 @@ TEST(OverlayPanelController, TheRenderingGateLogsChangesButTellsEveryTime) {
     EXPECT_FALSE(h.panel->renderView()->isPaused());
     EXPECT_EQ(h.panel->scene().lastFrameAt, h.line.clock.now()) << "resuming restarts the watchdog's clock";
     EXPECT_EQ(capture.lines().filter(QStringLiteral("Rendering resumed")).size(), 1);
+}
+
+// Displays whose sleep the test sets, recording whether they are asked to stand by.
+class ScriptedDisplays final : public DisplaySleep {
+public:
+    bool asleep = false;
+    bool standingBy = false;
+    bool isAvailable() const override { return true; }
+    bool isAsleep() const override { return asleep; }
+    void setStandingBy(bool on) override { standingBy = on; }
+    void sleep(bool on) {
+        asleep = on;
+        Q_EMIT asleepChanged(on);
+    }
+};
+
+TEST(OverlayPanelController, DisplaySleepRestsWhileNothingWouldBeDrawnAnyway) {
+    ScriptedDisplays displays;
+    PanelHarness h({800, 40}, std::make_shared<NoSurfaces>(), &displays);
+    struct Case {
+        bool hidden, locked, frozen, displaysAsleep, standingBy;
+    };
+    const Case cases[] = {
+        {false, false, false, false, false},
+        {true, false, false, false, true},
+        {false, true, false, false, false},   // locked: the displays may sleep meanwhile
+        {false, false, true, false, true},    // frozen while the user is away
+        {false, false, true, true, false},    // frozen by sleeping displays: waits for them to wake
+        {true, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        if (h.panel->displaysAsleep() != c.displaysAsleep) displays.sleep(c.displaysAsleep);
+        h.panel->setRendering(c.hidden, c.locked, c.frozen);
+        EXPECT_EQ(displays.standingBy, c.standingBy)
+            << "hidden " << c.hidden << " locked " << c.locked << " frozen " << c.frozen << " asleep " << c.displaysAsleep;
+    }
+    h.panel->setRendering(false, false, false);
+    EXPECT_FALSE(displays.standingBy);
 }
 
 TEST(OverlayPanelController, SaverCapsTheRateExceptWhileWalkingJumpingOrLanding) {

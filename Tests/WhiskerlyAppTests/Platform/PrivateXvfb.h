@@ -90,6 +90,15 @@ public:
         sync();
         return window;
     }
+    void moveWindow(xcb_window_t window, const QRect& g) {
+        const std::uint32_t values[] = {std::uint32_t(g.x()), std::uint32_t(g.y()), std::uint32_t(g.width()),
+                                        std::uint32_t(g.height())};
+        xcb_configure_window(c_, window,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        sync();
+    }
     void destroyWindow(xcb_window_t window) {
         xcb_destroy_window(c_, window);
         sync();

@@ -57,4 +57,23 @@ TEST(SystemDisplaySleep, PrefersMutterAndRestsTheFallbackMeanwhile) {
     EXPECT_EQ(changes.count(), 4);
 }
 
+TEST(SystemDisplaySleep, StandingByRestsBothSourcesUntilAskedAgain) {
+    auto* mutter = new ScriptedDisplaySleep;
+    auto* x11 = new ScriptedDisplaySleep;
+    x11->available = true;
+    SystemDisplaySleep sleep(mutter, x11);
+
+    sleep.setStandingBy(true);
+    EXPECT_TRUE(mutter->standingBy);
+    EXPECT_TRUE(x11->standingBy);
+    mutter->set(false, false);
+    EXPECT_TRUE(x11->standingBy) << "Mutter going away does not wake the X server's polling";
+
+    sleep.setStandingBy(false);
+    EXPECT_FALSE(mutter->standingBy);
+    EXPECT_FALSE(x11->standingBy);
+    mutter->set(true, false);
+    EXPECT_TRUE(x11->standingBy) << "Mutter answering rests the X server again";
+}
+
 }  // namespace

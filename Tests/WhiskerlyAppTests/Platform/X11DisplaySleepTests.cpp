@@ -4,6 +4,7 @@
 #include "Platform/X11Desktop.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -44,6 +45,20 @@ TEST(X11DisplaySleep, ReadsTheScreenSaverOfARealServer) {
     sleep.poll();
     EXPECT_FALSE(sleep.isAsleep());
     EXPECT_EQ(changes.count(), 2);
+
+    // The timer's step never waits: it reads what the previous step asked.
+    xset({QStringLiteral("s"), QStringLiteral("activate")});
+    sleep.pollWithoutWaiting();
+    EXPECT_FALSE(sleep.isAsleep()) << "the first step only asks";
+    for (int i = 0; i < 100 && !sleep.isAsleep(); ++i) {
+        QThread::msleep(20);
+        sleep.pollWithoutWaiting();
+    }
+    EXPECT_TRUE(sleep.isAsleep()) << "a later step reads the answer";
+    xset({QStringLiteral("s"), QStringLiteral("reset")});
+    sleep.poll();
+    EXPECT_FALSE(sleep.isAsleep()) << "a waiting poll after a step reads its own answer";
+    EXPECT_EQ(changes.count(), 4);
 
     // Xvfb has no DPMS extension, so only the screen saver is seen here.
     sleep.setStandingBy(true);

@@ -74,6 +74,25 @@ TEST(X11DockWindowSource, ReadsTheDockWindowsOfTheClientListAndSkipsUnsoundOnes)
     EXPECT_EQ(source.dockWindows(), expected);
     // The second reading asks for the windows it knows together with the list: the same answer.
     EXPECT_EQ(source.dockWindows(), expected);
+    EXPECT_EQ(source.dockWindows(), expected) << "nothing changed: the kept reading";
+    wm.setWindows(wm.root(), "_NET_ACTIVE_WINDOW", {normal});
+    EXPECT_EQ(source.dockWindows(), expected) << "the root's other properties change nothing";
+
+    // A kept reading still follows the docks: a move, a new strut, a dock no longer a dock.
+    wm.moveWindow(panel, QRect(400, 1040, 1000, 40));
+    auto moved = expected;
+    moved[0] = {QRect(400, 1040, 1000, 40), QRect(480, 1048, 960, 32)};
+    EXPECT_EQ(source.dockWindows(), moved);
+    wm.setCardinals(panel, "_NET_WM_STRUT_PARTIAL", testBottomStrut(40, 400, 1399));
+    moved[0].bottomStrut = QRect(400, 1040, 1000, 40);
+    EXPECT_EQ(source.dockWindows(), moved);
+    EXPECT_EQ(source.dockWindows(), moved);
+    wm.setAtoms(plain, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NORMAL"});
+    EXPECT_EQ(source.dockWindows(), (std::vector<DockWindowReading>{moved[0], moved[2]}));
+    wm.setAtoms(plain, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DOCK"});
+    wm.moveWindow(panel, QRect(480, 1048, 960, 32));
+    wm.setCardinals(panel, "_NET_WM_STRUT_PARTIAL", testBottomStrut(32, 480, 1439));
+    EXPECT_EQ(source.dockWindows(), expected);
 
     // A window that goes between two readings is skipped; one that is new is read.
     wm.destroyWindow(plain);

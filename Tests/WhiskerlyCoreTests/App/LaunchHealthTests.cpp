@@ -53,6 +53,34 @@ TEST(LaunchHealth, ASequenceOfCrashesEntersSafeModeAndAStableLaunchLeavesIt) {
     EXPECT_EQ(health.begin(), (LaunchStatus{false, 0}));
 }
 
+// Counts the writes that would each reach storage.
+class CountingStore final : public LaunchHealthStore {
+public:
+    bool progress = false;
+    qint64 failures = 0;
+    int writes = 0;
+    bool inProgress() const override { return progress; }
+    void setInProgress(bool value) override { progress = value, ++writes; }
+    qint64 failedStarts() const override { return failures; }
+    void setFailedStarts(qint64 count) override { failures = count, ++writes; }
+};
+
+TEST(LaunchHealth, MarkingStableWritesOnlyWhatChanges) {
+    CountingStore store;
+    LaunchHealth health(store);
+    health.begin();
+    store.writes = 0;
+    health.markStable();
+    EXPECT_EQ(store.writes, 1) << "a launch after a clean one has no failures to clear";
+    EXPECT_FALSE(store.inProgress());
+
+    store.failures = 1;
+    store.writes = 0;
+    health.markStable();
+    EXPECT_EQ(store.writes, 2);
+    EXPECT_EQ(store.failedStarts(), 0);
+}
+
 TEST(LaunchHealth, AStoredDoubleBeyondTheIntegerRangeStillSaturates) {
     // The file domain stores numbers as JSON, so an outside edit can leave any double there.
     InMemoryUserDefaults defaults;
