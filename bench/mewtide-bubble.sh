@@ -22,7 +22,7 @@ DESKTOP_PIDS+=($!)
 "$reference" --fps 30 >/dev/null 2>&1 &
 ref_pid=$!
 DESKTOP_PIDS+=("$ref_pid")
-read -r ref_cpu ref_wake _ < <(measure_window "$ref_pid" 2 "$seconds")
+read -r ref_cpu ref_wake _ < <(measure_run_window "$ref_pid" 2 "$seconds")
 kill "$ref_pid"; wait "$ref_pid" 2>/dev/null || true
 
 # settings ENDED_MINUTE NOTIFY SCENARIO: the stored state a run starts from.
@@ -60,23 +60,23 @@ settings "$ended" 0 ""
 "$mewtide" >/dev/null 2>&1 & pid=$!
 DESKTOP_PIDS+=("$pid")
 # Launch, the stage's 3 s release and the bubble's grow-in.
-read -r float_cpu float_wake rss < <(measure_window "$pid" 6 "$seconds")
+read -r float_cpu float_wake rss < <(measure_run_window "$pid" 6 "$seconds")
 sleep $((30 - seconds + 2))  # the wrap-up stays 30 s
-read -r after_cpu after_wake _ < <(measure_window "$pid" 1 "$seconds")
+read -r after_cpu after_wake _ < <(measure_run_window "$pid" 1 "$seconds")
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 settings "$ended" 0 hidden
 "$mewtide" >/dev/null 2>&1 & pid=$!
 DESKTOP_PIDS+=("$pid")
-read -r hidden_cpu hidden_wake _ < <(measure_window "$pid" 4 "$seconds")
+read -r hidden_cpu hidden_wake _ < <(measure_run_window "$pid" 4 "$seconds")
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 awk -v r="$ref_cpu" -v rw="$ref_wake" -v f="$float_cpu" -v fw="$float_wake" -v a="$after_cpu" -v aw="$after_wake" \
     -v h="$hidden_cpu" -v hw="$hidden_wake" -v s="$seconds" -v rss="$rss" 'BEGIN {
-  printf "%-28s %8s %8s %10s\n", "run", "cpu s", "x ref", "wakeups/s"
-  printf "%-28s %8.3f %8s %10.1f\n", "reference 30 fps", r, "1.00", rw
-  printf "%-28s %8.3f %8.2f %10.1f   (target <= 1.0x)\n", "cat with a floating wrap-up", f, f / r, fw
-  printf "%-28s %8.3f %8.2f %10.1f   (target < 0.35x)\n", "cat after it closed", a, a / r, aw
-  printf "%-28s %8.3f %8.3f %10.1f   (target <= 0.02x)\n", "hidden, wrap-up waiting", h, h / r, hw
+  printf "%-28s %8s %8s %10s\n", "run", "run s", "x ref", "wakeups/s"
+  printf "%-28s %8.4f %8s %10.1f\n", "reference 30 fps", r, "1.00", rw
+  printf "%-28s %8.4f %8.2f %10.1f   (target <= 1.0x)\n", "cat with a floating wrap-up", f, f / r, fw
+  printf "%-28s %8.4f %8.2f %10.1f   (target < 0.35x)\n", "cat after it closed", a, a / r, aw
+  printf "%-28s %8.4f %8.3f %10.1f   (target <= 0.02x)\n", "hidden, wrap-up waiting", h, h / r, hw
   printf "over %d s windows; RSS with the bubble %s MB\n", s, rss
 }'

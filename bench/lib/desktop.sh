@@ -88,3 +88,18 @@ measure_window() {
   awk -v a="$cpu0" -v b="$cpu1" -v s="$sw0" -v t="$sw1" -v w="$window" -v r="$(process_rss_mb "$pid")" \
     'BEGIN { printf "%.3f %.2f %s\n", b - a, (t - s) / w, r }'
 }
+
+# measure_run_window PID SETTLE WINDOW: prints "run_seconds wakeups_per_second rss_mb" over the
+# window, the run time in nanoseconds from the threads' schedstat (short windows of a nearly
+# idle program fall below the 10 ms clock ticks).
+measure_run_window() {
+  local pid=$1 settle=$2 window=$3
+  sleep "$settle"
+  local before after run switches
+  before=$(thread_counters "$pid")
+  sleep "$window"
+  after=$(thread_counters "$pid")
+  read -r run switches < <(counters_between "$before" "$after")
+  awk -v r="$run" -v s="$switches" -v w="$window" -v m="$(process_rss_mb "$pid")" \
+    'BEGIN { printf "%.4f %.2f %s\n", r, s / w, m }'
+}

@@ -74,7 +74,11 @@ DrawnBubbleView::DrawnBubbleView(DrawnBubbleTheme theme, const BubbleFit& fit, M
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, [this] {
         applyFrame();
-        if (!isAnimating()) frameTimer_.stop();
+        if (!isAnimating()) {
+            frameTimer_.stop();
+            return;
+        }
+        frameTimer_.setInterval(int(std::lround(secondsToNextChange() * 1000)));
     });
     hoverTimer_.setInterval(int(std::lround(hoverInterval * 1000)));
     connect(&hoverTimer_, &QTimer::timeout, this, [this] {
@@ -185,12 +189,31 @@ DrawnBubbleFrame DrawnBubbleView::pixelFrame() const {
     return f;
 }
 
+double DrawnBubbleView::secondsToNextChange() const {
+    const double t = now_();
+    const bool drifting = phase_ == Phase::showing && !reduced_ && floating_ && !holding_ && !settleFrom_ &&
+                          driftFrom_ && t - showAt_ >= timeline_.showDuration;
+    if (!drifting) return frameInterval;
+    // Only the lift moves: skip the ticks on which it stays on the same device pixel. Ticks
+    // stay on the frame grid, so the pixel steps land where they would at the full rate.
+    const double dpr = devicePixelRatioF();
+    const double shown = std::round(liftAt(t) * dpr);
+    constexpr double longestWait = 0.5;
+    double ahead = frameInterval;
+    for (; ahead < longestWait; ahead += frameInterval)
+        if (std::round(liftAt(t + ahead) * dpr) != shown) break;
+    return ahead;
+}
+
 void DrawnBubbleView::applyFrame() {
     const DrawnBubbleFrame f = pixelFrame();
     if (content_) {
-        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(content_->graphicsEffect());
-            effect && !qFuzzyCompare(effect->opacity(), f.contentOpacity * f.viewOpacity))
-            effect->setOpacity(f.contentOpacity * f.viewOpacity);
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(content_->graphicsEffect())) {
+            const double opacity = f.contentOpacity * f.viewOpacity;
+            if (!qFuzzyCompare(effect->opacity(), opacity)) effect->setOpacity(opacity);
+            // Opaque text paints straight into the window, not through the effect's pass.
+            effect->setEnabled(opacity < 1);
+        }
         const QPoint at = geometry_.text.translated(0, headroom - f.lift).toAlignedRect().topLeft();
         if (content_->pos() != at) content_->move(at);
     }
@@ -201,7 +224,8 @@ void DrawnBubbleView::applyFrame() {
 void DrawnBubbleView::refreshFrameTimer() {
     applyFrame();
     if (isAnimating()) {
-        if (!frameTimer_.isActive()) frameTimer_.start();
+        // A change of state (a hold, a leave) must not wait out a long drift step.
+        frameTimer_.start(int(std::lround(secondsToNextChange() * 1000)));
     } else {
         frameTimer_.stop();
     }

@@ -66,6 +66,9 @@ public:
     bool isHolding() const { return holding_; }
     // Something moves, so frames are being painted.
     bool isAnimating() const;
+    // How long the next frame may wait: a tick while anything else animates, and while only the
+    // drift moves, until its lift reaches another device pixel (half a second at most).
+    double secondsToNextChange() const;
 
     // Starts the show; call once, right after the window shows.
     void playShow();

@@ -131,6 +131,8 @@ void CatTextureCache::finish(const QString& clip, Result result) {
         qCCritical(Log::assets).noquote()
             << QStringLiteral("Cat %1 clip %2 failed to load: %3").arg(pack_.manifest.id, clip, toString(result.error()));
     } else {
+        qCDebug(Log::assets).noquote()
+            << QStringLiteral("Cat %1 clip %2 decoded: %3 frames").arg(pack_.manifest.id, clip).arg(result->size());
         loaded_[clip] = *result;
         markUsed(clip);
         evict();
@@ -146,6 +148,7 @@ void CatTextureCache::evict() {
     for (const auto& name : lru_)
         if (auto it = loaded_.find(name); it != loaded_.end()) loadedLRU.push_back({name, int(distinctCount(it->second))});
     for (const auto& name : TextureBudget::evictions(loadedLRU, pinnedClips(), playingClip_, pixelSize_, budgetBytes_)) {
+        qCDebug(Log::assets).noquote() << QStringLiteral("Cat %1 clip %2 dropped").arg(pack_.manifest.id, name);
         loaded_.erase(name);
         std::erase(lru_, name);
     }

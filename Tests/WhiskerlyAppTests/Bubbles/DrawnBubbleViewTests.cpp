@@ -273,4 +273,30 @@ TEST(DrawnBubbleView, AFloatPaintsOnlyWhenItMovesAWholePixel) {
     EXPECT_LE(counter.paints, 8);
 }
 
+TEST(DrawnBubbleView, ADriftWaitsForItsNextPixelAndAnythingElseTicks) {
+    DrawnHarness h;
+    h.view.playShow();
+    EXPECT_DOUBLE_EQ(h.view.secondsToNextChange(), DrawnBubbleView::frameInterval) << "growing in";
+    h.clock.advance(1.0);
+    // Wherever the drift is, the wait ends on the first tick that shows another pixel.
+    for (int step = 0; step < 40; ++step, h.clock.advance(0.09)) {
+        const double t = h.clock.now();
+        const double wait = h.view.secondsToNextChange();
+        ASSERT_GE(wait, DrawnBubbleView::frameInterval - 1e-9);
+        ASSERT_LE(wait, 0.5 + DrawnBubbleView::frameInterval);
+        const double shown = std::round(h.at(t).lift);
+        if (wait < 0.5) {
+            EXPECT_NE(std::round(h.at(t + wait).lift), shown) << "at " << t;
+        }
+        for (double skipped = DrawnBubbleView::frameInterval; skipped < wait - 1e-9;
+             skipped += DrawnBubbleView::frameInterval)
+            EXPECT_EQ(std::round(h.at(t + skipped).lift), shown) << "a skipped tick would have moved, at " << t;
+    }
+    h.view.checkHover(QPoint(), QPoint(10, 10));
+    h.clock.advance(0.1);
+    h.view.checkHover(QPoint(), QPoint(20, 10));
+    ASSERT_TRUE(h.view.isHolding()) << "the window moved";
+    EXPECT_DOUBLE_EQ(h.view.secondsToNextChange(), DrawnBubbleView::frameInterval) << "settling ticks";
+}
+
 }  // namespace

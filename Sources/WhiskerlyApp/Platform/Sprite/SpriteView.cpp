@@ -303,8 +303,9 @@ const QImage& SpriteView::silhouetteFor(const SpriteTexture& texture, QColor col
 
 namespace {
 
-// Bytes of composed pictures kept; past it the least recently drawn go.
-constexpr std::int64_t kSpriteComposedBudget = 24ll * 1024 * 1024;
+// Bytes of composed pictures kept; past it the least recently drawn go. A looping clip's
+// frames fit many times over; the one-off sizes of a squash or a stretch are not worth keeping.
+constexpr std::int64_t kSpriteComposedBudget = 6ll * 1024 * 1024;
 
 bool spriteItemsCompose(const SpriteDrawItem& a, const SpriteDrawItem& b) {
     return a.texture == b.texture && a.rect.size() == b.rect.size() && !a.mirroredY && !b.mirroredY;
