@@ -98,6 +98,9 @@ void OutOfTheWayController::stop() {
 void OutOfTheWayController::typingActivity() {
     const OutOfTheWaySettings current = settings();
     if (!current.typingEnabled() || (typingTimer_ && typingTimer_->isActive())) return;
+    // A cat that is not drawn (hidden, frozen, behind a lock) has no way to clear; typing
+    // meanwhile wakes nothing, and the next typing after it shows again starts the checks.
+    if (!catShowing_) return;
     lastKeyCount_ = keyCount();
     quietChecks_ = 0;
     typingPoll();
@@ -260,6 +263,7 @@ std::optional<ScreenRect> OutOfTheWayController::targetFrame(const OutOfTheWayMo
 
 void OutOfTheWayController::updatePointerWatching(std::optional<bool> catShowing) {
     if (catShowing) catShowing_ = *catShowing;
+    if (!catShowing_) stopTypingTimer();
     const bool wanted = started_ && settings().pointerEnabled() && catShowing_;
     if (wanted == watching_) return;
     qCInfo(Log::outOfTheWay).noquote() << QStringLiteral("Out of the way: pointer watching %1").arg(outOfTheWayOnOff(wanted));

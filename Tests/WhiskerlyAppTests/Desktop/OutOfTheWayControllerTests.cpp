@@ -183,6 +183,24 @@ TEST_F(OutOfTheWayControllerTest, TypingChecksOnceAtOnceThenEveryDelayUntilThree
     EXPECT_EQ(timeline.activeCount(), 1);
 }
 
+TEST_F(OutOfTheWayControllerTest, TypingNextToACatThatIsNotDrawnWakesNothing) {
+    probe.trusted = true;
+    controller->start();
+    controller->typingActivity();
+    EXPECT_EQ(timeline.activeCount(), 1);
+    controller->updatePointerWatching(false);
+    EXPECT_EQ(timeline.activeCount(), 0) << "the cat stopped being drawn: the typing checks end";
+    activity.value.keyPresses = 3;
+    controller->typingActivity();
+    EXPECT_EQ(timeline.activeCount(), 0);
+    EXPECT_EQ(probe.focusReads, 1);
+
+    controller->updatePointerWatching(true);
+    controller->typingActivity();
+    EXPECT_EQ(probe.focusReads, 2) << "drawn again, the next typing checks at once";
+    EXPECT_EQ(timeline.activeCount(), 1);
+}
+
 TEST_F(OutOfTheWayControllerTest, TypingChecksFollowTheDelayAndStopWhenTypingAvoidanceIsOff) {
     probe.trusted = true;
     prefs.setTypingDelay(2.5);
