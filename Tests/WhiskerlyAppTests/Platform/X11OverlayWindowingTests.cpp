@@ -121,6 +121,15 @@ TEST(X11OverlayWindowing, WorkspaceAndSkipStatesSurviveHideShowAndFollowModeChan
         SCOPED_TRACE(when);
         ASSERT_TRUE(waitUntil([&] { return desktopOf(desktop, probe.cat) == expectedDesktop; }, 3000))
             << "desktop " << desktopOf(desktop, probe.cat);
+        // The window manager writes the states back after a map in its own time.
+        const QStringList wanted{QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"), QStringLiteral("_NET_WM_STATE_SKIP_PAGER"),
+                                 QStringLiteral("_NET_WM_STATE_ABOVE")};
+        waitUntil(
+            [&] {
+                const QString now = desktop.windowProperty(probe.cat, "_NET_WM_STATE");
+                return std::ranges::all_of(wanted, [&](const QString& state) { return now.contains(state); });
+            },
+            3000);
         const QString states = desktop.windowProperty(probe.cat, "_NET_WM_STATE");
         EXPECT_TRUE(states.contains(u"_NET_WM_STATE_SKIP_TASKBAR")) << states.toStdString();
         EXPECT_TRUE(states.contains(u"_NET_WM_STATE_SKIP_PAGER")) << states.toStdString();
