@@ -72,14 +72,7 @@ DrawnBubbleView::DrawnBubbleView(DrawnBubbleTheme theme, const BubbleFit& fit, M
     }
     frameTimer_.setInterval(int(std::lround(frameInterval * 1000)));
     frameTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&frameTimer_, &QTimer::timeout, this, [this] {
-        applyFrame();
-        if (!isAnimating()) {
-            frameTimer_.stop();
-            return;
-        }
-        frameTimer_.setInterval(int(std::lround(secondsToNextChange() * 1000)));
-    });
+    connect(&frameTimer_, &QTimer::timeout, this, &DrawnBubbleView::refreshFrameTimer);
     hoverTimer_.setInterval(int(std::lround(hoverInterval * 1000)));
     connect(&hoverTimer_, &QTimer::timeout, this, [this] {
         if (isVisible()) checkHover(QCursor::pos(), window()->geometry().topLeft());
@@ -172,10 +165,7 @@ bool DrawnBubbleView::isAnimating() const {
     }
     const double e = t - showAt_;
     if (reduced_) return e < timeline_.contentFadeDuration;
-    const double tailEnd = timeline_.tailInStart.value_or(0) + theme_.spec.tailIn.duration();
-    const double showEnd = std::max({timeline_.showDuration, tailEnd,
-                                     timeline_.contentFadeInStart + timeline_.contentFadeDuration});
-    if (e < showEnd) return true;
+    if (e < showEnd()) return true;
     if (floating_ && !holding_) return true;
     return settleFrom_ && t - settleFrom_->first < settleDuration;
 }
@@ -189,10 +179,16 @@ DrawnBubbleFrame DrawnBubbleView::pixelFrame() const {
     return f;
 }
 
+double DrawnBubbleView::showEnd() const {
+    const double tailEnd = timeline_.tailInStart.value_or(0) + theme_.spec.tailIn.duration();
+    return std::max({timeline_.showDuration, tailEnd, timeline_.contentFadeInStart + timeline_.contentFadeDuration});
+}
+
 double DrawnBubbleView::secondsToNextChange() const {
     const double t = now_();
+    // The grow-in, the tail's entrance and the text's fade all tick until the show has ended.
     const bool drifting = phase_ == Phase::showing && !reduced_ && floating_ && !holding_ && !settleFrom_ &&
-                          driftFrom_ && t - showAt_ >= timeline_.showDuration;
+                          driftFrom_ && t - showAt_ >= showEnd();
     if (!drifting) return frameInterval;
     // Only the lift moves: skip the ticks on which it stays on the same device pixel. Ticks
     // stay on the frame grid, so the pixel steps land where they would at the full rate.

@@ -109,6 +109,8 @@ private:
     void drift(double t);
     void settle(double t);
     void refreshFrameTimer();
+    // Seconds after the show starts when its last part (grow-in, tail, text fade) has ended.
+    double showEnd() const;
     // Brings the text's fade and float up to the clock and asks for a paint.
     void applyFrame();
     double liftAt(double t) const;

@@ -88,24 +88,23 @@ void X11DisplaySleep::ask() {
 }
 
 bool X11DisplaySleep::collect(bool wait) {
-    // The answers come in the order asked: once the last is in, so is the first, and waiting
-    // for it costs nothing.
+    // One answer; false when not waiting and it has not come yet.
+    const auto take = [this](unsigned int cookie, void** reply, bool waitForIt) {
+        xcb_generic_error_t* error = nullptr;
+        bool came = true;
+        if (waitForIt)
+            *reply = xcb_wait_for_reply(connection_, cookie, &error);
+        else
+            came = xcb_poll_for_reply(connection_, cookie, reply, &error) != 0;
+        std::free(error);
+        return came;
+    };
     void* dpms = nullptr;
     void* saver = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (hasScreenSaver_) {
-        if (wait) {
-            saver = xcb_wait_for_reply(connection_, saverCookie_, &error);
-        } else if (!xcb_poll_for_reply(connection_, saverCookie_, &saver, &error)) {
-            return false;
-        }
-        std::free(error);
-        error = nullptr;
-    } else if (!wait && !xcb_poll_for_reply(connection_, dpmsCookie_, &dpms, &error)) {
-        return false;
-    }
-    if (hasDpms_ && !dpms && !error) dpms = xcb_wait_for_reply(connection_, dpmsCookie_, &error);
-    std::free(error);
+    if (hasScreenSaver_ && !take(saverCookie_, &saver, wait)) return false;
+    // The answers come in the order asked: once the later one is in, so is the first, and
+    // waiting for it costs nothing.
+    if (hasDpms_ && !take(dpmsCookie_, &dpms, wait || hasScreenSaver_)) return false;
     pending_ = false;
     const auto* dpmsInfo = static_cast<xcb_dpms_info_reply_t*>(dpms);
     const auto* saverInfo = static_cast<xcb_screensaver_query_info_reply_t*>(saver);

@@ -277,7 +277,10 @@ TEST(DrawnBubbleView, ADriftWaitsForItsNextPixelAndAnythingElseTicks) {
     DrawnHarness h;
     h.view.playShow();
     EXPECT_DOUBLE_EQ(h.view.secondsToNextChange(), DrawnBubbleView::frameInterval) << "growing in";
-    h.clock.advance(1.0);
+    h.clock.advance(0.4);
+    EXPECT_DOUBLE_EQ(h.view.secondsToNextChange(), DrawnBubbleView::frameInterval)
+        << "floating, but the text still fades in until 0.5 s";
+    h.clock.advance(0.6);
     // Wherever the drift is, the wait ends on the first tick that shows another pixel.
     for (int step = 0; step < 40; ++step, h.clock.advance(0.09)) {
         const double t = h.clock.now();
