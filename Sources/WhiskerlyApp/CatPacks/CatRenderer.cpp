@@ -119,6 +119,7 @@ void CatRenderer::syncOutline(const SpriteTexture& texture, const SpriteActionPt
 }
 
 void CatRenderer::applyWaiting() {
+    changed();
     node_->alpha = (awaitingCat_ || concealed_) ? 0 : 1;
     shadow_->isHidden = awaitingCat_ || concealed_ || !showsShadow_;
 }
@@ -160,6 +161,7 @@ void CatRenderer::refreshShadow() {
 }
 
 bool CatRenderer::setCat(const std::optional<CatPack>& pack, double backingScale) {
+    changed();
     if (awaitingCat_) {
         awaitingCat_ = false;
         applyWaiting();
@@ -182,6 +184,7 @@ bool CatRenderer::setCat(const std::optional<CatPack>& pack, double backingScale
 }
 
 void CatRenderer::setBackingScale(double scale) {
+    changed();
     if (!(scale > 0) || !std::isfinite(scale) || scale == backingScale_) return;
     backingScale_ = scale;
     refreshShadow();
@@ -189,6 +192,7 @@ void CatRenderer::setBackingScale(double scale) {
 }
 
 void CatRenderer::resize(double boxSize) {
+    changed();
     if (!(boxSize > 0) || !std::isfinite(boxSize) || boxSize == boxSize_) return;
     boxSize_ = boxSize;
     motion_.node->scaleSnapLength = boxSize;
@@ -228,6 +232,7 @@ void CatRenderer::rebuildCache(const std::optional<CatPack>& pack) {
 }
 
 void CatRenderer::play(CatState state) {
+    changed();
     if (state != CatState::walk) node_->speed = 1;
     applyMotion(state);
     updateShadow(state);
@@ -291,6 +296,7 @@ void CatRenderer::start(const QString& name) {
     const PendingClip request{generation_, name};
     cache_->load(name, [self, request](const CatTextureCache::Result& result) {
         if (!self || self->pendingClip_ != request) return;
+        self->changed();
         self->pendingClip_.reset();
         const CatManifest& manifest = self->activeManifest();
         if (result) {
@@ -364,6 +370,7 @@ void CatRenderer::applyFacing() {
 }
 
 void CatRenderer::face(CatFacing facing) {
+    changed();
     // Before any look the call is forgotten: the first look still faces the old way.
     if (!cache_) return;
     facing_ = facing;
@@ -376,6 +383,7 @@ void CatRenderer::face(CatFacing facing) {
 }
 
 std::optional<double> CatRenderer::lookAtViewer() {
+    changed();
     if (!currentState_ || (*currentState_ != CatState::idle && *currentState_ != CatState::sit)) return std::nullopt;
     if (pendingClip_ || !cache_ || !currentClipName_) return std::nullopt;
     const std::vector<QString> candidates = *currentState_ == CatState::idle
@@ -435,6 +443,7 @@ void CatRenderer::applyMotion(CatState state) {
 }
 
 void CatRenderer::setMotionLevel(MotionLevel level) {
+    changed();
     if (level == motionLevel_) return;
     motionLevel_ = level;
     if (motionState_)

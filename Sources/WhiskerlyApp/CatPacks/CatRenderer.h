@@ -90,6 +90,8 @@ private:
         bool operator==(const PendingClip&) const = default;
     };
 
+    // The scene's view may be sleeping through idle ticks: it must draw this change.
+    void changed() const { motion_.node->setNeedsUpdate(); }
     void layoutNode();
     void rebuildCache(const std::optional<CatPack>& pack);
     void refreshShadow();

@@ -20,6 +20,8 @@ CatScene::~CatScene() = default;
 void CatScene::armFrameDrawn(std::function<void()> callback) {
     updatesSinceWatch = 0;
     onFrameDrawn = std::move(callback);
+    // Painting every tick from now on: a view sleeping through idle ticks must wake.
+    setNeedsUpdate();
 }
 
 void CatScene::update(double time) {

@@ -138,6 +138,8 @@ OverlayPanelController::OverlayPanelController(CatManifest manifest,
     origin_ = screens_.fromQt(QRectF(panel_->geometry())).origin;
 
     scene_ = std::make_shared<CatScene>(Size{boxSize_, boxSize_}, clock_, &screens_);
+    // A resting cat changes its picture a few times a second at most; the view sleeps between.
+    scene_->setSkipsIdleTicks(true);
     renderer_ = std::make_unique<CatRenderer>(*scene_, boxSize_, std::move(manifest));
 
     inputRelay_ = std::make_shared<InputRelay>(this);
@@ -269,7 +271,10 @@ std::optional<double> OverlayPanelController::strideMatchedWalkSpeed() const {
 
 std::optional<CatState> OverlayPanelController::currentPose() const { return renderer_->currentState(); }
 
-void OverlayPanelController::setSpriteSpeed(double speed) { renderer_->node().speed = speed; }
+void OverlayPanelController::setSpriteSpeed(double speed) {
+    renderer_->node().speed = speed;
+    renderer_->node().setNeedsUpdate();
+}
 
 // --- settings ---
 

@@ -484,3 +484,67 @@ TEST(CatRendererPaints, EachFrameIsComposedWithItsOutlineOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each change of picture: the millisecond it showed at, and per item its texture (numbered in
+// the order they first appeared, so two runs compare) and place.
+using DrawnChanges = std::vector<std::pair<int, std::vector<std::pair<int, QRectF>>>>;
+
+// Drives a view on its own timer's intervals for `millis` of frame-clock time.
+DrawnChanges drawnChanges(SpriteView& view, int& nowMs, int millis, int* ticks) {
+    DrawnChanges changes;
+    std::vector<SpriteDrawItem> last;
+    std::map<const QImage*, int> numbers;
+    for (const int end = nowMs + millis; nowMs < end; nowMs += view.tickInterval()) {
+        view.advanceFrame();
+        ++*ticks;
+        if (!changes.empty() && view.drawList() == last) continue;
+        last = view.drawList();
+        std::vector<std::pair<int, QRectF>> items;
+        for (const auto& item : last) items.emplace_back(numbers.try_emplace(item.texture.get(), int(numbers.size())).first->second, item.rect);
+        changes.emplace_back(nowMs, std::move(items));
+    }
+    return changes;
+}
+
+// A breathing cat whose idle clip changes its frame every half second: sleeping through the
+// ticks on which nothing changes shows every change on the same tick as ticking them all.
+TEST(CatRendererPaints, SkippingIdleTicksShowsEveryChangeOnTheSameTick) {
+    const auto run = [](bool skips, int* ticks) {
+        int nowMs = 0;
+        SpriteView view;
+        view.resize(140, 140);
+        view.setFrameClock([&] { return nowMs / 1000.0; });
+        view.setPreferredFramesPerSecond(12);
+        auto scene = std::make_shared<SpriteScene>(Size{140, 140});
+        scene->setSkipsIdleTicks(skips);
+        CatRenderer renderer(*scene, 140, CatManifest::fallbackDevPlaceholder());
+        CatPack look = rendererLook();
+        look.manifest.clips["idle"] = {{"i0", "i1"}, 2, true, false};
+        renderer.setCat(look, 1);
+        renderer.play(CatState::idle);
+        drainRendererDecodes();
+        view.presentScene(scene);
+        auto changes = drawnChanges(view, nowMs, 6000, ticks);
+        if (skips) {
+            EXPECT_GT(view.tickInterval(), 83) << "asleep between changes";
+            // A pose played outside the actions wakes the view at once.
+            renderer.play(CatState::sit);
+            EXPECT_EQ(view.tickInterval(), 83);
+        }
+        return changes;
+    };
+    int everyTick = 0, skipping = 0;
+    const DrawnChanges all = run(false, &everyTick);
+    const DrawnChanges slept = run(true, &skipping);
+    ASSERT_GE(all.size(), 10u) << "frames and breaths change the picture";
+    ASSERT_EQ(slept.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(slept[i].first, all[i].first) << "change " << i;
+        EXPECT_EQ(slept[i].second, all[i].second) << "change " << i;
+    }
+    EXPECT_LT(skipping * 2, everyTick) << skipping << " of " << everyTick << " ticks";
+}
+
+}  // namespace

@@ -160,6 +160,49 @@ std::optional<double> SpriteActionRun::advance(SpriteNode& node, double seconds,
     return seconds;
 }
 
+double SpriteActionRun::secondsToChange(double step, double horizon, double pixels) const {
+    // Not begun yet: its first tick sets the node up.
+    if (!started_) return 0;
+    const SpriteAction& a = *action_;
+    using Kind = SpriteAction::Kind;
+    switch (a.kind_) {
+    case Kind::textures: {
+        const auto count = a.textures_.size();
+        if (count == 0 || !(a.seconds_ > 0)) return 0;
+        const double total = a.seconds_ * double(count);
+        const double frame = std::floor(elapsed_ / a.seconds_);
+        // The next frame, or the end, where a restore or the next action of a sequence follows.
+        const double next = frame + 1 < double(count) ? (frame + 1) * a.seconds_ : total;
+        return std::clamp(next - elapsed_, 0.0, horizon);
+    }
+    case Kind::wait: return std::clamp(a.seconds_ - elapsed_, 0.0, horizon);
+    case Kind::block: return 0;
+    case Kind::scale: {
+        const double left = a.seconds_ - elapsed_;
+        if (!(pixels > 0) || !(step > 0) || !(left > 0)) return 0;
+        // Snapped to whole pixels, a slow scale shows a new size only now and then: find the
+        // first tick on which either axis lands on another pixel.
+        const auto shown = [&](double at) {
+            const double e = SpriteAction::eased(at / a.seconds_, a.timing_);
+            const double x = a.x_ ? startX_ + (*a.x_ - startX_) * e : 0;
+            const double y = a.y_ ? startY_ + (*a.y_ - startY_) * e : 0;
+            return std::make_pair(std::round(x * pixels), std::round(y * pixels));
+        };
+        const auto now = shown(elapsed_);
+        const double until = std::min(left, horizon);
+        for (double ahead = step; ahead < until; ahead += step)
+            if (shown(elapsed_ + ahead) != now) return ahead;
+        return until;
+    }
+    case Kind::fade: return 0;
+    case Kind::sequence:
+    case Kind::repeat:
+        // Between passes of a repeat that takes no time the child is not kept.
+        return child_ ? child_->secondsToChange(step, horizon, pixels) : 0;
+    }
+    return 0;
+}
+
 std::optional<double> SpriteActionRun::advanceChildren(SpriteNode& node, double seconds, const bool& alive) {
     const SpriteAction& a = *action_;
     if (a.kind_ == SpriteAction::Kind::sequence) {

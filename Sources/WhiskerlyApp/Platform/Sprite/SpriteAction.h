@@ -76,6 +76,10 @@ public:
     // Advances by `seconds` of node time. Once finished answers the time left over, else none.
     // `alive` turns false when the node drops the action meanwhile (a block may do that).
     std::optional<double> advance(SpriteNode& node, double seconds, const bool& alive);
+    // Node seconds until this run next changes its node, or ends, on ticks `step` apart and no
+    // further than `horizon`; 0 when it may change on any tick. `pixels`: device pixels one
+    // scale unit spans when the node's scales are snapped to whole pixels, else 0.
+    double secondsToChange(double step, double horizon, double pixels) const;
 
 private:
     void begin(SpriteNode& node);

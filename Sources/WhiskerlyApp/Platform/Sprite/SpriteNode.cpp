@@ -1,5 +1,7 @@
 #include "Platform/Sprite/SpriteNode.h"
 
+#include "Platform/Sprite/SpriteScene.h"
+
 #include <algorithm>
 #include <array>
 
@@ -91,6 +93,29 @@ void SpriteNode::advanceActions(double seconds) {
         }
     });
     forEachOfSnapshot(children_, [own](const std::shared_ptr<SpriteNode>& child) { child->advanceActions(own); });
+}
+
+double SpriteNode::secondsToChange(double step, double horizon, double devicePerPoint) const {
+    // A frozen node changes nothing below it.
+    if (!(speed > 0)) return horizon;
+    const double ownStep = step * speed;
+    double soonest = horizon * speed;
+    const double pixels = scaleSnapLength * devicePerPoint;
+    for (const auto& entry : actions_) {
+        soonest = std::min(soonest, entry->run->secondsToChange(ownStep, soonest, pixels >= 1 ? pixels : 0));
+        if (!(soonest > 0)) return 0;
+    }
+    for (const auto& child : children_) {
+        soonest = std::min(soonest, child->secondsToChange(ownStep, soonest, devicePerPoint));
+        if (!(soonest > 0)) return 0;
+    }
+    return soonest / speed;
+}
+
+void SpriteNode::setNeedsUpdate() const {
+    const SpriteNode* node = this;
+    while (node->parent_) node = node->parent_;
+    if (node->scene_) node->scene_->setNeedsUpdate();
 }
 
 }  // namespace whiskerly

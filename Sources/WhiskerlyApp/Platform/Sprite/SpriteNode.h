@@ -11,6 +11,8 @@
 
 namespace whiskerly {
 
+class SpriteScene;
+
 // One picture in a sprite scene, with children. Scene space is y-up from the bottom left; the
 // anchor point is a fraction of the size from the node's bottom left; scales pivot at the
 // position. A node without a texture draws nothing but still carries its children.
@@ -59,7 +61,17 @@ public:
     // Advances the actions of this node and its children by `seconds` of the parent's time.
     void advanceActions(double seconds);
 
+    // Seconds of the parent's time until the actions of this node or its children next change
+    // what is drawn, on ticks `step` apart, looking no further than `horizon`; 0 when they may
+    // change on any tick. `devicePerPoint`: device pixels per scene point, for snapped scales.
+    double secondsToChange(double step, double horizon, double devicePerPoint) const;
+    // For changes made outside the actions: the view showing this node's scene draws them on
+    // its next tick even while it skips idle ones.
+    void setNeedsUpdate() const;
+
 private:
+    friend class SpriteScene;
+
     struct Entry {
         QString key;
         std::unique_ptr<SpriteActionRun> run;
@@ -67,6 +79,7 @@ private:
     };
 
     SpriteNode* parent_ = nullptr;
+    SpriteScene* scene_ = nullptr;  // set on a scene's root only
     std::vector<std::shared_ptr<SpriteNode>> children_;
     std::vector<std::shared_ptr<Entry>> actions_;
 };

@@ -33,6 +33,13 @@ public:
     // True while every tick must paint, changed or not (someone waits for frames to be drawn).
     virtual bool wantsEveryFramePainted() const { return false; }
 
+    // With this on, the view sleeps through the ticks on which no action would change what it
+    // draws. Whoever changes nodes outside the actions then calls setNeedsUpdate().
+    void setSkipsIdleTicks(bool on);
+    bool skipsIdleTicks() const { return skipsIdleTicks_; }
+    // Something changed outside the actions: the view ticks again at its own rate.
+    void setNeedsUpdate();
+
     // Pointer events the view received; positions as Qt gives them.
     virtual void mousePressed(QMouseEvent* event);
     virtual void mouseMoved(QMouseEvent* event);
@@ -43,6 +50,7 @@ private:
     Size size_;
     std::shared_ptr<SpriteNode> root_;
     SpriteView* view_ = nullptr;
+    bool skipsIdleTicks_ = false;
 };
 
 }  // namespace whiskerly

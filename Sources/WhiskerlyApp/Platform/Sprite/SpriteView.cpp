@@ -81,7 +81,7 @@ SpriteView::SpriteView(QWidget* parent) : QWidget(parent) {
     monotonic_.start();
     frameClock_ = [this] { return monotonic_.nsecsElapsed() / 1e9; };
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(int(std::lround(1000.0 / fps_)));
+    timer_.setInterval(frameMilliseconds());
     connect(&timer_, &QTimer::timeout, this, &SpriteView::advanceFrame);
 }
 
@@ -102,7 +102,30 @@ void SpriteView::setPreferredFramesPerSecond(int fps) {
     fps = std::clamp(fps, 1, 120);
     if (fps == fps_) return;
     fps_ = fps;
-    timer_.setInterval(int(std::lround(1000.0 / fps_)));
+    timer_.setInterval(frameMilliseconds());
+}
+
+int SpriteView::frameMilliseconds() const { return int(std::lround(1000.0 / fps_)); }
+
+void SpriteView::wakeTicking() {
+    if (timer_.isActive() && timer_.interval() != frameMilliseconds()) timer_.start(frameMilliseconds());
+}
+
+void SpriteView::scheduleNextTick() {
+    // A block run by this tick may have paused the view or taken its scene.
+    if (!timer_.isActive() || !scene_) return;
+    const int frame = frameMilliseconds();
+    int next = frame;
+    if (scene_->skipsIdleTicks() && !scene_->wantsEveryFramePainted()) {
+        const double step = frame / 1000.0;
+        const double devicePerPoint = spriteViewFit(*this, scene_->size()).scale * pixelRatio();
+        const double wait = scene_->root().secondsToChange(step, longestIdleSleep, devicePerPoint);
+        // The first tick of the old grid on which the change shows, within the longest sleep.
+        const double ticks = std::min(std::ceil(wait / step - 1e-6), std::floor(longestIdleSleep / step));
+        if (ticks > 1) next = int(ticks) * frame;
+    }
+    // Restarting counts from now: only a change of pace restarts the timer.
+    if (timer_.interval() != next) timer_.start(next);
 }
 
 void SpriteView::setPaused(bool paused) {
@@ -115,7 +138,7 @@ void SpriteView::setPaused(bool paused) {
 
 void SpriteView::syncTimer() {
     if (scene_ && !paused_) {
-        if (!timer_.isActive()) timer_.start();
+        if (!timer_.isActive()) timer_.start(frameMilliseconds());
     } else {
         timer_.stop();
     }
@@ -157,6 +180,7 @@ void SpriteView::advanceFrame() {
     scene_->root().advanceActions(elapsed);
     scene_->update(now);
     refreshDrawing(scene_->wantsEveryFramePainted(), true);
+    scheduleNextTick();
 }
 
 void SpriteView::redisplay() { refreshDrawing(true); }

@@ -34,7 +34,9 @@ struct SpriteDrawItem {
 
 // Shows a sprite scene, aspect-fit, flipped once from the scene's y-up space. Its one timer runs
 // at the preferred rate while not paused; a tick advances the actions on the frame clock, runs the
-// scene's update and repaints only when what is drawn changed. Main thread only.
+// scene's update and repaints only when what is drawn changed. A scene that skips idle ticks has
+// the timer sleep, on the same grid, until its actions next change something (at most
+// `longestIdleSleep`). Main thread only.
 class SpriteView : public QWidget {
     Q_OBJECT
 public:
@@ -70,7 +72,13 @@ public:
     // Draws the scene as it stands, without advancing time: for changes made while paused.
     void redisplay();
 
+    static constexpr double longestIdleSleep = 1.0;
+    // Ends an idle sleep: the next tick comes one frame from now.
+    void wakeTicking();
+
     bool isTicking() const { return timer_.isActive(); }
+    // Milliseconds to the next tick while ticking: one frame, or more while idle.
+    int tickInterval() const { return timer_.interval(); }
     int framesPainted() const { return framesPainted_; }
     // Pictures made once and reused: a texture drawn together with its silhouette copies
     // (the cat's frame with its outline) becomes one image per texture and layout.
@@ -97,6 +105,8 @@ protected:
 
 private:
     void syncTimer();
+    int frameMilliseconds() const;
+    void scheduleNextTick();
     void buildDrawList(std::vector<SpriteDrawItem>& items);
     void refreshDrawing(bool force, bool paintNow = false);
     // The view pixels the items cover, whole pixels with a pixel to spare.

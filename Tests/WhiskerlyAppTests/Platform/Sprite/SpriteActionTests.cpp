@@ -145,3 +145,80 @@ TEST(SpriteAction, ATimelessForeverLoopRunsOncePerTick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpriteAction, SecondsToChangeNameTheNextFrameOrEnd) {
+    const auto frames = framesOf(4);
+    SpriteNode node;
+    node.run(SpriteAction::sequence({SpriteAction::animate(frames, 0.25), SpriteAction::wait(2),
+                                     SpriteAction::perform([] {})}));
+    EXPECT_EQ(node.secondsToChange(0.05, 1, 1), 0) << "not begun: the first tick sets it up";
+    struct Step {
+        double advance;
+        double expected;
+    };
+    // Into the frames, on their last one (then the wait begins), into the wait, past the horizon.
+    for (const Step& s : {Step{0.1, 0.15}, Step{0.65, 0.25}, Step{0.5, 1.0}, Step{1.2, 0.55}}) {
+        node.advanceActions(s.advance);
+        EXPECT_NEAR(node.secondsToChange(0.05, 1, 1), s.expected, 1e-9) << "after " << s.advance;
+    }
+    SpriteNode fading;
+    fading.run(SpriteAction::fadeAlphaTo(0, 1));
+    fading.advanceActions(0.1);
+    EXPECT_EQ(fading.secondsToChange(0.05, 1, 1), 0) << "a fade changes on every tick";
+}
+
+TEST(SpriteAction, SecondsToChangeFollowSpeedsAndChildren) {
+    auto child = std::make_shared<SpriteNode>();
+    SpriteNode parent;
+    parent.addChild(child);
+    child->run(SpriteAction::wait(0.8));
+    parent.run(SpriteAction::wait(2));
+    parent.advanceActions(0.2);
+    EXPECT_NEAR(parent.secondsToChange(0.05, 1, 1), 0.6, 1e-9) << "the soonest of the tree";
+    child->speed = 2;
+    EXPECT_NEAR(parent.secondsToChange(0.05, 1, 1), 0.3, 1e-9) << "a faster child gets there sooner";
+    child->speed = 0;
+    EXPECT_NEAR(parent.secondsToChange(0.05, 1, 1), 1.0, 1e-9) << "a frozen child never does";
+}
+
+// A snapped scale changes the drawing only when it lands on another pixel: the ticks the answers
+// lead to show every change on the tick where ticking them all shows it.
+TEST(SpriteAction, ASnappedScaleChangesWhenItReachesTheNextPixel) {
+    const double step = 1.0 / 12, pixels = 140;
+    const auto breathing = [] {
+        auto node = std::make_unique<SpriteNode>();
+        node->scaleSnapLength = 1;
+        node->run(SpriteAction::repeatForever(SpriteAction::sequence({
+            SpriteAction::scaleTo(std::nullopt, 1.03, 1.5, SpriteTiming::easeInEaseOut),
+            SpriteAction::scaleTo(std::nullopt, 1.0, 1.5, SpriteTiming::easeInEaseOut),
+        })));
+        node->advanceActions(0);
+        return node;
+    };
+    const auto shown = [&](const SpriteNode& node) { return std::round(node.yScale * pixels); };
+    auto every = breathing(), skipping = breathing();
+    EXPECT_EQ(every->secondsToChange(step, 1, 0), 0) << "unsnapped, every tick";
+    std::vector<int> expected, seen;
+    for (int tick = 1; tick <= 72; ++tick) {
+        const double before = shown(*every);
+        every->advanceActions(step);
+        if (shown(*every) != before) expected.push_back(tick);
+    }
+    for (int tick = 0; tick < 72;) {
+        const double wait = skipping->secondsToChange(step, 1, pixels);
+        ASSERT_GT(wait, 0) << "at tick " << tick;
+        // As the view does: a change due within a tick is a tick away.
+        const int ticks = std::max(1, int(std::ceil(wait / step - 1e-6)));
+        const double before = shown(*skipping);
+        skipping->advanceActions(ticks * step);
+        tick += ticks;
+        if (shown(*skipping) != before) seen.push_back(tick);
+    }
+    // Two breaths of 4.2 pixels: four steps up and four down in each.
+    EXPECT_EQ(expected.size(), 16u);
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace

@@ -225,3 +225,54 @@ TEST(SpriteView, OpaqueRegionFollowsInputPixelsOpacityAndTheAppearTransform) {
 }
 
 }  // namespace
+
+namespace {
+
+class FrameWatchingScene : public SpriteScene {
+public:
+    using SpriteScene::SpriteScene;
+    bool watching = false;
+    bool wantsEveryFramePainted() const override { return watching; }
+};
+
+TEST(SpriteView, AnIdleSceneSleepsUntilItsNextChangeAndWakesWhenTold) {
+    double now = 0;
+    SpriteView view;
+    view.resize(100, 100);
+    view.setFrameClock([&] { return now; });
+    auto scene = std::make_shared<FrameWatchingScene>(Size{100, 100});
+    auto node = std::make_shared<SpriteNode>(Size{40, 20});
+    const auto red = solid(40, 20, Qt::red), blue = solid(40, 20, Qt::blue);
+    node->run(SpriteAction::repeatForever(SpriteAction::animate({red, blue}, 0.5)));
+    scene->addChild(node);
+    view.presentScene(scene);
+    view.advanceFrame();
+    EXPECT_EQ(view.tickInterval(), 33) << "a scene that does not skip ticks them all";
+
+    scene->setSkipsIdleTicks(true);
+    EXPECT_EQ(view.tickInterval(), 33);
+    view.advanceFrame();
+    // The next frame is due in 0.5 s: the 16th tick of 33 ms is the first at or after it.
+    EXPECT_EQ(view.tickInterval(), 16 * 33);
+    now += 0.528;
+    view.advanceFrame();
+    ASSERT_EQ(view.drawList().size(), 1u);
+    EXPECT_EQ(view.drawList()[0].texture, blue);
+
+    node->removeAllActions();
+    node->run(SpriteAction::wait(30));
+    view.advanceFrame();
+    view.advanceFrame();
+    EXPECT_EQ(view.tickInterval(), 30 * 33) << "the last tick within the longest idle sleep";
+    node->setNeedsUpdate();
+    EXPECT_EQ(view.tickInterval(), 33) << "a change made outside the actions wakes it";
+    scene->watching = true;
+    view.advanceFrame();
+    EXPECT_EQ(view.tickInterval(), 33) << "someone waiting for frames keeps every tick";
+    view.setPaused(true);
+    view.setPaused(false);
+    scene->watching = false;
+    EXPECT_EQ(view.tickInterval(), 33);
+}
+
+}  // namespace
