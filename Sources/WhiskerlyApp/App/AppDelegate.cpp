@@ -506,9 +506,11 @@ void AppDelegate::catPackFailed(const QString& id) {
     }
     standInForLookID_ = id;
     applySelectedCat();
-    // Only a downloaded look is repaired, once per launch: one that verifies but still cannot
-    // draw would otherwise be removed and fetched again without end. Downloaded looks and
-    // their repair come with the installed looks.
+    // Only a look from the installed-look store is repaired, and once per launch. The repair
+    // itself (and its notice 3 s later) comes with the installed-look services.
+    if (const auto pack = catCatalog_ ? catCatalog_->pack(id) : std::nullopt;
+        pack && pack->identity.startsWith(QLatin1String("installed:")) && !pack->isCustom)
+        (void)lookRepairs_.claim(id);
 }
 
 void AppDelegate::recheckChosenLookAfterWake() {
@@ -531,7 +533,16 @@ void AppDelegate::present(const UserNotice& notice) {
     } else {
         text = QStringLiteral("Your settings got damaged, so I reset them. Your activity history is safe.");
     }
-    // Above the cat once speech bubbles exist; until then always as a notification.
+    // Above a cat on screen; else (no cat, or a hidden one) as a notification.
+    if (selfCheckBubble_ && overlayController_ && overlayController_->panel().isVisible()) {
+        SpeechBubbleController::Request request;
+        request.text = text;
+        request.duration = 8;
+        request.above = &overlayController_->panel();
+        request.secondaryTitle = QStringLiteral("Dismiss");
+        selfCheckBubble_->show(std::move(request));
+        return;
+    }
     if (notifications_) notifications_->postMessage(QStringLiteral("self-check"), QStringLiteral("Mewtide"), text);
 }
 

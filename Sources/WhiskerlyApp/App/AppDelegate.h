@@ -4,6 +4,7 @@
 #include "App/ExitBeforeQuit.h"
 #include "App/LaunchHealth.h"
 #include "App/LaunchReadiness.h"
+#include "App/LookRepairs.h"
 #include "App/LaunchSplash.h"
 #include "Desktop/EnergyDecision.h"
 #include "Platform/Clock.h"
@@ -180,6 +181,7 @@ public:
     // The recovery flow for a broken setup; raised at most once per problem and launch.
     void showRecovery(const QString& problem);
     int recoveriesShown() const { return recoveriesShown_; }
+    const LookRepairs& lookRepairs() const { return lookRepairs_; }
     // Hides the cat while another window is full screen on its display, when the user asks so.
     void applyFullscreenSuppression();
     // Energy from the power and presence monitors and the settings onto the cat.
@@ -339,6 +341,7 @@ private:
     // Problems the recovery flow was raised for in this launch.
     std::set<QString> recoveryProblems_;
     int recoveriesShown_ = 0;
+    LookRepairs lookRepairs_;
     bool launched_ = false;
     bool terminated_ = false;
 

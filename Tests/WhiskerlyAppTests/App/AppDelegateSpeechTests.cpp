@@ -3,6 +3,7 @@
 #include "App/AppDelegateSuite.h"
 #include "App/CatInteractions.h"
 #include "App/FakeDesktopLayers.h"
+#include "App/UserNotice.h"
 #include "AppTestSupport.h"
 #include "Bubbles/AnchoredBubblePanel.h"
 #include "Bubbles/BubbleGate.h"
@@ -214,6 +215,28 @@ TEST_F(AppDelegateSpeechTest, ALockedScreenWithdrawsTheCatsOwnBubblesButKeepsThe
     EXPECT_FALSE(delegate.bubbleStage()->hasWaiting()) << "the waiting wrap-up was withdrawn";
     EXPECT_TRUE(delegate.reminderBubble()->isOnScreen()) << "a reminder bubble stays";
     delegate.reminderCoordinator()->onScreenLockChanged(false);
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateSpeechTest, ASelfCheckNoticeSpeaksAboveAVisibleCatOnly) {
+    AppDelegate delegate(speechEnvironment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(outAndReady(delegate));
+    delegate.present(UserNotice::settingsReset());
+    ASSERT_TRUE(waitUntil([&] { return delegate.selfCheckBubble()->panel() != nullptr; }));
+    AnchoredBubblePanel* panel = delegate.selfCheckBubble()->panel();
+    EXPECT_EQ(panel->anchor(), &delegate.overlayController()->panel());
+    EXPECT_TRUE(panel->window()->accessibleDescription().contains(QStringLiteral("Your settings got damaged, so I reset them.")))
+        << panel->window()->accessibleDescription().toStdString();
+    delegate.selfCheckBubble()->dismiss();
+
+    // A hidden cat says nothing: the notice goes to a notification instead.
+    delegate.catController()->interrupt(CatInterrupts::Hide{});
+    ASSERT_TRUE(waitUntil([&] { return delegate.catController()->isHidden(); }));
+    ASSERT_TRUE(waitUntil([&] { return !delegate.overlayController()->panel().isVisible(); }));
+    delegate.present(UserNotice::chosenLookUnavailable(QStringLiteral("calico"), true));
+    spin(100);
+    EXPECT_EQ(delegate.selfCheckBubble()->panel(), nullptr);
     delegate.applicationWillTerminate();
 }
 
