@@ -3,6 +3,8 @@
 
 #include "App/AppDelegate.h"
 
+#include "Platform/InputActivity.h"
+
 #include "Bubbles/BubbleArtLibrary.h"
 #include "Bubbles/BubbleGate.h"
 #include "Bubbles/BubbleStage.h"
@@ -120,6 +122,12 @@ void AppDelegate::buildBubbles() {
     panels.anchorFrame = [self]() -> std::optional<Rect> {
         if (!self || !self->overlayController_) return std::nullopt;
         return self->overlayController_->frame();
+    };
+    // Counted only while the input activity listens; otherwise its counts stand still.
+    panels.pointerEvents = [self]() -> std::optional<quint32> {
+        InputActivity* activity = self && self->desktop_ ? self->desktop_->inputActivity.get() : nullptr;
+        if (!activity || !activity->isAvailable()) return std::nullopt;
+        return activity->counts().pointerEvents;
     };
     drawnBubbles_ = std::make_unique<DrawnBubbleFactory>(*bubbleArt_, systemAppearance_.get(), panels);
     const BubblePresenterServices services{bubbleStage_.get(), bubbleGate_.get(), drawnBubbles_.get(),

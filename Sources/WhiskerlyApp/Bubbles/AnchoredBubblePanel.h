@@ -30,6 +30,9 @@ struct BubblePanelEnvironment {
     // The cat window's frame in points as its owner placed it; without it, what Qt last heard
     // from the window system (which can lag behind, or read the window manager's frame).
     std::function<std::optional<Rect>()> anchorFrame;
+    // The system's running count of pointer moves and presses, when it keeps one: a drawn
+    // bubble's hover poll asks the window system where the pointer is only after it changed.
+    std::function<std::optional<quint32>()> pointerEvents;
 };
 
 enum class BubbleClicks { taken, passThrough };

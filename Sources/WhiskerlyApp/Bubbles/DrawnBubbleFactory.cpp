@@ -90,6 +90,7 @@ std::optional<DrawnBubbleFactory::Made> DrawnBubbleFactory::make(const QString& 
         reduced ? DrawnBubbleView::Float::still : DrawnBubbleView::Float::floats, BubbleTrail::aimed,
         tailFlipped ? DrawnBubbleView::TailSide::mirrored : DrawnBubbleView::TailSide::asDrawn, words);
     view->setAccessibleName(accessibilityLabel);
+    if (environment_.pointerEvents) view->setPointerSource({}, environment_.pointerEvents);
     const DrawnBubbleGeometry geometry = view->geometry();
     const double tipLift = geometry.tailSize.height() - geometry.tipInTail.y();
     QPointer<DrawnBubbleView> guardView(view);

@@ -75,7 +75,7 @@ DrawnBubbleView::DrawnBubbleView(DrawnBubbleTheme theme, const BubbleFit& fit, M
     connect(&frameTimer_, &QTimer::timeout, this, &DrawnBubbleView::refreshFrameTimer);
     hoverTimer_.setInterval(int(std::lround(hoverInterval * 1000)));
     connect(&hoverTimer_, &QTimer::timeout, this, [this] {
-        if (isVisible()) checkHover(QCursor::pos(), window()->geometry().topLeft());
+        if (isVisible()) pollHover();
     });
 }
 
@@ -267,6 +267,26 @@ void DrawnBubbleView::settle(double t) {
     const double from = liftAt(t);
     driftFrom_.reset();
     settleFrom_ = std::make_pair(t, from);
+}
+
+void DrawnBubbleView::setPointerSource(std::function<QPoint()> position,
+                                       std::function<std::optional<quint32>()> events) {
+    pointerPosition_ = std::move(position);
+    pointerEvents_ = std::move(events);
+    lastPointer_.reset();
+    lastPointerEvents_.reset();
+}
+
+void DrawnBubbleView::pollHover() {
+    // While the system's pointer count stands still the pointer has not moved, and its last
+    // place holds. The count thins moves to one per 16 ms, so the poll after a change asks once
+    // more for where the pointer came to rest.
+    const std::optional<quint32> events = pointerEvents_ ? pointerEvents_() : std::nullopt;
+    const bool changed = !events || events != lastPointerEvents_;
+    if (changed || askPointerAgain_ || !lastPointer_) lastPointer_ = pointerPosition_ ? pointerPosition_() : QCursor::pos();
+    askPointerAgain_ = changed;
+    lastPointerEvents_ = events;
+    checkHover(*lastPointer_, window()->geometry().topLeft());
 }
 
 void DrawnBubbleView::checkHover(QPoint pointer, QPoint windowOrigin) {

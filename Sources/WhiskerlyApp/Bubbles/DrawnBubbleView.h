@@ -87,6 +87,11 @@ public:
     QRegion inputRegion() const;
     // One hover poll: the pointer and the window's origin, in global coordinates.
     void checkHover(QPoint pointer, QPoint windowOrigin);
+    // Where the hover poll learns the pointer's place (default: the window system, a round
+    // trip) and the system's count of pointer events, which spares that while it stands still.
+    void setPointerSource(std::function<QPoint()> position, std::function<std::optional<quint32>()> events);
+    // The poll the hover timer runs.
+    void pollHover();
 
     // The tail picture's left edge after aiming.
     double tailLeft() const { return tailLeft_; }
@@ -138,6 +143,11 @@ private:
     std::optional<double> driftFrom_;
     std::optional<std::pair<double, double>> settleFrom_;  // (time, lift)
     std::optional<QPoint> lastOrigin_;
+    std::function<QPoint()> pointerPosition_;
+    std::function<std::optional<quint32>()> pointerEvents_;
+    std::optional<QPoint> lastPointer_;
+    std::optional<quint32> lastPointerEvents_;
+    bool askPointerAgain_ = false;
     double lastMovedAt_ = -1e9;
     double tailLeft_ = 0;
     std::function<void()> completion_;

@@ -166,6 +166,54 @@ TEST(DrawnBubbleView, HoverAndMovesHoldTheFloat) {
     EXPECT_TRUE(h.view.isHolding()) << "the pointer rests on the cloud";
 }
 
+// The poll asks the window system for the pointer only when the system's pointer count moved,
+// and once more after, for where it came to rest; without a count it asks every time.
+TEST(DrawnBubbleView, TheHoverPollAsksWhereThePointerIsOnlyAfterItMoved) {
+    DrawnHarness h;
+    h.view.move(500, 500);
+    h.view.playShow();
+    h.clock.advance(1.25);
+    int asked = 0;
+    QPoint pointer(0, 0);
+    std::optional<quint32> events = 7;
+    h.view.setPointerSource(
+        [&] {
+            ++asked;
+            return pointer;
+        },
+        [&] { return events; });
+    struct Poll {
+        const char* rule;
+        std::optional<quint32> events;
+        int asked;  // in all, after this poll
+    };
+    const Poll polls[] = {
+        {"the first poll asks", 7, 1},
+        {"and the next, for where the pointer came to rest", 7, 2},
+        {"a count that stands still: the last place holds", 7, 2},
+        {"still", 7, 2},
+        {"a move", 9, 3},
+        {"the rest after it", 9, 4},
+        {"still again", 9, 4},
+        {"no count: every poll asks", std::nullopt, 5},
+        {"still none", std::nullopt, 6},
+    };
+    for (const Poll& p : polls) {
+        SCOPED_TRACE(p.rule);
+        events = p.events;
+        h.clock.advance(0.1);
+        h.view.pollHover();
+        EXPECT_EQ(asked, p.asked);
+    }
+    EXPECT_FALSE(h.view.isHolding());
+    // The pointer moved onto the cloud: the count tells, and the hover holds the float.
+    pointer = h.view.mapToGlobal(QPoint(50, 30));
+    events = 12;
+    h.clock.advance(0.1);
+    h.view.pollHover();
+    EXPECT_TRUE(h.view.isHolding());
+}
+
 TEST(DrawnBubbleView, LeavePlaysTheDismissClipsThenCompletes) {
     DrawnHarness h;
     h.view.playShow();
