@@ -4,8 +4,8 @@
 #include "App/ExitBeforeQuit.h"
 #include "App/LaunchHealth.h"
 #include "App/LaunchReadiness.h"
-#include "App/LookRepairs.h"
 #include "App/LaunchSplash.h"
+#include "App/LookRepairs.h"
 #include "Desktop/EnergyDecision.h"
 #include "Platform/Clock.h"
 #include "Platform/Geometry.h"
@@ -181,7 +181,6 @@ public:
     // The recovery flow for a broken setup; raised at most once per problem and launch.
     void showRecovery(const QString& problem);
     int recoveriesShown() const { return recoveriesShown_; }
-    const LookRepairs& lookRepairs() const { return lookRepairs_; }
     // Hides the cat while another window is full screen on its display, when the user asks so.
     void applyFullscreenSuppression();
     // Energy from the power and presence monitors and the settings onto the cat.

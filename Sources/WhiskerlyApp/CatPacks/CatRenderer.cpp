@@ -184,16 +184,16 @@ bool CatRenderer::setCat(const std::optional<CatPack>& pack, double backingScale
 }
 
 void CatRenderer::setBackingScale(double scale) {
-    changed();
     if (!(scale > 0) || !std::isfinite(scale) || scale == backingScale_) return;
+    changed();
     backingScale_ = scale;
     refreshShadow();
     if (cache_) rebuildCache(cache_->pack());
 }
 
 void CatRenderer::resize(double boxSize) {
-    changed();
     if (!(boxSize > 0) || !std::isfinite(boxSize) || boxSize == boxSize_) return;
+    changed();
     boxSize_ = boxSize;
     motion_.node->scaleSnapLength = boxSize;
     node_->size = {boxSize, boxSize};
@@ -370,9 +370,9 @@ void CatRenderer::applyFacing() {
 }
 
 void CatRenderer::face(CatFacing facing) {
-    changed();
     // Before any look the call is forgotten: the first look still faces the old way.
     if (!cache_) return;
+    changed();
     facing_ = facing;
     if (currentState_) {
         const QString name = resolvedClipName(*currentState_);
@@ -383,7 +383,6 @@ void CatRenderer::face(CatFacing facing) {
 }
 
 std::optional<double> CatRenderer::lookAtViewer() {
-    changed();
     if (!currentState_ || (*currentState_ != CatState::idle && *currentState_ != CatState::sit)) return std::nullopt;
     if (pendingClip_ || !cache_ || !currentClipName_) return std::nullopt;
     const std::vector<QString> candidates = *currentState_ == CatState::idle
@@ -402,6 +401,7 @@ std::optional<double> CatRenderer::lookAtViewer() {
         for (const auto& step : *steps) parts.push_back(SpriteAction::animate({(*textures)[std::size_t(step.index)]}, step.seconds));
         const SpriteActionPtr glance = SpriteAction::sequence(std::move(parts));
         const SpriteTexture first = (*textures)[std::size_t(steps->front().index)];
+        changed();
         node_->removeAllActions();
         node_->texture = first;
         QPointer<CatRenderer> self(this);
@@ -443,8 +443,8 @@ void CatRenderer::applyMotion(CatState state) {
 }
 
 void CatRenderer::setMotionLevel(MotionLevel level) {
-    changed();
     if (level == motionLevel_) return;
+    changed();
     motionLevel_ = level;
     if (motionState_)
         motion_.apply(MotionEffects::plan(*motionState_, motionState_, motionLevel_, drawnBreathing(*motionState_)));

@@ -272,6 +272,8 @@ std::optional<double> OverlayPanelController::strideMatchedWalkSpeed() const {
 std::optional<CatState> OverlayPanelController::currentPose() const { return renderer_->currentState(); }
 
 void OverlayPanelController::setSpriteSpeed(double speed) {
+    // Set on every step of a walk; only a new speed changes when the next frame is due.
+    if (speed == renderer_->node().speed) return;
     renderer_->node().speed = speed;
     renderer_->node().setNeedsUpdate();
 }
