@@ -1,6 +1,7 @@
 #include "CatLooks/FilePackSource.h"
 
 #include "CatLooks/CatPackArchive.h"
+#include "CatPacks/BoundedRead.h"
 #include "Platform/Log.h"
 
 #include <QFile>
@@ -24,7 +25,7 @@ std::shared_ptr<const MemoryPackSource> FilePackSource::open() const {
         return nullptr;
     }
     // One byte past the limit, in case the file grew since it was measured.
-    const QByteArray bytes = file.read(CatPackArchive::maxContainerBytes + 1);
+    const QByteArray bytes = readAtMost(file, CatPackArchive::maxContainerBytes);
     if (file.error() != QFileDevice::NoError) {
         qCCritical(Log::catlooks).noquote() << QStringLiteral("%1 doesn't open: %2").arg(shortName, file.errorString());
         return nullptr;

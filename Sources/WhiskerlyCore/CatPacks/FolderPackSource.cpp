@@ -1,5 +1,6 @@
 #include "CatPacks/FolderPackSource.h"
 
+#include "CatPacks/BoundedRead.h"
 #include "CatPacks/PackFileName.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ std::optional<QByteArray> FolderPackSource::data(const QString& name) const {
     if (!info.isFile() || info.size() > maxFileBytes) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.read(maxFileBytes + 1);
+    QByteArray bytes = readAtMost(file, maxFileBytes);
     if (bytes.size() > maxFileBytes || file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;
 }
