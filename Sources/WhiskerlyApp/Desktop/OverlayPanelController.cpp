@@ -547,6 +547,9 @@ void OverlayPanelController::runPlacementCheck() {
 }
 
 void OverlayPanelController::disappear(std::function<void()> apply, std::function<void()> atEnd) {
+    // Leaving before the first frame: the entrance still waiting for it must not start later,
+    // cancel this exit and leave a hidden cat on screen.
+    entranceWaitsForDraw_ = false;
     const unsigned generation = ++effectGeneration_;
     cancelMovement();
     const auto steps = AppearMotion::steps(appearStyle, false);
@@ -598,6 +601,7 @@ void OverlayPanelController::disappear(std::function<void()> apply, std::functio
 }
 
 void OverlayPanelController::fade(bool showing, std::function<void()> apply) {
+    entranceWaitsForDraw_ = false;  // as for disappear: this fade replaces a waiting entrance
     const unsigned generation = ++effectGeneration_;
     if (showing) {
         panel_->setAlpha(0);

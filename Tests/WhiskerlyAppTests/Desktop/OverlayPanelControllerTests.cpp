@@ -160,6 +160,38 @@ TEST(OverlayPanelController, AViewThatNeverDrawsIsRebuiltTwiceThenShownAtEightSe
     EXPECT_EQ(firstDrawn, 1) << "the later deadlines find the frame drawn";
 }
 
+TEST(OverlayPanelController, ACatSentAwayBeforeItsFirstFrameLeavesAndNoEntranceFollows) {
+    struct Case {
+        const char* rule;
+        AppearStyle style;
+        bool userReduceMotion;
+    };
+    const Case cases[] = {{"puff", AppearStyle::puff, false},
+                          {"pop", AppearStyle::pop, false},
+                          {"jump", AppearStyle::jump, false},
+                          {"fade", AppearStyle::puff, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        PanelHarness h;
+        h.panel->appearStyle = c.style;
+        h.panel->userReduceMotion = c.userReduceMotion;
+        h.panel->show();
+        ASSERT_TRUE(h.panel->entranceWaitsForDraw());
+        int left = 0;
+        if (c.userReduceMotion)
+            h.panel->fade(false, [&] { ++left; });
+        else
+            h.panel->disappear([&] { ++left; }, {});
+        // The first frame comes late, on a busy machine, after the cat was sent away.
+        h.line.advanceBy(0.05);
+        h.drawFrames();
+        h.line.advanceBy(0);
+        EXPECT_FALSE(h.panel->entranceHolding()) << "no entrance after the exit";
+        h.line.advanceBy(3);
+        EXPECT_EQ(left, 1) << "the exit finished";
+    }
+}
+
 TEST(OverlayPanelController, AFirstFrameTellsOnceThenStartsTheEntranceOrFades) {
     struct Case {
         const char* rule;
