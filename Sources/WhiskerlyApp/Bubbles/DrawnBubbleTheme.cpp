@@ -4,6 +4,7 @@
 #include "CatPacks/PackFileName.h"
 
 #include <QImageReader>
+#include <QPainter>
 #include <algorithm>
 
 namespace whiskerly {
@@ -12,7 +13,17 @@ std::vector<QImage> DrawnBubbleTheme::images(const BubbleClip& clip) const {
     std::vector<QImage> result;
     result.reserve(clip.frames.size());
     for (const QString& name : clip.frames)
-        if (const auto found = imagesByName.find(name); found != imagesByName.end()) result.push_back(found->second);
+        if (const auto found = imagesByName.find(name); found != imagesByName.end()) {
+            const SpriteImage& part = found->second;
+            if (!part.isTrimmed()) {
+                result.push_back(part);
+                continue;
+            }
+            QImage whole(part.wholeSize(), QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::transparent);
+            QPainter(&whole).drawImage(part.placement().topLeft(), part);
+            result.push_back(std::move(whole));
+        }
     return result;
 }
 
@@ -55,7 +66,10 @@ std::optional<DrawnBubbleTheme> DrawnBubbleTheme::decode(const BubbleTheme& spec
         QImage image;
         if (!reader.read(&image) || image.isNull()) return std::nullopt;
         // Premultiplied once here, so painting never converts.
-        theme.imagesByName.emplace(frame, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // The buttons are drawn as they are, so only the clips' frames are trimmed.
+        const bool isButton = frame == spec.buttonNormal || frame == spec.buttonPressed;
+        theme.imagesByName.emplace(frame, isButton ? SpriteImage(premultiplied) : SpriteImage::trimmed(premultiplied));
     }
     const auto normal = theme.imagesByName.find(spec.buttonNormal);
     const auto pressed = theme.imagesByName.find(spec.buttonPressed);

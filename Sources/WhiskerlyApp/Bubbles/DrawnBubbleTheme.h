@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bubbles/BubbleManifest.h"
+#include "Platform/Sprite/SpriteImage.h"
 
 #include <QImage>
 #include <QSize>
@@ -12,15 +13,16 @@
 namespace whiskerly {
 
 // One theme of the bubble art with every frame decoded. QImage only, so it may be made off the
-// main thread.
+// main thread. Frames are kept trimmed to their ink (a cloud leaves a fifth of the canvas
+// empty, the last dismiss frame all of it) and handed out whole.
 struct DrawnBubbleTheme {
     BubbleTheme spec;
     QSize canvas;
     QImage buttonNormal;
     QImage buttonPressed;
-    std::map<QString, QImage> imagesByName;  // every frame of the six clips and both buttons
+    std::map<QString, SpriteImage> imagesByName;  // every frame of the six clips and both buttons
 
-    // A clip's frames in its order; names without a picture are skipped.
+    // A clip's frames in its order, each on its whole canvas; names without a picture are skipped.
     std::vector<QImage> images(const BubbleClip& clip) const;
 
     // Decodes the theme's pictures from `root`/`name`. Each file must lie inside `root` once

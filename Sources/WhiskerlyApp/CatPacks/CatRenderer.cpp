@@ -129,7 +129,7 @@ SpriteTexture CatRenderer::shadowTexture(Size size, double scale) {
     const int pw = std::max(2, int(std::ceil(size.width * scale)));
     const int ph = std::max(2, int(std::ceil(size.height * scale)));
     // One image per pixel size, shared by every renderer while someone shows it.
-    static std::map<std::pair<int, int>, std::weak_ptr<const QImage>> made;
+    static std::map<std::pair<int, int>, std::weak_ptr<const SpriteImage>> made;
     if (auto it = made.find({pw, ph}); it != made.end())
         if (auto alive = it->second.lock()) return alive;
     std::erase_if(made, [](const auto& entry) { return entry.second.expired(); });
@@ -150,7 +150,7 @@ SpriteTexture CatRenderer::shadowTexture(Size size, double scale) {
         painter.setBrush(gradient);
         painter.drawEllipse(QRectF(0, 0, w, w));
     }
-    auto texture = std::make_shared<const QImage>(std::move(image));
+    auto texture = std::make_shared<const SpriteImage>(std::move(image));
     made[{pw, ph}] = texture;
     return texture;
 }

@@ -2,6 +2,8 @@
 
 #include "CatPacks/CatPack.h"
 #include "CatPacks/TextureBudget.h"
+#include "Platform/Sprite/SpriteImage.h"
+#include "Platform/Sprite/SpriteAction.h"
 
 #include <QImage>
 #include <QString>
@@ -19,7 +21,7 @@ namespace whiskerly {
 class SerialQueue;
 
 // A decoded frame, shared: a frame shown several times is one object.
-using CatTexture = std::shared_ptr<const QImage>;
+using CatTexture = SpriteTexture;
 using CatTextures = std::vector<CatTexture>;
 
 // The decoded clips of one look at one pixel size. Clips decode on demand on the shared

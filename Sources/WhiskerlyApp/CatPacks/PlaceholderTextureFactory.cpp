@@ -77,7 +77,7 @@ SpriteTexture texture(CatState state, int frameIndex, double boxSize, double sca
             painter.drawText(box, Qt::AlignCenter, s.label);
         }
     }
-    return std::make_shared<const QImage>(std::move(image));
+    return std::make_shared<const SpriteImage>(std::move(image));
 }
 
 std::vector<SpriteTexture> textures(CatState state, int frameCount, double boxSize, double scale) {

@@ -17,7 +17,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         connect(&window_, &OverlayWindow::alphaChanged, this, [this] { update(); });
     }
-    void setFrame(const QImage* frame) {
+    void setFrame(const SpriteImage* frame) {
         frame_ = frame;
         update();
     }
@@ -28,15 +28,15 @@ protected:
         QPainter painter(this);
         painter.setOpacity(window_.alpha());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QSizeF fitted = QSizeF(frame_->size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        const QRectF target((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(),
-                            fitted.height());
-        painter.drawImage(target, *frame_);
+        QSizeF fitted = QSizeF(frame_->wholeSize()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        const QRectF whole((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(),
+                           fitted.height());
+        painter.drawImage(frame_->placedIn(whole), *frame_);
     }
 
 private:
     OverlayWindow& window_;
-    const QImage* frame_ = nullptr;
+    const SpriteImage* frame_ = nullptr;
 };
 
 }  // namespace
@@ -81,7 +81,7 @@ void PuffEffect::play(const QRect& over, OverlayWindow& cat, std::function<void(
     window_->stackAbove(&cat);
     const auto& frames = frames_->frames();
     // Rounded edge by edge keeps the cloud's width (a 147-point cloud stays 147 wide).
-    const QRectF cloud = cloudFrame(QRectF(over), frames.front().size());
+    const QRectF cloud = cloudFrame(QRectF(over), frames.front().wholeSize());
     window_->setGeometry(int(std::lround(cloud.x())), int(std::lround(cloud.y())), int(std::lround(cloud.width())),
                          int(std::lround(cloud.height())));
     static_cast<PuffFrameView*>(window_->content())->setFrame(&frames.front());

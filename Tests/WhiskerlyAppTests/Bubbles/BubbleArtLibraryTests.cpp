@@ -220,3 +220,37 @@ TEST(BubbleArtLibraryGenerated, TheBuiltArtLoadsAndBothThemesDecode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawnBubbleThemeTest, FramesAreKeptTrimmedAndHandedOutWhole) {
+    QTemporaryDir root;
+    const auto manifest = BubbleArtFolder::manifest();
+    BubbleArtFolder::write(root.path(), manifest);
+    const QString folder = QDir(root.path()).filePath(QStringLiteral("light"));
+    // A cloud shrinking away: some ink off centre, then none at all.
+    QImage shrinking(BubbleArtFolder::canvasWidth, BubbleArtFolder::canvasHeight, QImage::Format_ARGB32);
+    shrinking.fill(Qt::transparent);
+    for (int y = 40; y < 90; ++y)
+        for (int x = 30; x < 110; ++x) shrinking.setPixelColor(x, y, QColor(255, 255, 255, 2 * x));
+    ASSERT_TRUE(shrinking.save(QDir(folder).filePath(QStringLiteral("dismiss_0.png"))));
+    QImage gone(shrinking.size(), QImage::Format_ARGB32);
+    gone.fill(Qt::transparent);
+    ASSERT_TRUE(gone.save(QDir(folder).filePath(QStringLiteral("dismiss_1.png"))));
+
+    const auto& spec = manifest.themes.at(QStringLiteral("light"));
+    const auto theme = DrawnBubbleTheme::decode(spec, root.path(), QStringLiteral("light"),
+                                                QSize(BubbleArtFolder::canvasWidth, BubbleArtFolder::canvasHeight));
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(theme->imagesByName.at(QStringLiteral("dismiss_0")).placement(), QRect(30, 40, 80, 50));
+    EXPECT_EQ(theme->imagesByName.at(QStringLiteral("dismiss_1")).sizeInBytes(), 4);
+    EXPECT_FALSE(theme->imagesByName.at(QStringLiteral("idle_0")).isTrimmed()) << "a full frame stays as it is";
+    EXPECT_EQ(theme->buttonNormal.size(), QSize(160, 160));
+
+    const auto dismiss = theme->images(spec.dismiss);
+    ASSERT_EQ(dismiss.size(), 2u);
+    EXPECT_EQ(dismiss[0], shrinking.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(dismiss[1], gone.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+}  // namespace

@@ -23,7 +23,7 @@ struct CatWindowHarness {
     std::shared_ptr<SpriteNode> node = std::make_shared<SpriteNode>(Size{40, 20});
 
     CatWindowHarness() {
-        auto image = std::make_shared<QImage>(40, 20, QImage::Format_ARGB32_Premultiplied);
+        auto image = std::make_shared<SpriteImage>(QImage(40, 20, QImage::Format_ARGB32_Premultiplied));
         image->fill(Qt::red);
         node->texture = image;
         node->position = {50, 0};

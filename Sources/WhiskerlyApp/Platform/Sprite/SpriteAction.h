@@ -7,15 +7,15 @@
 #include <optional>
 #include <vector>
 
-class QImage;
 class QObject;
 
 namespace whiskerly {
 
 class SpriteNode;
+class SpriteImage;
 
 // A decoded picture shown by a sprite; shared, never copied.
-using SpriteTexture = std::shared_ptr<const QImage>;
+using SpriteTexture = std::shared_ptr<const SpriteImage>;
 
 enum class SpriteTiming { linear, easeIn, easeOut, easeInEaseOut };
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Geometry.h"
 #include "Platform/Sprite/SpriteAction.h"
+#include "Platform/Sprite/SpriteImage.h"
 
 #include <QColor>
 #include <QString>

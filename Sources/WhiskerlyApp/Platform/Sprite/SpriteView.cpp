@@ -50,12 +50,17 @@ void collectSpriteItems(const SpriteNode& node, SpriteWorld parent, const Sprite
     world.alpha = parent.alpha * node.alpha;
     world.z = parent.z + node.zPosition;
     if (node.texture && !node.texture->isNull() && world.alpha > 0 && node.size.width > 0 && node.size.height > 0) {
-        const double left = -node.anchorPoint.x * node.size.width;
-        const double bottom = -node.anchorPoint.y * node.size.height;
+        // The node's frame (y up), narrowed to the part a trimmed picture covers.
+        const QSizeF whole = node.texture->wholeSize();
+        const QRect part = node.texture->placement();
+        const double fx = whole.width() > 0 ? node.size.width / whole.width() : 0;
+        const double fy = whole.height() > 0 ? node.size.height / whole.height() : 0;
+        const double left = -node.anchorPoint.x * node.size.width + part.x() * fx;
+        const double top = (1 - node.anchorPoint.y) * node.size.height - part.y() * fy;
         const double x0 = world.x + world.scaleX * left;
-        const double x1 = world.x + world.scaleX * (left + node.size.width);
-        const double y0 = world.y + world.scaleY * bottom;
-        const double y1 = world.y + world.scaleY * (bottom + node.size.height);
+        const double x1 = world.x + world.scaleX * (left + part.width() * fx);
+        const double y0 = world.y + world.scaleY * (top - part.height() * fy);
+        const double y1 = world.y + world.scaleY * top;
         const auto toViewX = [&](double x) { return onDevicePixel(fit.offsetX + x * fit.scale, ratio); };
         const auto toViewY = [&](double y) { return onDevicePixel(fit.offsetY + (sceneHeight - y) * fit.scale, ratio); };
         const double vx0 = toViewX(std::min(x0, x1)), vx1 = toViewX(std::max(x0, x1));
@@ -356,7 +361,10 @@ void drawSpriteItem(QPainter& painter, const QRectF& rect, const QImage& image, 
         painter.drawImage(rect, image);
         return;
     }
-    setSpriteSmoothing(painter, true);
+    // A mirror at one picture pixel per device pixel moves whole pixels: nothing to resample.
+    const bool exact = ratio > 0 && !transformed && std::abs(rect.width() * ratio - image.width()) < 0.01 &&
+                       std::abs(rect.height() * ratio - image.height()) < 0.01;
+    setSpriteSmoothing(painter, !exact);
     painter.save();
     painter.translate(rect.center());
     painter.scale(mirroredX ? -1 : 1, mirroredY ? -1 : 1);

@@ -13,7 +13,7 @@ namespace {
 
 std::vector<SpriteTexture> framesOf(int count) {
     std::vector<SpriteTexture> frames;
-    for (int i = 0; i < count; ++i) frames.push_back(std::make_shared<QImage>(4, 4, QImage::Format_ARGB32));
+    for (int i = 0; i < count; ++i) frames.push_back(std::make_shared<SpriteImage>(QImage(4, 4, QImage::Format_ARGB32)));
     return frames;
 }
 

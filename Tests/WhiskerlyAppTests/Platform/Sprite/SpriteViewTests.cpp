@@ -13,7 +13,7 @@ using namespace whiskerly;
 namespace {
 
 SpriteTexture solid(int w, int h, QColor color) {
-    auto image = std::make_shared<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
+    auto image = std::make_shared<SpriteImage>(QImage(w, h, QImage::Format_ARGB32_Premultiplied));
     image->fill(color);
     return image;
 }
@@ -203,7 +203,7 @@ TEST(SpriteView, APausedViewHasNoTimerAndPausedTimeIsNotCounted) {
 
 TEST(SpriteView, OpaqueRegionFollowsInputPixelsOpacityAndTheAppearTransform) {
     ViewHarness h;
-    auto half = std::make_shared<QImage>(40, 20, QImage::Format_ARGB32_Premultiplied);
+    auto half = std::make_shared<SpriteImage>(QImage(40, 20, QImage::Format_ARGB32_Premultiplied));
     half->fill(Qt::transparent);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) half->setPixelColor(x, y, Qt::black);
@@ -222,6 +222,85 @@ TEST(SpriteView, OpaqueRegionFollowsInputPixelsOpacityAndTheAppearTransform) {
     h.view.setAppearTransform(1, 1, 0);
     h.view.setOpacity(0);
     EXPECT_TRUE(h.view.opaqueRegion().isEmpty());
+}
+
+// A frame with wide, uneven margins around some shaded ink, as a cat's frame has.
+QImage inkedFrame() {
+    QImage frame(40, 20, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    for (int y = 3; y < 15; ++y)
+        for (int x = 5; x < 25; ++x) frame.setPixelColor(x, y, QColor(10 * x, 200 - 9 * y, 90, 120 + 8 * y));
+    return frame;
+}
+
+QImage drawnBy(ViewHarness& h) {
+    QImage image(h.view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    h.view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+TEST(SpriteView, ATrimmedPictureIsDrawnAndHitExactlyWhereItsWholeFrameWouldBe) {
+    const auto whole = std::make_shared<const SpriteImage>(inkedFrame());
+    const auto trimmed = std::make_shared<const SpriteImage>(SpriteImage::trimmed(inkedFrame()));
+    ASSERT_EQ(trimmed->placement(), QRect(5, 3, 20, 12));
+    struct Case {
+        const char* name;
+        double xScale, alpha;
+        bool outline;
+    };
+    for (const Case c : {Case{"plain", 1, 1, false}, Case{"mirrored", -1, 1, false}, Case{"faded", 1, 0.5, false},
+                         Case{"outlined and mirrored", -1, 1, true}}) {
+        QImage shown[2];
+        QRegion hit[2];
+        for (int which = 0; which < 2; ++which) {
+            ViewHarness h;
+            const SpriteTexture texture = which == 0 ? SpriteTexture(whole) : SpriteTexture(trimmed);
+            h.node->texture = texture;
+            h.node->xScale = c.xScale;
+            h.node->alpha = c.alpha;
+            if (c.outline) {
+                // Copies behind the frame, one pixel off each way, as the cat's outline is drawn.
+                for (const auto& [dx, dy] : {std::pair{-1.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}}) {
+                    auto copy = std::make_shared<SpriteNode>(Size{40, 20});
+                    copy->texture = texture;
+                    copy->anchorPoint = h.node->anchorPoint;
+                    copy->position = {dx, dy};
+                    copy->zPosition = -1;
+                    copy->color = Qt::white;
+                    copy->colorBlendFactor = 1;
+                    h.node->addChild(copy);
+                }
+            }
+            h.view.setTracksOpaqueRegion(true);
+            h.view.advanceFrame();
+            shown[which] = drawnBy(h);
+            hit[which] = h.view.opaqueRegion();
+        }
+        EXPECT_EQ(shown[1], shown[0]) << c.name;
+        EXPECT_EQ(hit[1], hit[0]) << c.name;
+        EXPECT_FALSE(hit[0].isEmpty()) << c.name;
+    }
+}
+
+TEST(SpriteView, AScaledTrimmedPictureKeepsItsPlaceToAPixel) {
+    ViewHarness h;
+    h.node->xScale = h.node->yScale = 1.37;
+    QRect ink[2];
+    for (int which = 0; which < 2; ++which) {
+        h.node->texture = std::make_shared<const SpriteImage>(which == 0 ? SpriteImage(inkedFrame())
+                                                                          : SpriteImage::trimmed(inkedFrame()));
+        h.view.advanceFrame();
+        const QImage image = drawnBy(h);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 60) ink[which] |= QRect(x, y, 1, 1);
+    }
+    ASSERT_FALSE(ink[0].isEmpty());
+    EXPECT_LE(std::abs(ink[1].left() - ink[0].left()), 1);
+    EXPECT_LE(std::abs(ink[1].top() - ink[0].top()), 1);
+    EXPECT_LE(std::abs(ink[1].right() - ink[0].right()), 1);
+    EXPECT_LE(std::abs(ink[1].bottom() - ink[0].bottom()), 1);
 }
 
 }  // namespace
