@@ -42,6 +42,7 @@
 #include "Platform/AccessibilityAnnouncer.h"
 #include "Platform/AccessibilityDockGeometryReader.h"
 #include "Platform/AccessibilityProbe.h"
+#include "Platform/ColdCodePages.h"
 #include "Platform/Debouncer.h"
 #include "Platform/InputRegion.h"
 #include "Platform/DisplaySleep.h"
@@ -845,6 +846,21 @@ void AppDelegate::launchBecameReady() {
     if (bubbleStage_) bubbleStage_->release(BubbleStage::launchRelease);
     auto actions = std::exchange(afterLaunchReady_, {});
     for (auto& action : actions) action();
+    // Once the entrance is over, the code only the launch ran is handed back: the cat idles for
+    // hours on a small share of what start-up touched.
+    QTimer::singleShot(coldPagesDelayMs, this, [] {
+        const auto before = ColdCodePages::residentKilobytes();
+        const auto advised = ColdCodePages::release();
+        const auto after = ColdCodePages::residentKilobytes();
+        if (!advised || !before || !after) {
+            qCInfo(Log::performance) << "Memory: idle code pages cannot be handed back here";
+            return;
+        }
+        qCInfo(Log::performance).noquote()
+            << QStringLiteral("Memory: %1 MB resident, %2 MB after handing back idle code pages")
+                   .arg(*before / 1024.0, 0, 'f', 1)
+                   .arg(*after / 1024.0, 0, 'f', 1);
+    });
 }
 
 TerminateReply AppDelegate::applicationShouldTerminate(std::function<void()> terminate) {

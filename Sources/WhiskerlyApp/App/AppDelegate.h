@@ -164,6 +164,8 @@ public:
 
     // The accepted values of "perf.scenario", in order.
     static constexpr std::array<const char*, 5> perfScenarios{"calm", "hidden", "active", "saver", "away"};
+    // After launch becomes ready, when the entrance and the first look's decoding are over.
+    static constexpr int coldPagesDelayMs = 5000;
     static inline const QString perfScenarioKey = QStringLiteral("perf.scenario");
     // The look shown whenever the chosen one cannot be.
     static inline const QString defaultLookID = QStringLiteral("orange-tabby");
