@@ -68,7 +68,8 @@ kill "$pid"; wait "$pid" 2>/dev/null || true
 settings "$ended" 0 hidden
 "$mewtide" >/dev/null 2>&1 & pid=$!
 DESKTOP_PIDS+=("$pid")
-read -r hidden_cpu hidden_wake _ < <(measure_run_window "$pid" 4 "$seconds")
+# Past launch (the stage's release, the look's decoding, the hand-back of start-up code).
+read -r hidden_cpu hidden_wake _ < <(measure_run_window "$pid" 8 "$seconds")
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 awk -v r="$ref_cpu" -v rw="$ref_wake" -v f="$float_cpu" -v fw="$float_wake" -v a="$after_cpu" -v aw="$after_wake" \

@@ -849,17 +849,21 @@ void AppDelegate::launchBecameReady() {
     // Once the entrance is over, the code only the launch ran is handed back: the cat idles for
     // hours on a small share of what start-up touched.
     QTimer::singleShot(coldPagesDelayMs, this, [] {
+        QElapsedTimer took;
+        took.start();
         const auto before = ColdCodePages::residentKilobytes();
         const auto advised = ColdCodePages::release();
         const auto after = ColdCodePages::residentKilobytes();
+        const qint64 microseconds = took.nsecsElapsed() / 1000;
         if (!advised || !before || !after) {
             qCInfo(Log::performance) << "Memory: idle code pages cannot be handed back here";
             return;
         }
         qCInfo(Log::performance).noquote()
-            << QStringLiteral("Memory: %1 MB resident, %2 MB after handing back idle code pages")
+            << QStringLiteral("Memory: %1 MB resident, %2 MB after handing back idle code pages (%3 ms)")
                    .arg(*before / 1024.0, 0, 'f', 1)
-                   .arg(*after / 1024.0, 0, 'f', 1);
+                   .arg(*after / 1024.0, 0, 'f', 1)
+                   .arg(microseconds / 1000.0, 0, 'f', 1);
     });
 }
 

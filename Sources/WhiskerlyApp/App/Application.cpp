@@ -26,6 +26,10 @@ int runApplication(int argc, char* argv[]) {
 
     // The overlay cat places itself in global screen coordinates, which only X11 (or XWayland) allows.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    // What we repaint is small (a trimmed cat, a bubble): plain PutImage requests cost less than
+    // shared-memory ones, each of which the server answers with a completion event that wakes
+    // the program once more per frame.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 
     QApplication app(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("mewtide"));
