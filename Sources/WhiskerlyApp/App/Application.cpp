@@ -29,9 +29,12 @@ int runApplication(int argc, char* argv[]) {
     // What we repaint is small (a trimmed cat, a bubble): plain PutImage requests cost less than
     // shared-memory ones, each of which the server answers with a completion event that wakes
     // the program once more per frame.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    const bool plainPutImage = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    if (plainPutImage) qputenv("QT_XCB_NO_MITSHM", "1");
 
     QApplication app(argc, argv);
+    // Read once as the display connection opened; programs we start (a browser) keep their own.
+    if (plainPutImage) qunsetenv("QT_XCB_NO_MITSHM");
     QApplication::setDesktopFileName(QStringLiteral("mewtide"));
     // An accessory: closing a window never ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
