@@ -50,17 +50,15 @@ void collectSpriteItems(const SpriteNode& node, SpriteWorld parent, const Sprite
     world.alpha = parent.alpha * node.alpha;
     world.z = parent.z + node.zPosition;
     if (node.texture && !node.texture->isNull() && world.alpha > 0 && node.size.width > 0 && node.size.height > 0) {
-        // The node's frame (y up), narrowed to the part a trimmed picture covers.
-        const QSizeF whole = node.texture->wholeSize();
-        const QRect part = node.texture->placement();
-        const double fx = whole.width() > 0 ? node.size.width / whole.width() : 0;
-        const double fy = whole.height() > 0 ? node.size.height / whole.height() : 0;
-        const double left = -node.anchorPoint.x * node.size.width + part.x() * fx;
-        const double top = (1 - node.anchorPoint.y) * node.size.height - part.y() * fy;
-        const double x0 = world.x + world.scaleX * left;
-        const double x1 = world.x + world.scaleX * (left + part.width() * fx);
-        const double y0 = world.y + world.scaleY * (top - part.height() * fy);
-        const double y1 = world.y + world.scaleY * top;
+        // The node's frame, narrowed to the part a trimmed picture covers; placedIn counts y
+        // downwards, so the frame goes in with its y negated and comes out the same way.
+        const QRectF part = node.texture->placedIn(QRectF(-node.anchorPoint.x * node.size.width,
+                                                          (node.anchorPoint.y - 1) * node.size.height,
+                                                          node.size.width, node.size.height));
+        const double x0 = world.x + world.scaleX * part.left();
+        const double x1 = world.x + world.scaleX * part.right();
+        const double y0 = world.y + world.scaleY * -part.bottom();
+        const double y1 = world.y + world.scaleY * -part.top();
         const auto toViewX = [&](double x) { return onDevicePixel(fit.offsetX + x * fit.scale, ratio); };
         const auto toViewY = [&](double y) { return onDevicePixel(fit.offsetY + (sceneHeight - y) * fit.scale, ratio); };
         const double vx0 = toViewX(std::min(x0, x1)), vx1 = toViewX(std::max(x0, x1));
