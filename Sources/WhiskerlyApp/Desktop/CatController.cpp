@@ -59,8 +59,9 @@ void CatController::startTicking() {
     if (!tickTimer_) tickTimer_ = timers_();
     const double interval = frozen_ ? frozenTickInterval : tickInterval;
     QPointer<CatController> self(this);
-    // The tick's exact moment does not matter; a coarse timer lets the system group wake-ups.
-    tickTimer_->start(interval, interval * 0.05, true, [self] {
+    // The tick's exact moment does not matter: a quarter of its interval lets it share the
+    // wake-up of a frame drawn anyway, even at the energy saver's 4 frames a second.
+    tickTimer_->start(interval, interval * tickToleranceShare, true, [self] {
         if (self) self->tick();
     });
 }

@@ -41,6 +41,7 @@ public:
 
     static constexpr double tickInterval = 0.2;
     static constexpr double frozenTickInterval = 1.0;
+    static constexpr double tickToleranceShare = 0.25;
     static constexpr double cueWait = 8.0;
     static constexpr double talkDelay = 1.1;  // the wake pose, and a breath
     static constexpr double glanceRetryDelay = 0.25;

@@ -1,6 +1,5 @@
 #include "Desktop/PresenceMonitor.h"
 
-#include <QTimer>
 #include <cmath>
 
 namespace whiskerly {
@@ -16,16 +15,14 @@ void PresenceMonitor::start() {
     const InputCounts baseline = activity_ ? activity_->counts() : InputCounts{};
     lastKeys_ = baseline.keyPresses;
     lastPointer_ = baseline.pointerEvents;
-    timer_ = new QTimer(this);
-    timer_->setInterval(pollIntervalMs);
-    timer_->setTimerType(Qt::CoarseTimer);
-    connect(timer_, &QTimer::timeout, this, &PresenceMonitor::poll);
-    timer_->start();
+    timer_ = std::make_unique<QtCoordinatorTimer>();
+    timer_->start(BusyDetector::pollInterval, pollTolerance, true, [self = QPointer<PresenceMonitor>(this)] {
+        if (self) self->poll();
+    });
 }
 
 void PresenceMonitor::stop() {
-    delete timer_;
-    timer_ = nullptr;
+    timer_.reset();
 }
 
 void PresenceMonitor::poll() {

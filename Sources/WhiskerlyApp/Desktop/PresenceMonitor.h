@@ -3,13 +3,12 @@
 #include "Desktop/BusyDetector.h"
 #include "Platform/InputActivity.h"
 #include "Platform/InputIdleTime.h"
+#include "Reminders/CoordinatorTimer.h"
 #include "Reminders/IdleMonitor.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
-
-class QTimer;
 
 namespace whiskerly {
 
@@ -18,7 +17,7 @@ namespace whiskerly {
 class PresenceMonitor : public QObject {
     Q_OBJECT
 public:
-    static constexpr int pollIntervalMs = int(BusyDetector::pollInterval * 1000);
+    static constexpr double pollTolerance = 0.5;
 
     // Neither source is owned; `activity` may be unavailable (never busy, no typing polls).
     PresenceMonitor(InputIdleTime* idle, InputActivity* activity, QObject* parent = nullptr);
@@ -46,7 +45,7 @@ private:
 
     QPointer<InputIdleTime> idleTime_;
     QPointer<InputActivity> activity_;
-    QTimer* timer_ = nullptr;
+    std::unique_ptr<CoordinatorTimer> timer_;
     IdleMonitor idle_;
     BusyDetector busy_;
     quint32 lastKeys_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QMetaObject>
 #include <functional>
 #include <memory>
 
@@ -18,8 +20,11 @@ public:
     virtual bool isActive() const = 0;
 };
 
-// Over QTimer. A coarse timer (late by up to 5 %) is used only where that stays within the
-// tolerance; otherwise the timer is precise.
+// Over QTimer. Linux groups no timers for us, so a tolerance is honoured here: the timer fires
+// in the first wake-up its thread makes anyway once the interval has passed (just before the
+// event loop would sleep again), and at the end of the tolerance at the latest. A repeating
+// tolerant timer counts its next interval from the moment it fired, so it keeps sharing the
+// wake-ups it found. Without a tolerance the timer is precise and repeats on its own grid.
 class QtCoordinatorTimer final : public CoordinatorTimer {
 public:
     QtCoordinatorTimer();
@@ -29,8 +34,19 @@ public:
     bool isActive() const override;
 
 private:
+    void arm();
+    void rideWakeUp();
+    void fired();
+
     std::unique_ptr<QTimer> timer_;
     std::function<void()> action_;
+    QMetaObject::Connection riding_;
+    QElapsedTimer clock_;
+    qint64 intervalMs_ = 0;
+    qint64 toleranceMs_ = 0;
+    // When the tolerant timer may first fire, on `clock_`; -1 once it is about to.
+    qint64 dueMs_ = -1;
+    bool repeats_ = false;
 };
 
 }  // namespace whiskerly
