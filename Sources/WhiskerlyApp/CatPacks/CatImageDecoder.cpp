@@ -27,6 +27,18 @@ std::optional<CatFrameInfo> infoOf(QImageReader& reader) {
     return CatFrameInfo{size.width(), size.height()};
 }
 
+// In place, on the calling thread: Qt's own conversion hands an image of a frame's size to its
+// thread pool, waking its threads for well under a millisecond of work.
+QImage premultiplied(QImage image) {
+    if (image.format() != QImage::Format_ARGB32) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) line[x] = qPremultiply(line[x]);
+    }
+    image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
 }  // namespace
 
 int CatImageDecoder::allocationLimitMegabytes() {
@@ -70,14 +82,16 @@ std::optional<QImage> CatImageDecoder::thumbnail(const std::optional<QByteArray>
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (!withinCap(size)) return std::nullopt;
-    const int limit = std::max(maxPixelSize, 1);
-    if (size.width() > limit || size.height() > limit) {
-        QSize scaled = size.scaled(limit, limit, Qt::KeepAspectRatio);
-        scaled = scaled.expandedTo(QSize(1, 1));
-        reader.setScaledSize(scaled);
-    }
     QImage image;
     if (!reader.read(&image) || image.isNull()) return std::nullopt;
+    image = premultiplied(std::move(image));
+    const int limit = std::max(maxPixelSize, 1);
+    if (image.width() > limit || image.height() > limit) {
+        // Scaled once read, not by the reader: Qt's PNG reader scales row by row about three
+        // times slower, and averages the colours without their alpha, which fringes the edges.
+        const QSize scaled = image.size().scaled(limit, limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     return image;
 }
 

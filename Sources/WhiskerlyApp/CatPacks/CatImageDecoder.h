@@ -19,8 +19,8 @@ public:
 
     // Header size of a file; no pixels are decoded.
     static std::optional<CatFrameInfo> infoAt(const QString& path);
-    // Decoded with its orientation applied, its longest side at most max(maxPixelSize, 1) and
-    // never enlarged; none without bytes or when they do not decode.
+    // Decoded with its orientation applied, premultiplied, its longest side at most
+    // max(maxPixelSize, 1) and never enlarged; none without bytes or when they do not decode.
     static std::optional<QImage> thumbnail(const std::optional<QByteArray>& bytes, int maxPixelSize);
 
     std::optional<CatFrameInfo> info(const QByteArray& bytes) const override;

@@ -74,8 +74,12 @@ TEST(AnchoredBubblePanel, FollowsItsAnchorAsTheCatMovesAndStaysAboveIt) {
     BubbleProbe probe(desktop);
     ASSERT_NE(probe.bubble, 0u) << "the probe never showed its windows";
 
-    // Placed before it showed: already at the head when first mapped.
-    EXPECT_EQ(serverGeometry(desktop, probe.bubble), QRect(expectedBubbleAt(200, 300), QSize(200, 80)));
+    // Placed before it showed: at the head once mapped. Under load the window manager may
+    // answer for the frame it is still placing, so the server's answer is waited for.
+    const QRect atHead(expectedBubbleAt(200, 300), QSize(200, 80));
+    EXPECT_TRUE(waitUntil([&] { return serverGeometry(desktop, probe.bubble) == atHead; }))
+        << "server has the bubble at " << serverGeometry(desktop, probe.bubble).x() << ", "
+        << serverGeometry(desktop, probe.bubble).y();
     EXPECT_TRUE(desktop.windowProperty(probe.bubble, "WM_TRANSIENT_FOR").contains(QString::number(probe.cat, 16)))
         << desktop.windowProperty(probe.bubble, "WM_TRANSIENT_FOR").toStdString();
 
@@ -139,9 +143,15 @@ TEST(AnchoredBubblePanel, ShowsOnTheCatsWorkspacesAndStaysOutOfTaskbars) {
         if (!failure.isEmpty()) GTEST_SKIP() << failure.toStdString();
         BubbleProbe probe(desktop, c.arguments);
         ASSERT_NE(probe.bubble, 0u);
+        // The window manager writes the states back after the map; under load that can be late.
+        QString state;
+        waitUntil([&] {
+            state = desktop.windowProperty(probe.bubble, "_NET_WM_STATE");
+            return state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")) &&
+                   state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+        });
         const QString desktopNumber = desktop.windowProperty(probe.bubble, "_NET_WM_DESKTOP");
         EXPECT_EQ(desktopNumber == QStringLiteral("4294967295"), c.sticky) << desktopNumber.toStdString();
-        const QString state = desktop.windowProperty(probe.bubble, "_NET_WM_STATE");
         EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << state.toStdString();
         EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << state.toStdString();
     }

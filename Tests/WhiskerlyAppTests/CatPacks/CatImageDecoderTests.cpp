@@ -1,6 +1,8 @@
 #include "CatPacks/CatImageDecoder.h"
 #include "CatPacks/LookFixtures.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,34 @@ TEST(CatImageDecoder, ThumbnailsBoundTheLongestSideWithoutEnlarging) {
     EXPECT_EQ(CatImageDecoder::thumbnail(std::nullopt, 100), std::nullopt);
     EXPECT_EQ(CatImageDecoder::thumbnail(QByteArray(), 100), std::nullopt);
     EXPECT_EQ(CatImageDecoder::thumbnail(QByteArray("GIF89a nonsense"), 100), std::nullopt);
+}
+
+TEST(CatImageDecoder, ThumbnailsArePremultipliedAndTakeNoColourFromClearPixels) {
+    // Clear red on the left half, opaque blue on the right: scaled to one pixel wide, only blue
+    // may show, at half coverage.
+    QImage source(8, 4, QImage::Format_ARGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) source.setPixel(x, y, x < 4 ? qRgba(255, 0, 0, 0) : qRgba(0, 0, 255, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(source.save(&buffer, "PNG"));
+
+    const auto image = CatImageDecoder::thumbnail(png, 2);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->format(), QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(image->size(), QSize(2, 1));
+    const QRgb left = image->pixel(0, 0), right = image->pixel(1, 0);
+    EXPECT_EQ(qRed(left), 0);
+    EXPECT_EQ(qAlpha(left), 0);
+    EXPECT_EQ(qRed(right), 0);
+    EXPECT_EQ(qAlpha(right), 255);
+    EXPECT_EQ(qBlue(right), 255);
+
+    const auto unscaled = CatImageDecoder::thumbnail(png, 100);
+    ASSERT_TRUE(unscaled.has_value());
+    EXPECT_EQ(unscaled->format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(unscaled->pixel(0, 0), qRgba(0, 0, 0, 0));
 }
 
 TEST(CatImageDecoder, TruncatedPixelsMeasureButDoNotDecode) {
