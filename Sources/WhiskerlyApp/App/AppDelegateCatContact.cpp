@@ -25,7 +25,7 @@
 #include "Platform/Log.h"
 #include "Platform/RandomSource.h"
 #include "Platform/ScreenGeometry.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
 #include "Sounds/CatSounds.h"

@@ -3,7 +3,7 @@
 #include "Bubbles/PresenterBubble.h"
 #include "Bubbles/SuggestionBubbleGate.h"
 #include "Platform/Date.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 #include "Reminders/ReminderKind.h"
 #include "Reminders/SchedulerSnapshot.h"
 

@@ -7,7 +7,7 @@
 #include "Lines/WrapUpCounts.h"
 #include "Platform/Calendar.h"
 #include "Platform/Date.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <QString>
 #include <QWidget>

@@ -10,7 +10,7 @@
 #include "Desktop/OutOfTheWayMove.h"
 #include "Platform/Clock.h"
 #include "Platform/Date.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <QObject>
 #include <QStringList>

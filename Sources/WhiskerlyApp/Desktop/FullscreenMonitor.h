@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Geometry.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <QMetaObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/Geometry.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "Desktop/SurfaceKind.h"
 #include "Platform/Geometry.h"
 #include "Platform/ScreenGeometry.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <QString>
 #include <functional>

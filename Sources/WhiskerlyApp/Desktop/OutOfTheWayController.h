@@ -11,7 +11,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Geometry.h"
 #include "Platform/RandomSource.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -18,7 +18,7 @@
 #include "Platform/OverlayWindowing.h"
 #include "Platform/RandomSource.h"
 #include "Platform/ScreenGeometry.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <QAction>
 #include <QMenu>

@@ -83,7 +83,8 @@ void PanelDrag::moveAfterDrop(Point origin) {
 void OffScreenRescue::start() {
     if (panel_.offScreenRescue) return;
     panel_.offScreenRescue = panel_.makeTimer();
-    panel_.offScreenRescue->start(interval, 0, true, [this] { check(); });
+    // Late by a tenth at most, so that it shares a wake-up the cat makes anyway.
+    panel_.offScreenRescue->start(interval, interval * 0.1, true, [this] { check(); });
 }
 
 void OffScreenRescue::check() {

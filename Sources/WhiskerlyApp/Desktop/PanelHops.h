@@ -2,7 +2,7 @@
 
 #include "Desktop/Surface.h"
 #include "Desktop/SurfaceKind.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "Desktop/BusyDetector.h"
 #include "Platform/InputActivity.h"
 #include "Platform/InputIdleTime.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 #include "Reminders/IdleMonitor.h"
 
 #include <QObject>

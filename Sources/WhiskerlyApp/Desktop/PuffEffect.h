@@ -2,7 +2,7 @@
 
 #include "CatPacks/PuffFrames.h"
 #include "Platform/OverlayWindowing.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <QPointer>
 #include <QRect>

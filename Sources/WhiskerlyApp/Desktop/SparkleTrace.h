@@ -2,7 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/OverlayWindowing.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <QColor>
 #include <QImage>

@@ -24,9 +24,6 @@ X11DisplaySleep* X11DisplaySleep::fromQt(QObject* parent) {
 
 X11DisplaySleep::X11DisplaySleep(xcb_connection_t* connection, int screenNumber, QObject* parent)
     : DisplaySleep(parent), connection_(connection) {
-    timer_.setInterval(pollIntervalMs);
-    timer_.setTimerType(Qt::VeryCoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, &X11DisplaySleep::pollWithoutWaiting);
     if (!connection_ || xcb_connection_has_error(connection_)) return;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
@@ -60,7 +57,7 @@ void X11DisplaySleep::setStandingBy(bool standingBy) {
 
 void X11DisplaySleep::syncTimer() {
     if (isAvailable() && !standingBy_) {
-        if (!timer_.isActive()) timer_.start();
+        if (!timer_.isActive()) timer_.start(pollInterval, pollTolerance, true, [this] { pollWithoutWaiting(); });
     } else {
         timer_.stop();
     }

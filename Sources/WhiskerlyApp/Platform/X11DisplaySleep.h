@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Platform/CoordinatorTimer.h"
 #include "Platform/DisplaySleep.h"
 
-#include <QTimer>
 #include <cstdint>
 
 struct xcb_connection_t;
@@ -10,13 +10,14 @@ struct xcb_connection_t;
 namespace whiskerly {
 
 // The X server's own view: DPMS enabled with the monitors not on, or the screen saver on.
-// Polled every 2 s on a very coarse timer, only while the server has either extension and
+// Polled every 2 s, within half a second, only while the server has either extension and
 // this source is not standing by. A tick reads the answers to the previous tick's requests
 // and asks again, so it never waits on the server: the state is at most one tick older.
 class X11DisplaySleep final : public DisplaySleep {
     Q_OBJECT
 public:
-    static constexpr int pollIntervalMs = 2000;
+    static constexpr double pollInterval = 2.0;
+    static constexpr double pollTolerance = 0.5;
 
     // On Qt's own connection; an unavailable source when Qt does not run on xcb.
     static X11DisplaySleep* fromQt(QObject* parent = nullptr);
@@ -50,7 +51,7 @@ private:
     bool pending_ = false;
     unsigned int dpmsCookie_ = 0;
     unsigned int saverCookie_ = 0;
-    QTimer timer_;
+    QtCoordinatorTimer timer_;
 };
 
 }  // namespace whiskerly

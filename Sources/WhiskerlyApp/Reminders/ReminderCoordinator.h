@@ -2,7 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Platform/Calendar.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 #include "Reminders/HistoryStore.h"
 #include "Reminders/IdleMonitor.h"
 #include "Reminders/PresentationPolicy.h"

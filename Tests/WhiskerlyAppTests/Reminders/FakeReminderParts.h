@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 #include "Reminders/HistoryStore.h"
 #include "Reminders/NotificationPresenting.h"
 #include "Reminders/ReminderBubble.h"

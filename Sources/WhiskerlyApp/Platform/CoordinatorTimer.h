@@ -9,8 +9,8 @@ class QTimer;
 
 namespace whiskerly {
 
-// A main-thread timer as the reminder coordinator arms it: an interval, a tolerance within
-// which the system may fire late to save wake-ups, and whether it repeats.
+// A main-thread timer as the reminders and the cat arm it: an interval, a tolerance within which
+// the system may fire late to save wake-ups, and whether it repeats.
 class CoordinatorTimer {
 public:
     virtual ~CoordinatorTimer() = default;

@@ -1,4 +1,4 @@
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
