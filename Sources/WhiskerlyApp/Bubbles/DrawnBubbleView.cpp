@@ -73,10 +73,6 @@ DrawnBubbleView::DrawnBubbleView(DrawnBubbleTheme theme, const BubbleFit& fit, M
     frameTimer_.setInterval(int(std::lround(frameInterval * 1000)));
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &DrawnBubbleView::refreshFrameTimer);
-    hoverTimer_.setInterval(int(std::lround(hoverInterval * 1000)));
-    connect(&hoverTimer_, &QTimer::timeout, this, [this] {
-        if (isVisible()) pollHover();
-    });
 }
 
 DrawnBubbleView::~DrawnBubbleView() = default;
@@ -254,7 +250,10 @@ void DrawnBubbleView::playShow() {
 void DrawnBubbleView::startFloating() {
     floating_ = true;
     drift(now_());
-    hoverTimer_.start();
+    // Within half its interval, the poll mostly shares the wake-up of a drift or cat frame.
+    hoverTimer_.start(hoverInterval, hoverInterval * 0.5, true, [self = QPointer<DrawnBubbleView>(this)] {
+        if (self && self->isVisible()) self->pollHover();
+    });
     refreshFrameTimer();
 }
 

@@ -4,6 +4,7 @@
 #include "Bubbles/BubbleTimeline.h"
 #include "Bubbles/DrawnBubbleGeometry.h"
 #include "Bubbles/DrawnBubbleTheme.h"
+#include "Platform/CoordinatorTimer.h"
 
 #include <QImage>
 #include <QPointer>
@@ -153,7 +154,7 @@ private:
     std::function<void()> completion_;
     int epoch_ = 0;
     QTimer frameTimer_;
-    QTimer hoverTimer_;
+    QtCoordinatorTimer hoverTimer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
