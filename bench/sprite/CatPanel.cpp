@@ -24,7 +24,7 @@
 #include "Platform/AccessibilityDockGeometryReader.h"
 #include "Platform/QtScreenGeometry.h"
 #include "Platform/RandomSource.h"
-#include "Reminders/CoordinatorTimer.h"
+#include "Platform/CoordinatorTimer.h"
 #include "Platform/ResourceBundle.h"
 #include "Platform/Log.h"
 #include "Platform/X11DockWindowSource.h"
