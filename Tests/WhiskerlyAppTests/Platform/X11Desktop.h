@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QThread>
 #include <memory>
 #include <vector>
 #include <xcb/xcb.h>
@@ -49,6 +50,7 @@ public:
                 return QStringLiteral("openbox did not start");
             if (!waitUntil([&] { return !rootProperty("_NET_SUPPORTING_WM_CHECK").isEmpty(); }))
                 return QStringLiteral("openbox did not take the screen");
+            if (!framesNewWindows()) return QStringLiteral("openbox did not frame a new window");
         }
         if (parts.compositor) {
             if (!launch(QStringLiteral("xcompmgr"), {})) return QStringLiteral("xcompmgr did not start");
@@ -117,6 +119,26 @@ public:
     }
 
 private:
+    // openbox names itself on the root before it manages windows, and a map asked for in
+    // between can go unanswered: a window of ours, mapped until openbox frames it, shows that
+    // it is ready for the test's.
+    bool framesNewWindows() {
+        const xcb_window_t window = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const bool framed = waitUntil([&] {
+            xcb_map_window(connection_, window);
+            auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+            const bool reparented = tree && tree->parent != root_;
+            free(tree);
+            if (!reparented) QThread::msleep(20);
+            return reparented;
+        });
+        xcb_destroy_window(connection_, window);
+        xcb_flush(connection_);
+        return framed;
+    }
+
     bool launch(const QString& program, const QStringList& arguments) {
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(environment());
