@@ -28,9 +28,8 @@ CatTextureCache::Result decodeClip(const std::shared_ptr<const CatPackSource>& s
             const auto bytes = source ? source->data(frame + QStringLiteral(".png")) : std::nullopt;
             auto image = CatImageDecoder::thumbnail(bytes, pixelSize);
             if (!image) return std::unexpected(CatTextureCache::LoadError::decodeFailed(frame));
-            it = known.emplace(frame, std::make_shared<const SpriteImage>(
-                                    SpriteImage::trimmed(image->convertToFormat(QImage::Format_ARGB32_Premultiplied))))
-                     .first;
+            // Already premultiplied by the decoder.
+            it = known.emplace(frame, std::make_shared<const SpriteImage>(SpriteImage::trimmed(*image))).first;
         }
         textures.push_back(it->second);
     }
