@@ -32,5 +32,5 @@ static void BM_DecodeDefaultLookFrames(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(double(frames.size()), benchmark::Counter::kIsIterationInvariantRate);
     state.SetLabel(look.manifest.id.toStdString());
 }
-// A 140-point cat and a 200-point cat on a 2x screen.
-BENCHMARK(BM_DecodeDefaultLookFrames)->Arg(280)->Arg(400)->Unit(benchmark::kMillisecond);
+// A 140-point cat on a 1x screen, and a 140-point and a 200-point cat on a 2x screen.
+BENCHMARK(BM_DecodeDefaultLookFrames)->Arg(140)->Arg(280)->Arg(400)->Unit(benchmark::kMillisecond);

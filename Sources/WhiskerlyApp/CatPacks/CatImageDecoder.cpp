@@ -31,12 +31,41 @@ std::optional<CatFrameInfo> infoOf(QImageReader& reader) {
 // thread pool, waking its threads for well under a millisecond of work.
 QImage premultiplied(QImage image) {
     if (image.format() != QImage::Format_ARGB32) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) line[x] = qPremultiply(line[x]);
+    // Opaque and clear pixels, most of a frame, are left alone or zeroed without the multiply.
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype stride = image.bytesPerLine();
+    uchar* bits = image.bits();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        for (int x = 0; x < width; ++x) {
+            const uint alpha = qAlpha(line[x]);
+            if (alpha == 255) continue;
+            line[x] = alpha == 0 ? 0 : qPremultiply(line[x]);
+        }
     }
     image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     return image;
+}
+
+// Each pixel the average of a 2 by 2 block, of a premultiplied image with even sides. Qt's
+// smooth scaler hands a source this large to its thread pool; a halved one it scales itself.
+QImage halved(const QImage& image) {
+    QImage out(image.width() / 2, image.height() / 2, QImage::Format_ARGB32_Premultiplied);
+    const auto channel = [](QRgb a, QRgb b, QRgb c, QRgb d, int shift) {
+        return ((((a >> shift) & 0xff) + ((b >> shift) & 0xff) + ((c >> shift) & 0xff) + ((d >> shift) & 0xff) + 2) / 4)
+               << shift;
+    };
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* upper = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y));
+        const auto* lower = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y + 1));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb a = upper[2 * x], b = upper[2 * x + 1], c = lower[2 * x], d = lower[2 * x + 1];
+            line[x] = channel(a, b, c, d, 24) | channel(a, b, c, d, 16) | channel(a, b, c, d, 8) | channel(a, b, c, d, 0);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -90,7 +119,10 @@ std::optional<QImage> CatImageDecoder::thumbnail(const std::optional<QByteArray>
         // Scaled once read, not by the reader: Qt's PNG reader scales row by row about three
         // times slower, and averages the colours without their alpha, which fringes the edges.
         const QSize scaled = image.size().scaled(limit, limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        while (image.width() % 2 == 0 && image.height() % 2 == 0 && image.width() / 2 >= scaled.width() &&
+               image.height() / 2 >= scaled.height())
+            image = halved(image);
+        if (image.size() != scaled) image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return image;
 }

@@ -76,6 +76,41 @@ TEST(CatImageDecoder, ThumbnailsArePremultipliedAndTakeNoColourFromClearPixels) 
     EXPECT_EQ(unscaled->pixel(0, 0), qRgba(0, 0, 0, 0));
 }
 
+TEST(CatImageDecoder, DownscalingAveragesPremultipliedPixelsInEveryWay) {
+    // One 2 by 2 block of opaque white, clear red, half-covered red and opaque black per
+    // output pixel; the averages are taken of premultiplied colours.
+    const QRgb block[2][2] = {{qRgba(255, 255, 255, 255), qRgba(255, 0, 0, 0)}, {qRgba(255, 0, 0, 128), qRgba(0, 0, 0, 255)}};
+    struct Case {
+        int side;      // of the square source
+        int limit;     // the thumbnail's longest side
+        QSize expected;
+    };
+    // 8 to 2 and 4 to 2 halve; 12 to 3 halves twice and leaves nothing to scale; 6 to 2
+    // halves once and scales the rest.
+    for (const Case c : {Case{4, 2, {2, 2}}, Case{8, 2, {2, 2}}, Case{12, 3, {3, 3}}, Case{6, 2, {2, 2}}}) {
+        QImage source(c.side, c.side, QImage::Format_ARGB32);
+        for (int y = 0; y < c.side; ++y)
+            for (int x = 0; x < c.side; ++x) source.setPixel(x, y, block[y % 2][x % 2]);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(source.save(&buffer, "PNG"));
+        const auto image = CatImageDecoder::thumbnail(png, c.limit);
+        ASSERT_TRUE(image.has_value()) << c.side;
+        EXPECT_EQ(image->format(), QImage::Format_ARGB32_Premultiplied) << c.side;
+        ASSERT_EQ(image->size(), c.expected) << c.side;
+        for (int y = 0; y < image->height(); ++y)
+            for (int x = 0; x < image->width(); ++x) {
+                const QRgb p = image->pixel(x, y);
+                // (255 + 0 + 128 + 0) / 4 red, 255 / 4 green and blue, (255 + 128 + 255) / 4 alpha.
+                EXPECT_NEAR(qRed(p), 96, 1) << c.side << " at " << x << "," << y;
+                EXPECT_NEAR(qGreen(p), 64, 1) << c.side << " at " << x << "," << y;
+                EXPECT_NEAR(qBlue(p), 64, 1) << c.side << " at " << x << "," << y;
+                EXPECT_NEAR(qAlpha(p), 160, 1) << c.side << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(CatImageDecoder, TruncatedPixelsMeasureButDoNotDecode) {
     const QByteArray whole = pngBytes(200, 200);
     const QByteArray truncated = whole.left(whole.size() / 2);
