@@ -252,9 +252,9 @@ void SpriteView::refreshDrawing(bool force, bool paintNow) {
     }
 }
 
-const QRegion& SpriteView::maskFor(const SpriteTexture& texture) const {
+SpriteView::Mask& SpriteView::maskFor(const SpriteTexture& texture) const {
     auto found = masks_.find(texture.get());
-    if (found != masks_.end() && found->second.first == texture) return found->second.second;
+    if (found != masks_.end() && found->second.texture == texture) return found->second;
     if (masks_.size() > 256) masks_.clear();
     const QImage source = texture->convertToFormat(QImage::Format_ARGB32);
     QImage mono(source.size(), QImage::Format_MonoLSB);
@@ -269,8 +269,8 @@ const QRegion& SpriteView::maskFor(const SpriteTexture& texture) const {
             if (qAlpha(line[x]) >= 32) mono.setPixel(x, y, 1);
     }
     auto& slot = masks_[texture.get()];
-    slot = {texture, QRegion(QBitmap::fromImage(mono))};
-    return slot.second;
+    slot = {texture, QRegion(QBitmap::fromImage(mono)), std::nullopt, {}};
+    return slot;
 }
 
 QRegion SpriteView::computeOpaqueRegion() const {
@@ -289,7 +289,13 @@ QRegion SpriteView::computeOpaqueRegion() const {
             t.translate(0, item.texture->height());
             t.scale(1, -1);
         }
-        region += (t * appearTransform()).map(maskFor(item.texture));
+        const QTransform placement = t * appearTransform();
+        Mask& mask = maskFor(item.texture);
+        if (mask.placedBy != placement) {
+            mask.placed = placement.map(mask.region);
+            mask.placedBy = placement;
+        }
+        region += mask.placed;
     }
     return region;
 }

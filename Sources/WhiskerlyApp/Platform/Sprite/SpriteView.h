@@ -7,11 +7,13 @@
 #include <QRectF>
 #include <QRegion>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace whiskerly {
@@ -119,7 +121,6 @@ private:
     // Items [first, last) share one texture and size: the image of them drawn together.
     const QImage& composedFor(std::size_t first, std::size_t last, const QRectF& bounds, double ratio);
     void pruneComposed();
-    const QRegion& maskFor(const SpriteTexture& texture) const;
 
     std::shared_ptr<SpriteScene> scene_;
     QTimer timer_;
@@ -166,7 +167,16 @@ private:
     std::int64_t composedBytes_ = 0;
     quint64 paintSerial_ = 0;
     int compositionsMade_ = 0;
-    mutable std::map<const QImage*, std::pair<SpriteTexture, QRegion>> masks_;
+    struct Mask {
+        SpriteTexture texture;
+        QRegion region;  // texture pixels
+        // The last placement asked for and the region it gave: a cat standing still places
+        // each of its frames the same way every time round, and mapping a region is not cheap.
+        std::optional<QTransform> placedBy;
+        QRegion placed;
+    };
+    Mask& maskFor(const SpriteTexture& texture) const;
+    mutable std::map<const QImage*, Mask> masks_;
 };
 
 }  // namespace whiskerly

@@ -220,6 +220,14 @@ TEST(SpriteView, OpaqueRegionFollowsInputPixelsOpacityAndTheAppearTransform) {
     h.view.setAppearTransform(0.5, 0.5, 0);  // about the bottom centre (100, 100)
     EXPECT_EQ(h.view.opaqueRegion().boundingRect(), QRect(90, 90, 10, 10));
     h.view.setAppearTransform(1, 1, 0);
+    EXPECT_EQ(h.view.opaqueRegion(), QRegion(80, 80, 20, 20)) << "back where it was";
+    // The same picture placed anew: the region goes with it, and comes back with it.
+    h.node->position.x -= 30;
+    h.view.redisplay();
+    EXPECT_EQ(h.view.opaqueRegion(), QRegion(50, 80, 20, 20));
+    h.node->position.x += 30;
+    h.view.redisplay();
+    EXPECT_EQ(h.view.opaqueRegion(), QRegion(80, 80, 20, 20));
     h.view.setOpacity(0);
     EXPECT_TRUE(h.view.opaqueRegion().isEmpty());
 }
