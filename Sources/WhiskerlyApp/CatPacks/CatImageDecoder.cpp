@@ -62,6 +62,11 @@ QImage halved(const QImage& image) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             const QRgb a = upper[2 * x], b = upper[2 * x + 1], c = lower[2 * x], d = lower[2 * x + 1];
+            // Most of a frame is clear, and the inside of its shapes flat.
+            if (a == b && a == c && a == d) {
+                line[x] = a;
+                continue;
+            }
             line[x] = channel(a, b, c, d, 24) | channel(a, b, c, d, 16) | channel(a, b, c, d, 8) | channel(a, b, c, d, 0);
         }
     }
