@@ -5,7 +5,7 @@
 # measures CPU (the threads' run time, in nanoseconds) and wake-ups (all threads, and the main
 # thread alone, where the timers run)
 # over a window; "away" and "hidden" are measured a second time while xdotool moves the
-# pointer and types the whole window long. The plainest Qt animation (sprite-reference at
+# pointer and types the whole window long (after one short burst of input before the window). The plainest Qt animation (sprite-reference at
 # 30 fps) runs in the same invocation, so the CPU ratios hold on a loaded machine.
 #
 #   bench/mewtide-energy.sh BUILD_DIR [DISPLAY_NUMBER (:95)] [SCENARIO...]
@@ -66,7 +66,16 @@ scenario() {
   local pid=$!
   local wait_for=$settle
   [[ $value == away ]] && wait_for=$away_settle
-  sleep "$wait_for"
+  if [[ -n $busy ]]; then
+    # The first synthetic input pages in the code that handles its events (launch hands idle
+    # code pages back): once per run, so it comes before the window, which measures the cost
+    # of moving and typing itself.
+    sleep $((wait_for - 5))
+    xdotool mousemove 300 200 type --delay 40 "warm" 2>/dev/null || true
+    sleep 5
+  else
+    sleep "$wait_for"
+  fi
   local busy_pid=
   [[ -n $busy ]] && { busy_user "$window" & busy_pid=$!; }
   local m0 m1 r0 r1 cpu rss
