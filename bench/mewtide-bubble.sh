@@ -59,8 +59,15 @@ ended=$(( $(date +%-H) * 60 + $(date +%-M) - 1 ))
 settings "$ended" 0 ""
 "$mewtide" >/dev/null 2>&1 & pid=$!
 DESKTOP_PIDS+=("$pid")
+# Where the program's windows are on screen: the target is for a cat that stays put, so a
+# window in which the cat walked (and its bubble with it) is marked.
+window_places() { xwininfo -root -tree 2>/dev/null | awk '/\("mewtide" "Mewtide"\)/ { print $NF }' | sort | paste -sd' '; }
 # Launch, the stage's 3 s release and the bubble's grow-in.
-read -r float_cpu float_wake rss < <(measure_run_window "$pid" 6 "$seconds")
+sleep 6
+places_before=$(window_places)
+read -r float_cpu float_wake rss < <(measure_run_window "$pid" 0 "$seconds")
+float_note=""
+[[ $(window_places) == "$places_before" ]] || float_note="  the cat moved in this window"
 sleep $((30 - seconds + 2))  # the wrap-up stays 30 s
 read -r after_cpu after_wake _ < <(measure_run_window "$pid" 1 "$seconds")
 kill "$pid"; wait "$pid" 2>/dev/null || true
@@ -73,10 +80,10 @@ read -r hidden_cpu hidden_wake _ < <(measure_run_window "$pid" 8 "$seconds")
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 awk -v r="$ref_cpu" -v rw="$ref_wake" -v f="$float_cpu" -v fw="$float_wake" -v a="$after_cpu" -v aw="$after_wake" \
-    -v h="$hidden_cpu" -v hw="$hidden_wake" -v s="$seconds" -v rss="$rss" 'BEGIN {
+    -v h="$hidden_cpu" -v hw="$hidden_wake" -v s="$seconds" -v rss="$rss" -v moved="$float_note" 'BEGIN {
   printf "%-28s %8s %8s %10s\n", "run", "run s", "x ref", "wakeups/s"
   printf "%-28s %8.4f %8s %10.1f\n", "reference 30 fps", r, "1.00", rw
-  printf "%-28s %8.4f %8.2f %10.1f   (target <= 1.0x)\n", "cat with a floating wrap-up", f, f / r, fw
+  printf "%-28s %8.4f %8.2f %10.1f   (target <= 1.0x)%s\n", "cat with a floating wrap-up", f, f / r, fw, moved
   printf "%-28s %8.4f %8.2f %10.1f   (target < 0.35x)\n", "cat after it closed", a, a / r, aw
   printf "%-28s %8.4f %8.3f %10.1f   (target <= 0.02x)\n", "hidden, wrap-up waiting", h, h / r, hw
   printf "over %d s windows; RSS with the bubble %s MB\n", s, rss
