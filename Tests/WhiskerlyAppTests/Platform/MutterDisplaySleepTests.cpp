@@ -64,6 +64,12 @@ TEST_F(MutterDisplaySleepTest, FollowsPowerSaveModeFromTheNamesOwnerOnly) {
         const int before = delivered.count;
         FakeMutterDisplayConfig::announce(step.fromOwner ? service : impostor, step.mode);
         ASSERT_TRUE(waitUntil([&] { return delivered.count > before; }));
+        // The counter and the display-sleep object each take the signal in a delivery of their
+        // own, posted one after the other: the second can still be on its way.
+        if (sleep.isAsleep() != step.asleep)
+            waitUntil([&] { return sleep.isAsleep() == step.asleep; });
+        else
+            spin(50);
         EXPECT_EQ(sleep.isAsleep(), step.asleep);
     }
     // off, on, standby, (ignored), (ignored), suspend stays asleep, on.
