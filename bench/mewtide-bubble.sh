@@ -57,7 +57,9 @@ ended=$(( $(date +%-H) * 60 + $(date +%-M) - 1 ))
 "$mewtide" >/dev/null 2>&1 & pid=$!; sleep 3; kill "$pid"; wait "$pid" 2>/dev/null || true
 
 settings "$ended" 0 ""
-"$mewtide" >/dev/null 2>&1 & pid=$!
+# The look's clips are logged as they decode: a clip first played inside the window is the
+# cat's cost, not the bubble's, and is marked too.
+QT_LOGGING_RULES="Whiskerly.assets.debug=true" "$mewtide" >/dev/null 2>&1 & pid=$!
 DESKTOP_PIDS+=("$pid")
 # Where the program's windows are on screen: the target is for a cat that stays put, so a
 # window in which the cat walked (and its bubble with it) is marked.
@@ -65,9 +67,14 @@ window_places() { xwininfo -root -tree 2>/dev/null | awk '/\("mewtide" "Mewtide"
 # Launch, the stage's 3 s release and the bubble's grow-in.
 sleep 6
 places_before=$(window_places)
+window_start=$(date -u +%FT%T.%3N)
 read -r float_cpu float_wake rss < <(measure_run_window "$pid" 0 "$seconds")
+window_end=$(date -u +%FT%T.%3N)
 float_note=""
 [[ $(window_places) == "$places_before" ]] || float_note="  the cat moved in this window"
+decoded=$(awk -v a="$window_start" -v b="$window_end" '/ clip .* decoded: / && substr($1, 1, 23) >= a && substr($1, 1, 23) <= b { n++ } END { print n + 0 }' \
+  "$XDG_DATA_HOME/Whiskerly/mewtide.log" 2>/dev/null || echo 0)
+((decoded == 0)) || float_note+="  a clip of the cat's was decoded in this window"
 sleep $((30 - seconds + 2))  # the wrap-up stays 30 s
 read -r after_cpu after_wake _ < <(measure_run_window "$pid" 1 "$seconds")
 kill "$pid"; wait "$pid" 2>/dev/null || true
