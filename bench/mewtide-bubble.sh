@@ -57,26 +57,37 @@ ended=$(( $(date +%-H) * 60 + $(date +%-M) - 1 ))
 "$mewtide" >/dev/null 2>&1 & pid=$!; sleep 3; kill "$pid"; wait "$pid" 2>/dev/null || true
 
 settings "$ended" 0 ""
-# The look's clips are logged as they decode: a clip first played inside the window is the
-# cat's cost, not the bubble's, and is marked too.
-QT_LOGGING_RULES="Whiskerly.assets.debug=true" "$mewtide" >/dev/null 2>&1 & pid=$!
+"$mewtide" >/dev/null 2>&1 & pid=$!
 DESKTOP_PIDS+=("$pid")
-# Where the program's windows are on screen: the target is for a cat that stays put, so a
+# Where the program's windows are on screen: the targets are for a cat that stays put, so a
 # window in which the cat walked (and its bubble with it) is marked.
 window_places() { xwininfo -root -tree 2>/dev/null | awk '/\("mewtide" "Mewtide"\)/ { print $NF }' | sort | paste -sd' '; }
+# Nanoseconds the look's decoding thread has run: a clip the cat plays for the first time
+# inside a window is the cat's cost, not the bubble's, and is marked too.
+decoding_ns() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    [[ $(cat "$task/comm" 2>/dev/null) == Whiskerly.textu* ]] && cut -d' ' -f1 "$task/schedstat" 2>/dev/null && return
+  done
+  echo 0
+}
+# marked_window PID SECONDS: "run_seconds wakeups_per_second rss_mb" over the window, then
+# what marks it, if anything.
+marked_window() {
+  local places decoding figures note=""
+  places=$(window_places)
+  decoding=$(decoding_ns "$1")
+  figures=$(measure_run_window "$1" 0 "$2")
+  [[ $(window_places) == "$places" ]] || note+="  the cat moved in this window"
+  (($(decoding_ns "$1") - decoding < 1000000)) || note+="  the cat decoded a clip in this window"
+  echo "$figures$note"
+}
 # Launch, the stage's 3 s release and the bubble's grow-in.
 sleep 6
-places_before=$(window_places)
-window_start=$(date -u +%FT%T.%3N)
-read -r float_cpu float_wake rss < <(measure_run_window "$pid" 0 "$seconds")
-window_end=$(date -u +%FT%T.%3N)
-float_note=""
-[[ $(window_places) == "$places_before" ]] || float_note="  the cat moved in this window"
-decoded=$(awk -v a="$window_start" -v b="$window_end" '/ clip .* decoded: / && substr($1, 1, 23) >= a && substr($1, 1, 23) <= b { n++ } END { print n + 0 }' \
-  "$XDG_DATA_HOME/Whiskerly/mewtide.log" 2>/dev/null || echo 0)
-((decoded == 0)) || float_note+="  a clip of the cat's was decoded in this window"
+read -r float_cpu float_wake rss float_note < <(marked_window "$pid" "$seconds")
 sleep $((30 - seconds + 2))  # the wrap-up stays 30 s
-read -r after_cpu after_wake _ < <(measure_run_window "$pid" 1 "$seconds")
+sleep 1
+read -r after_cpu after_wake _ after_note < <(marked_window "$pid" "$seconds")
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 settings "$ended" 0 hidden
@@ -87,11 +98,11 @@ read -r hidden_cpu hidden_wake _ < <(measure_run_window "$pid" 8 "$seconds")
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 awk -v r="$ref_cpu" -v rw="$ref_wake" -v f="$float_cpu" -v fw="$float_wake" -v a="$after_cpu" -v aw="$after_wake" \
-    -v h="$hidden_cpu" -v hw="$hidden_wake" -v s="$seconds" -v rss="$rss" -v moved="$float_note" 'BEGIN {
+    -v h="$hidden_cpu" -v hw="$hidden_wake" -v s="$seconds" -v rss="$rss" -v fnote="${float_note:+  $float_note}" -v anote="${after_note:+  $after_note}" 'BEGIN {
   printf "%-28s %8s %8s %10s\n", "run", "run s", "x ref", "wakeups/s"
   printf "%-28s %8.4f %8s %10.1f\n", "reference 30 fps", r, "1.00", rw
-  printf "%-28s %8.4f %8.2f %10.1f   (target <= 1.0x)%s\n", "cat with a floating wrap-up", f, f / r, fw, moved
-  printf "%-28s %8.4f %8.2f %10.1f   (target < 0.35x)\n", "cat after it closed", a, a / r, aw
+  printf "%-28s %8.4f %8.2f %10.1f   (target <= 1.0x)%s\n", "cat with a floating wrap-up", f, f / r, fw, fnote
+  printf "%-28s %8.4f %8.2f %10.1f   (target < 0.35x)%s\n", "cat after it closed", a, a / r, aw, anote
   printf "%-28s %8.4f %8.3f %10.1f   (target <= 0.02x)\n", "hidden, wrap-up waiting", h, h / r, hw
   printf "over %d s windows; RSS with the bubble %s MB\n", s, rss
 }'
