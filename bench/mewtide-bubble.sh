@@ -85,8 +85,7 @@ marked_window() {
 # Launch, the stage's 3 s release and the bubble's grow-in.
 sleep 6
 read -r float_cpu float_wake rss float_note < <(marked_window "$pid" "$seconds")
-sleep $((30 - seconds + 2))  # the wrap-up stays 30 s
-sleep 1
+sleep $((30 - seconds + 3))  # the wrap-up stays 30 s
 read -r after_cpu after_wake _ after_note < <(marked_window "$pid" "$seconds")
 kill "$pid"; wait "$pid" 2>/dev/null || true
 

@@ -3,10 +3,10 @@
 # starts the built program on a private desktop (Xvfb, openbox, xcompmgr, a private session
 # bus, fresh XDG folders) with the user default "perf.scenario" set, lets it settle, and
 # measures CPU (the threads' run time, in nanoseconds) and wake-ups (all threads, and the main
-# thread alone, where the timers run)
-# over a window; "away" and "hidden" are measured a second time while xdotool moves the
-# pointer and types the whole window long (after one short burst of input before the window). The plainest Qt animation (sprite-reference at
-# 30 fps) runs in the same invocation, so the CPU ratios hold on a loaded machine.
+# thread alone, where the timers run) over a window; "away" and "hidden" are measured a second
+# time while xdotool moves the pointer and types the whole window long (after one short burst
+# of input before the window). The plainest Qt animation (sprite-reference at 30 fps) runs in
+# the same invocation, so the CPU ratios hold on a loaded machine.
 #
 #   bench/mewtide-energy.sh BUILD_DIR [DISPLAY_NUMBER (:95)] [SCENARIO...]
 #   SCENARIO: living saver away away+input hidden hidden+input (all by default).

@@ -1,7 +1,6 @@
 #include "CatPacks/CatImageDecoder.h"
 #include "CatPacks/LookFixtures.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -54,10 +53,8 @@ TEST(CatImageDecoder, ThumbnailsArePremultipliedAndTakeNoColourFromClearPixels) 
     QImage source(8, 4, QImage::Format_ARGB32);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x) source.setPixel(x, y, x < 4 ? qRgba(255, 0, 0, 0) : qRgba(0, 0, 255, 255));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(source.save(&buffer, "PNG"));
+    const QByteArray png = pngBytes(source);
+    ASSERT_FALSE(png.isEmpty());
 
     const auto image = CatImageDecoder::thumbnail(png, 2);
     ASSERT_TRUE(image.has_value());
@@ -91,10 +88,8 @@ TEST(CatImageDecoder, DownscalingAveragesPremultipliedPixelsInEveryWay) {
         QImage source(c.side, c.side, QImage::Format_ARGB32);
         for (int y = 0; y < c.side; ++y)
             for (int x = 0; x < c.side; ++x) source.setPixel(x, y, block[y % 2][x % 2]);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(source.save(&buffer, "PNG"));
+        const QByteArray png = pngBytes(source);
+        ASSERT_FALSE(png.isEmpty());
         const auto image = CatImageDecoder::thumbnail(png, c.limit);
         ASSERT_TRUE(image.has_value()) << c.side;
         EXPECT_EQ(image->format(), QImage::Format_ARGB32_Premultiplied) << c.side;

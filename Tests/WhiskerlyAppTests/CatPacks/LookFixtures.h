@@ -14,6 +14,15 @@
 
 namespace whiskerly::testing {
 
+// The image as a PNG file's bytes; empty when it cannot be written.
+inline QByteArray pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return {};
+    return bytes;
+}
+
 inline QByteArray pngBytes(int width, int height, QColor color = QColor(230, 140, 60)) {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -22,11 +31,7 @@ inline QByteArray pngBytes(int width, int height, QColor color = QColor(230, 140
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QRect(0, 0, width, height));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 inline quint32 crc32(const QByteArray& data) {
