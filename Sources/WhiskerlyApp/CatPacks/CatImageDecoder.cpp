@@ -56,11 +56,13 @@ QImage halved(const QImage& image) {
         return ((((a >> shift) & 0xff) + ((b >> shift) & 0xff) + ((c >> shift) & 0xff) + ((d >> shift) & 0xff) + 2) / 4)
                << shift;
     };
-    for (int y = 0; y < out.height(); ++y) {
+    // QImage's size getters are calls into Qt, not to be made for every pixel.
+    const int width = out.width(), height = out.height();
+    for (int y = 0; y < height; ++y) {
         const auto* upper = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y));
         const auto* lower = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y + 1));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb a = upper[2 * x], b = upper[2 * x + 1], c = lower[2 * x], d = lower[2 * x + 1];
             // Most of a frame is clear, and the inside of its shapes flat.
             if (a == b && a == c && a == d) {

@@ -6,8 +6,10 @@
 #include <QGuiApplication>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace whiskerly {
@@ -86,14 +88,35 @@ bool X11OverlayWindowing::hasEwmhWindowManager() {
 }
 
 bool X11OverlayWindowing::hasCompositingManager() {
-    if (compositing_ && compositingCheckedAt_.isValid() && compositingCheckedAt_.elapsed() < 1000) return *compositing_;
-    compositingCheckedAt_.start();
-    compositing_ = false;
+    if (compositingAsked_) {
+        // The answer to the last check came in long ago, most likely: taken when it is there,
+        // so that the check never waits on the server.
+        void* answer = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(connection_, *compositingAsked_, &answer, &error)) {
+            compositingAsked_.reset();
+            const auto* owner = static_cast<const xcb_get_selection_owner_reply_t*>(answer);
+            compositing_ = owner && owner->owner != XCB_WINDOW_NONE;
+            std::free(answer);
+            std::free(error);
+        }
+    }
+    if (compositing_ && (compositingAsked_ || compositingCheckedAt_.elapsed() < 1000)) return *compositing_;
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber_);
     const uint32_t selection = atom(name.constData());
-    if (selection == XCB_ATOM_NONE) return false;
-    X11Reply<xcb_get_selection_owner_reply_t> reply(
-        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr));
+    compositingCheckedAt_.start();
+    if (selection == XCB_ATOM_NONE) {
+        compositing_ = false;
+        return false;
+    }
+    const xcb_get_selection_owner_cookie_t cookie = xcb_get_selection_owner(connection_, selection);
+    if (compositing_) {
+        // Known before: the answer to this check is read on a later one.
+        compositingAsked_ = cookie.sequence;
+        xcb_flush(connection_);
+        return *compositing_;
+    }
+    X11Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(connection_, cookie, nullptr));
     compositing_ = reply && reply->owner != XCB_WINDOW_NONE;
     return *compositing_;
 }

@@ -54,8 +54,9 @@ private:
     QHash<QByteArray, uint32_t> atoms_;
     std::optional<bool> inputShapes_;
     // The shape follows every drawn frame; whether a compositor runs is asked at most once a
-    // second rather than in a round trip per frame.
+    // second rather than in a round trip per frame, and after the first time without waiting.
     std::optional<bool> compositing_;
+    std::optional<unsigned int> compositingAsked_;  // the request whose answer is still out
     QElapsedTimer compositingCheckedAt_;
     bool noShapeLogged_ = false;
     bool unreadableLogged_ = false;

@@ -5,7 +5,10 @@
 #include "Platform/X11Desktop.h"
 #include "Platform/X11Support.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 
@@ -262,6 +265,51 @@ TEST(X11OverlayWindowing, WithoutWindowManagerOrCompositorTheWindowIsCutOut) {
     probe.ask(QStringLiteral("mode current"), QStringLiteral("mode"));
     EXPECT_EQ(desktopOf(desktop, probe.cat), 0u);
     EXPECT_FALSE(desktop.windowProperty(probe.cat, "_NET_WM_STATE").contains(u"_NET_WM_STATE_STICKY"));
+}
+
+// Whether a compositor runs is asked again at most once a second, and once known the check
+// never waits on the server: with the server grabbed by another client it answers at once.
+TEST(X11OverlayWindowing, FollowsTheCompositingSelectionWithoutWaitingOnTheServer) {
+    const X11Desktop::Parts parts{false, false};
+    SKIP_WITHOUT(parts);
+    X11Desktop desktop;
+    const QString failure = desktop.start(parts);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    xcb_connection_t* c = desktop.connection();
+    X11Reply<xcb_intern_atom_reply_t> selection(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr));
+    ASSERT_TRUE(selection);
+    // A stand-in compositor: whoever owns the selection.
+    const xcb_window_t owner = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, desktop.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    X11OverlayWindowing windowing(c, 0);
+    EXPECT_FALSE(windowing.hasCompositingManager());
+    xcb_set_selection_owner(c, owner, selection->atom, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    EXPECT_TRUE(waitUntil([&] { return windowing.hasCompositingManager(); })) << "a compositor came";
+
+    xcb_connection_t* other = xcb_connect(desktop.displayName().toUtf8().constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(other));
+    xcb_grab_server(other);
+    free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        xcb_ungrab_server(other);
+        xcb_flush(other);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    QElapsedTimer asked;
+    asked.start();
+    EXPECT_TRUE(windowing.hasCompositingManager()) << "asked anew, the last answer stands";
+    EXPECT_TRUE(windowing.hasCompositingManager());
+    EXPECT_LT(asked.elapsed(), 1000) << "the check waited on the grabbed server";
+    release.join();
+    xcb_disconnect(other);
+
+    xcb_set_selection_owner(c, XCB_WINDOW_NONE, selection->atom, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    EXPECT_TRUE(waitUntil([&] { return !windowing.hasCompositingManager(); })) << "the compositor left";
 }
 
 TEST(X11OverlayWindowing, OffX11ThereIsNoWindowLayer) {

@@ -1,6 +1,5 @@
 #include "Platform/Sprite/SpriteView.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -252,24 +251,69 @@ void SpriteView::refreshDrawing(bool force, bool paintNow) {
     }
 }
 
+namespace {
+
+// The pixels at least this opaque take the pointer.
+constexpr int kSpriteInputAlpha = 32;
+
+// The region of a picture's pixels at least kSpriteInputAlpha opaque, built from its rows: a
+// band per run of equal rows, its rectangles left to right, as QRegion keeps them itself.
+QRegion spriteInputRegion(const QImage& picture) {
+    const QImage source = picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied
+                              ? picture
+                              : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> band, row;  // runs [left, right)
+    int bandTop = 0;
+    const auto closeBand = [&](int bottom) {
+        for (const auto& [left, right] : band) rects.emplace_back(QPoint(left, bandTop), QPoint(right - 1, bottom - 1));
+    };
+    const int width = source.width();
+    for (int y = 0; y < source.height(); ++y) {
+        row.clear();
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < width;) {
+            if (qAlpha(line[x]) < kSpriteInputAlpha) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x < width && qAlpha(line[x]) >= kSpriteInputAlpha) ++x;
+            row.emplace_back(left, x);
+        }
+        if (row == band) continue;
+        closeBand(y);
+        band.swap(row);
+        bandTop = y;
+    }
+    closeBand(source.height());
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+// x becomes width - x, band by band, each band's rectangles again left to right.
+QRegion mirroredSpriteRegion(const QRegion& region, int width) {
+    std::vector<QRect> rects(region.begin(), region.end());
+    for (auto first = rects.begin(); first != rects.end();) {
+        auto last = std::find_if(first, rects.end(), [&](const QRect& r) { return r.top() != first->top(); });
+        for (auto it = first; it != last; ++it) it->moveLeft(width - it->left() - it->width());
+        std::reverse(first, last);
+        first = last;
+    }
+    QRegion mirrored;
+    mirrored.setRects(rects.data(), int(rects.size()));
+    return mirrored;
+}
+
+}  // namespace
+
 SpriteView::Mask& SpriteView::maskFor(const SpriteTexture& texture) const {
     auto found = masks_.find(texture.get());
     if (found != masks_.end() && found->second.texture == texture) return found->second;
     if (masks_.size() > 256) masks_.clear();
-    const QImage source = texture->convertToFormat(QImage::Format_ARGB32);
-    QImage mono(source.size(), QImage::Format_MonoLSB);
-    // Index 1 is the bitmap's set colour, the region's inside.
-    mono.setColorCount(2);
-    mono.setColor(0, qRgb(255, 255, 255));
-    mono.setColor(1, qRgb(0, 0, 0));
-    mono.fill(0);
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        for (int x = 0; x < source.width(); ++x)
-            if (qAlpha(line[x]) >= 32) mono.setPixel(x, y, 1);
-    }
     auto& slot = masks_[texture.get()];
-    slot = {texture, QRegion(QBitmap::fromImage(mono)), std::nullopt, {}};
+    slot = {texture, spriteInputRegion(*texture), std::nullopt, std::nullopt, false, {}};
     return slot;
 }
 
@@ -281,19 +325,17 @@ QRegion SpriteView::computeOpaqueRegion() const {
         QTransform t;
         t.translate(item.rect.left(), item.rect.top());
         t.scale(item.rect.width() / item.texture->width(), item.rect.height() / item.texture->height());
-        if (item.mirroredX) {
-            t.translate(item.texture->width(), 0);
-            t.scale(-1, 1);
-        }
         if (item.mirroredY) {
             t.translate(0, item.texture->height());
             t.scale(1, -1);
         }
         const QTransform placement = t * appearTransform();
         Mask& mask = maskFor(item.texture);
-        if (mask.placedBy != placement) {
-            mask.placed = placement.map(mask.region);
+        if (mask.placedBy != placement || mask.placedMirrored != item.mirroredX) {
+            if (item.mirroredX && !mask.mirrored) mask.mirrored = mirroredSpriteRegion(mask.region, item.texture->width());
+            mask.placed = placement.map(item.mirroredX ? *mask.mirrored : mask.region);
             mask.placedBy = placement;
+            mask.placedMirrored = item.mirroredX;
         }
         region += mask.placed;
     }
@@ -310,12 +352,16 @@ QImage makeSpriteSilhouette(const QImage& texture, QColor color) {
     out.setDevicePixelRatio(source.devicePixelRatio());
     const QRgb c = qPremultiply(color.rgba());
     const auto scale = [](uint channel, uint alpha) { return (channel * alpha + 127) / 255; };
+    const int width = source.width();
     for (int y = 0; y < source.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
+            // Most of a frame is clear or opaque: no multiply for those.
             const uint a = qAlpha(from[x]);
-            to[x] = qRgba(scale(qRed(c), a), scale(qGreen(c), a), scale(qBlue(c), a), scale(qAlpha(c), a));
+            to[x] = a == 0     ? 0
+                    : a == 255 ? c
+                               : qRgba(scale(qRed(c), a), scale(qGreen(c), a), scale(qBlue(c), a), scale(qAlpha(c), a));
         }
     }
     return out;
@@ -340,8 +386,19 @@ namespace {
 // frames fit many times over; the one-off sizes of a squash or a stretch are not worth keeping.
 constexpr std::int64_t kSpriteComposedBudget = 6ll * 1024 * 1024;
 
-bool spriteItemsCompose(const SpriteDrawItem& a, const SpriteDrawItem& b) {
-    return a.texture == b.texture && a.rect.size() == b.rect.size() && !a.mirroredY && !b.mirroredY;
+// Copies of one picture placed a fraction of a pixel apart (the cat's outline) round to sizes a
+// pixel apart; they still compose, each drawn at the group's lead size.
+bool spriteItemsCompose(const SpriteDrawItem& a, const SpriteDrawItem& b, double ratio) {
+    return a.texture == b.texture && std::abs(a.rect.width() - b.rect.width()) * ratio < 1.01 &&
+           std::abs(a.rect.height() - b.rect.height()) * ratio < 1.01 && !a.mirroredY && !b.mirroredY;
+}
+
+// The group's picture itself, not a copy tinted behind it, sets the size all are drawn at: the
+// picture stays exact, a faint copy may move by a pixel.
+const SpriteDrawItem& spriteGroupLead(const std::vector<SpriteDrawItem>& items, std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i)
+        if (!items[i].silhouette.isValid()) return items[i];
+    return items[first];
 }
 
 // Smooth sampling only where pixels are resampled: with the hint on, Qt's raster engine leaves
@@ -408,7 +465,7 @@ void SpriteView::pruneComposed() {
 }
 
 const QImage& SpriteView::composedFor(std::size_t first, std::size_t last, const QRectF& bounds, double ratio) {
-    const SpriteDrawItem& lead = drawList_[first];
+    const SpriteDrawItem& lead = spriteGroupLead(drawList_, first, last);
     std::vector<ComposedPart> parts;
     parts.reserve(last - first);
     for (std::size_t i = first; i < last; ++i) {
@@ -509,11 +566,12 @@ void SpriteView::paintEvent(QPaintEvent*) {
     painter.setTransform(appear);
     for (std::size_t i = 0; i < drawList_.size();) {
         std::size_t end = i + 1;
-        while (end < drawList_.size() && spriteItemsCompose(drawList_[i], drawList_[end])) ++end;
+        while (end < drawList_.size() && spriteItemsCompose(drawList_[i], drawList_[end], ratio)) ++end;
         if (end - i >= 2) {
             // A frame and its outline copies: one picture made once, then one draw a paint.
-            QRectF bounds = drawList_[i].rect;
-            for (std::size_t k = i + 1; k < end; ++k) bounds |= drawList_[k].rect;
+            const QSizeF size = spriteGroupLead(drawList_, i, end).rect.size();
+            QRectF bounds;
+            for (std::size_t k = i; k < end; ++k) bounds |= QRectF(drawList_[k].rect.topLeft(), size);
             painter.setOpacity(opacity_);
             setSpriteSmoothing(painter, transformed);
             painter.drawImage(bounds.topLeft(), composedFor(i, end, bounds, ratio));

@@ -170,9 +170,13 @@ private:
     struct Mask {
         SpriteTexture texture;
         QRegion region;  // texture pixels
+        // The same, mirrored left to right, made when first asked for: a mirroring transform
+        // takes Qt's slow path, which unites the region's rectangles one by one.
+        std::optional<QRegion> mirrored;
         // The last placement asked for and the region it gave: a cat standing still places
         // each of its frames the same way every time round, and mapping a region is not cheap.
         std::optional<QTransform> placedBy;
+        bool placedMirrored = false;
         QRegion placed;
     };
     Mask& maskFor(const SpriteTexture& texture) const;

@@ -232,6 +232,75 @@ TEST(SpriteView, OpaqueRegionFollowsInputPixelsOpacityAndTheAppearTransform) {
     EXPECT_TRUE(h.view.opaqueRegion().isEmpty());
 }
 
+// Outline copies a fraction of a pixel off a frame whose size is not whole pixels round to
+// sizes a pixel apart, wherever the frame stands: they are still drawn as one composed picture.
+TEST(SpriteView, CopiesAFractionOfAPixelApartComposeAsOne) {
+    int sizesApart = 0;
+    for (const double x : {50.0, 50.3, 50.5, 50.77}) {
+        for (const double y : {0.0, 0.46, 0.5}) {
+            ViewHarness h;
+            h.node->size = {40.6, 20.3};
+            h.node->position = {x, y};
+            for (const auto& [dx, dy] : {std::pair{-1.54, 0.0}, {1.54, 0.0}, {0.0, 1.54}, {0.0, -1.54}}) {
+                auto copy = std::make_shared<SpriteNode>(h.node->size);
+                copy->texture = h.node->texture;
+                copy->anchorPoint = h.node->anchorPoint;
+                copy->position = {dx, dy};
+                copy->zPosition = -0.5;
+                copy->color = Qt::black;
+                copy->colorBlendFactor = 1;
+                h.node->addChild(copy);
+            }
+            h.view.advanceFrame();
+            h.settle();
+            const auto& items = h.view.drawList();
+            ASSERT_EQ(items.size(), 5u);
+            if (std::ranges::any_of(items, [&](const auto& item) { return item.rect.size() != items.back().rect.size(); }))
+                ++sizesApart;
+            EXPECT_EQ(h.view.compositionsMade(), 1) << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(sizesApart, 0) << "no placement rounded the copies to other sizes";
+}
+
+// The pointer takes the pixels at least 32 opaque. Shapes with a hole, runs side by side, rows
+// that repeat and a checker at the threshold, plain and mirrored, against a region built
+// pixel by pixel.
+TEST(SpriteView, OpaqueRegionIsExactlyTheInputPixelsPlainAndMirrored) {
+    struct Shape {
+        const char* name;
+        int (*alpha)(int x, int y);
+    };
+    const Shape shapes[] = {
+        {"ring", [](int x, int y) { return x >= 4 && x < 36 && y >= 2 && y < 18 && !(x >= 10 && x < 30 && y >= 6 && y < 14) ? 255 : 0; }},
+        {"side by side", [](int x, int y) { return (x >= 2 && x < 8) || (x >= 20 && x < 27) || (y == 10 && x < 30) ? 200 : 0; }},
+        {"staircase", [](int x, int y) { return x < 2 * y ? 40 : 10; }},
+        {"checker at the threshold", [](int x, int y) { return (x + y) % 2 ? 31 : 32; }},
+    };
+    for (const Shape& shape : shapes) {
+        for (const bool mirrored : {false, true}) {
+            ViewHarness h;
+            QImage picture(40, 20, QImage::Format_ARGB32_Premultiplied);
+            QRegion expected;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const int alpha = shape.alpha(x, y);
+                    picture.setPixel(x, y, qRgba(0, 0, 0, alpha));
+                    if (alpha >= 32) expected += QRect(80 + (mirrored ? 39 - x : x), 80 + y, 1, 1);
+                }
+            h.node->texture = std::make_shared<SpriteImage>(picture);
+            h.node->xScale = mirrored ? -1 : 1;
+            h.view.setTracksOpaqueRegion(true);
+            h.view.advanceFrame();
+            const QRegion got = h.view.opaqueRegion();
+            EXPECT_TRUE((got ^ expected).isEmpty())
+                << shape.name << (mirrored ? ", mirrored" : "") << ": " << (got ^ expected).rectCount()
+                << " rectangles differ";
+            EXPECT_FALSE(got.isEmpty()) << shape.name;
+        }
+    }
+}
+
 // A frame with wide, uneven margins around some shaded ink, as a cat's frame has.
 QImage inkedFrame() {
     QImage frame(40, 20, QImage::Format_ARGB32_Premultiplied);
