@@ -2,15 +2,24 @@
 
 #include "Platform/Log.h"
 
+#include <QAbstractEventDispatcher>
+#include <cstdlib>
+#include <utility>
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace whiskerly {
 
 X11InputIdleTime::X11InputIdleTime(QByteArray displayName, QObject* parent)
-    : InputIdleTime(parent), displayName_(std::move(displayName)) {}
+    : InputIdleTime(parent), displayName_(std::move(displayName)) {
+    deliver_.setSingleShot(true);
+    connect(&deliver_, &QTimer::timeout, this, &X11InputIdleTime::answer);
+}
 
 X11InputIdleTime::~X11InputIdleTime() {
+    QObject::disconnect(riding_);
+    std::free(answer_);
     if (connection_) xcb_disconnect(connection_);
 }
 
@@ -43,19 +52,52 @@ void X11InputIdleTime::sample(std::function<void(std::optional<double>)> done) {
         done(std::nullopt);
         return;
     }
+    waiting_.push_back(std::move(done));
+    if (asked_) return;
+    asked_ = xcb_screensaver_query_info(connection_, root_).sequence;
+    answered_ = false;
+    xcb_flush(connection_);
+    if (!riding_)
+        if (auto* dispatcher = QAbstractEventDispatcher::instance(thread()))
+            riding_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { takeAnswerIfIn(); });
+    deliver_.start(answerWithin);
+}
+
+void X11InputIdleTime::takeAnswerIfIn() {
+    if (!asked_ || answered_) return;
     xcb_generic_error_t* error = nullptr;
-    xcb_screensaver_query_info_reply_t* info = xcb_screensaver_query_info_reply(
-        connection_, xcb_screensaver_query_info(connection_, root_), &error);
-    free(error);
-    if (!info) {
+    if (!xcb_poll_for_reply(connection_, *asked_, &answer_, &error)) return;
+    std::free(error);
+    answered_ = true;
+    // Answered from the loop's own timer pass, which now runs without waiting: the callers are
+    // then free to start nested loops or drop this source.
+    deliver_.start(0);
+}
+
+void X11InputIdleTime::answer() {
+    if (!asked_) return;
+    if (!answered_) {
+        // Nothing woke the program since: the answer is most likely in by now.
+        xcb_generic_error_t* error = nullptr;
+        answer_ = xcb_screensaver_query_info_reply(connection_, xcb_screensaver_query_info_cookie_t{*asked_}, &error);
+        std::free(error);
+    }
+    const auto* info = static_cast<const xcb_screensaver_query_info_reply_t*>(answer_);
+    std::optional<double> seconds;
+    if (info) {
+        seconds = double(info->ms_since_user_input) / 1000.0;
+    } else {
         // The display went away; it is not retried.
         usable_ = false;
-        done(std::nullopt);
-        return;
     }
-    const double seconds = double(info->ms_since_user_input) / 1000.0;
-    free(info);
-    done(seconds);
+    std::free(answer_);
+    answer_ = nullptr;
+    asked_.reset();
+    answered_ = false;
+    QObject::disconnect(riding_);
+    riding_ = {};
+    auto waiting = std::exchange(waiting_, {});
+    for (auto& done : waiting) done(seconds);
 }
 
 }  // namespace whiskerly

@@ -3,29 +3,46 @@
 #include "Platform/InputIdleTime.h"
 
 #include <QByteArray>
+#include <QTimer>
+#include <optional>
+#include <vector>
 
 struct xcb_connection_t;
 
 namespace whiskerly {
 
 // The X11 screen-saver extension's time since the last user input. Its own connection to the
-// display ($DISPLAY unless named), opened on the first sample.
+// display ($DISPLAY unless named), opened on the first sample. The answer is read on a later
+// turn of the event loop, on a wake-up the program has anyway when one comes within
+// `answerWithin`: waiting for it would put the main thread to sleep and wake it once more.
+// Samples asked for while one is out share its answer.
 class X11InputIdleTime final : public InputIdleTime {
     Q_OBJECT
 public:
+    static constexpr int answerWithin = 300;  // milliseconds
+
     explicit X11InputIdleTime(QByteArray displayName = {}, QObject* parent = nullptr);
+    // Samples still out are dropped unanswered.
     ~X11InputIdleTime() override;
 
     void sample(std::function<void(std::optional<double>)> done) override;
 
 private:
     bool connectOnce();
+    void takeAnswerIfIn();
+    void answer();
 
     QByteArray displayName_;
     xcb_connection_t* connection_ = nullptr;
     unsigned int root_ = 0;
     bool tried_ = false;
     bool usable_ = false;
+    std::optional<unsigned int> asked_;  // the request whose answer is out
+    void* answer_ = nullptr;             // its reply, once in
+    bool answered_ = false;
+    std::vector<std::function<void(std::optional<double>)>> waiting_;
+    QMetaObject::Connection riding_;
+    QTimer deliver_;
 };
 
 }  // namespace whiskerly

@@ -3,12 +3,128 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace whiskerly;
 using namespace whiskerly::testing;
 
 namespace {
+
+// PNG layouts Qt's writer cannot all make, written with libpng.
+struct PngLayout {
+    const char* name;
+    int colourType;
+    int depth;
+    bool interlaced = false;
+    bool transparency = false;  // a tRNS chunk: palette alphas, or one 8-bit gray or RGB colour clear
+    bool linearGamma = false;   // a gAMA chunk of 1.0
+};
+
+struct PngPicture {
+    PngLayout layout;
+    png_uint_32 width, height;
+    std::vector<png_bytep> rows;
+    png_color palette[256];
+    png_byte alphas[256];
+    png_color_16 clear;
+};
+
+void appendPngBytes(png_structp png, png_bytep data, size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+// libpng leaves by longjmp: nothing here has a destructor.
+bool writePng(png_structp png, png_infop info, PngPicture* picture, QByteArray* out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const PngLayout& layout = picture->layout;
+    png_set_write_fn(png, out, appendPngBytes, nullptr);
+    png_set_IHDR(png, info, picture->width, picture->height, layout.depth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    const bool palette = layout.colourType == PNG_COLOR_TYPE_PALETTE;
+    if (palette) png_set_PLTE(png, info, picture->palette, 1 << layout.depth);
+    if (layout.transparency && palette) png_set_tRNS(png, info, picture->alphas, 1 << layout.depth, nullptr);
+    if (layout.transparency && !palette) png_set_tRNS(png, info, nullptr, 1, &picture->clear);
+    if (layout.linearGamma) png_set_gAMA_fixed(png, info, PNG_GAMMA_LINEAR);
+    png_write_info(png, info);
+    png_write_image(png, picture->rows.data());
+    png_write_end(png, nullptr);
+    return true;
+}
+
+// Samples, palette entries and alphas from a fixed pseudo-random sequence, so each takes
+// many values; empty when it cannot be written.
+QByteArray writtenPng(const PngLayout& layout, int width, int height) {
+    const int channels = layout.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : layout.colourType == PNG_COLOR_TYPE_RGB     ? 3
+                         : layout.colourType == PNG_COLOR_TYPE_GA      ? 2
+                                                                       : 1;
+    const size_t rowBytes = (size_t(width) * channels * layout.depth + 7) / 8;
+    quint32 state = 2463534242u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return png_byte(state >> 24);
+    };
+    std::vector<png_byte> samples(rowBytes * height);
+    for (auto& sample : samples) sample = next();
+    PngPicture picture{layout, png_uint_32(width), png_uint_32(height), {}, {}, {}, {}};
+    for (auto& colour : picture.palette) colour = {next(), next(), next()};
+    for (auto& alpha : picture.alphas) alpha = next();
+    if (layout.transparency && layout.colourType != PNG_COLOR_TYPE_PALETTE) {
+        // The first pixel's colour made clear, and given to every seventh pixel so it shows.
+        const size_t pixel = size_t(channels);
+        for (size_t at = 0; at + pixel <= samples.size(); at += 7 * pixel)
+            std::copy_n(samples.begin(), pixel, samples.begin() + qsizetype(at));
+        picture.clear = {0, samples[0], samples[pixel > 1 ? 1 : 0], samples[pixel > 2 ? 2 : 0], samples[0]};
+    }
+    for (int y = 0; y < height; ++y) picture.rows.push_back(samples.data() + y * rowBytes);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    QByteArray out;
+    if (!writePng(png, info, &picture, &out)) out.clear();
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Where the first chunk of the type starts, at its length; -1 when there is none.
+qsizetype chunkAt(const QByteArray& png, const char* type) {
+    for (qsizetype at = 8; at + 12 <= png.size(); at += 12 + qFromBigEndian<quint32>(png.constData() + at))
+        if (png.mid(at + 4, 4) == type) return at;
+    return -1;
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+// What the call writes to the process's standard error, past any Qt message handler.
+QByteArray stderrOf(const std::function<void()>& call) {
+    std::fflush(stderr);
+    FILE* sink = std::tmpfile();
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(sink), STDERR_FILENO);
+    call();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    QByteArray text;
+    std::rewind(sink);
+    char chunk[256];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, sink)) > 0;) text.append(chunk, qsizetype(n));
+    std::fclose(sink);
+    return text;
+}
 
 TEST(CatImageDecoder, MeasuresHeadersOfFilesAndBytes) {
     QTemporaryDir dir;
@@ -116,6 +232,78 @@ TEST(CatImageDecoder, TruncatedPixelsMeasureButDoNotDecode) {
     EXPECT_EQ(CatImageDecoder::thumbnail(truncated, 100), std::nullopt);
 }
 
+TEST(CatImageDecoder, EveryKindOfPngDecodesToTheSamePixelsAsQtsReader) {
+    const PngLayout layouts[] = {
+        {"8-bit RGBA with partial alpha", PNG_COLOR_TYPE_RGBA, 8},
+        {"8-bit RGBA, interlaced", PNG_COLOR_TYPE_RGBA, 8, true},
+        {"8-bit RGBA whose file gamma of 1.0 is not applied", PNG_COLOR_TYPE_RGBA, 8, false, false, true},
+        {"RGB without alpha", PNG_COLOR_TYPE_RGB, 8},
+        {"RGB with a clear colour", PNG_COLOR_TYPE_RGB, 8, false, true},
+        {"8-bit palette with alphas", PNG_COLOR_TYPE_PALETTE, 8, false, true},
+        {"4-bit palette, interlaced", PNG_COLOR_TYPE_PALETTE, 4, true},
+        {"1-bit gray", PNG_COLOR_TYPE_GRAY, 1},
+        {"2-bit gray, interlaced", PNG_COLOR_TYPE_GRAY, 2, true},
+        {"8-bit gray with a clear value", PNG_COLOR_TYPE_GRAY, 8, false, true},
+        {"gray with alpha", PNG_COLOR_TYPE_GA, 8},
+        // Rounded by Qt from all 16 bits; stripping them first would differ by one here and there.
+        {"16-bit RGBA", PNG_COLOR_TYPE_RGBA, 16},
+        {"16-bit gray", PNG_COLOR_TYPE_GRAY, 16},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        // Odd sides, below the limit: nothing is scaled.
+        const QByteArray png = writtenPng(layout, 37, 23);
+        ASSERT_FALSE(png.isEmpty());
+        const QImage reference = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(reference.size(), QSize(37, 23));
+        const auto image = CatImageDecoder::thumbnail(png, 64);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->format(), QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(image->size(), reference.size());
+        EXPECT_EQ(differingPixels(*image, reference), 0);
+    }
+}
+
+TEST(CatImageDecoder, BrokenPngsAreRefusedAndBrokenSideChunksDroppedWithoutAWord) {
+    const QByteArray whole = writtenPng({"", PNG_COLOR_TYPE_RGBA, 8, false, false, true}, 64, 64);
+    const auto expected = CatImageDecoder::thumbnail(whole, 64);
+    ASSERT_TRUE(expected.has_value());
+    const qsizetype gama = chunkAt(whole, "gAMA"), idat = chunkAt(whole, "IDAT");
+    ASSERT_GT(gama, 0);
+    ASSERT_GT(idat, 0);
+    const qsizetype data = idat + 8, length = qFromBigEndian<quint32>(whole.constData() + idat);
+    const auto flipped = [&whole](qsizetype at) {
+        QByteArray bytes = whole;
+        bytes[at] = char(bytes[at] ^ 0x20);
+        return bytes;
+    };
+    const struct {
+        const char* rule;
+        QByteArray bytes;
+        bool decodes;
+    } cases[] = {
+        {"a byte of the pixels flipped", flipped(data + length / 2), false},
+        {"the pixels whole but their checksum wrong", flipped(data + length), false},
+        {"the header's checksum wrong", flipped(8 + 8 + 13), false},
+        {"cut in the pixels", whole.left(data + length / 2), false},
+        {"cut before the end chunk", whole.left(whole.size() - 12), false},
+        // Dropped, as by Qt's reader: neither applies a gamma anyway.
+        {"the gamma chunk's checksum wrong", flipped(gama + 8 + 4), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        std::optional<QImage> image;
+        const QByteArray printed = stderrOf([&] { image = CatImageDecoder::thumbnail(c.bytes, 64); });
+        if (c.decodes) {
+            ASSERT_TRUE(image.has_value());
+            EXPECT_EQ(differingPixels(*image, *expected), 0);
+        } else {
+            EXPECT_EQ(image, std::nullopt);
+        }
+        EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
+    }
+}
+
 TEST(CatImageDecoder, APictureOverTheCanvasCapIsNeverDecoded) {
     const CatImageDecoder decoder;
     const QByteArray huge = pngClaimingSize(60000, 60000);
@@ -123,6 +311,8 @@ TEST(CatImageDecoder, APictureOverTheCanvasCapIsNeverDecoded) {
     EXPECT_FALSE(decoder.decodes(huge));
     EXPECT_EQ(CatImageDecoder::thumbnail(huge, 280), std::nullopt);
     EXPECT_FALSE(decoder.decodes(pngClaimingSize(2049, 16)));
+    // Whole pixels, one column too wide.
+    EXPECT_EQ(CatImageDecoder::thumbnail(pngBytes(2049, 2), 280), std::nullopt);
 }
 
 TEST(CatImageDecoder, TheAllocationLimitStillAdmitsACanvasAtTheCap) {

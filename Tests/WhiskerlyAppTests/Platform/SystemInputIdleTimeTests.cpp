@@ -9,10 +9,14 @@
 #include "Platform/X11InputIdleTime.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <xcb/xcb.h>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -114,6 +118,40 @@ TEST(X11InputIdleTime, ReadsTheScreenSaverExtensionOfARealServer) {
     ASSERT_TRUE(result->has_value()) << "Xvfb has the screen-saver extension";
     EXPECT_GE(**result, 0.0);
     EXPECT_LT(**result, 3600.0);
+}
+
+// Sampling never waits on the server: with the server grabbed by another client, sample()
+// returns at once and answers once the server is free. A second sample while one is out
+// shares its answer.
+TEST(X11InputIdleTime, AnswersOnALaterTurnWithoutWaitingOnTheServer) {
+    PrivateXvfb xvfb(QStringLiteral("320x240"));
+    if (!xvfb.isRunning()) GTEST_SKIP() << xvfb.skipReason;
+    X11InputIdleTime idle(xvfb.displayName());
+    ASSERT_TRUE(sampleOnce(idle).value_or(std::nullopt).has_value()) << "connected";
+
+    xcb_connection_t* other = xcb_connect(xvfb.displayName().constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(other));
+    xcb_grab_server(other);
+    free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        xcb_ungrab_server(other);
+        xcb_flush(other);
+    });
+    std::vector<std::optional<double>> answers;
+    QElapsedTimer asked;
+    asked.start();
+    idle.sample([&](std::optional<double> seconds) { answers.push_back(seconds); });
+    idle.sample([&](std::optional<double> seconds) { answers.push_back(seconds); });
+    EXPECT_LT(asked.elapsed(), 500) << "sampling waited on the grabbed server";
+    EXPECT_TRUE(answers.empty()) << "answered before the server could";
+    EXPECT_TRUE(waitUntil([&] { return answers.size() >= 2; }, 5000));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_TRUE(answers[0].has_value() && answers[1].has_value());
+    EXPECT_EQ(answers[0], answers[1]) << "one answer for both";
+    release.join();
+    xcb_disconnect(other);
+    EXPECT_TRUE(sampleOnce(idle).value_or(std::nullopt).has_value()) << "and the next sample asks anew";
 }
 
 }  // namespace
