@@ -57,6 +57,11 @@ void X11InputIdleTime::sample(std::function<void(std::optional<double>)> done) {
     asked_ = xcb_screensaver_query_info(connection_, root_).sequence;
     answered_ = false;
     xcb_flush(connection_);
+    if (!ridesWakeUps_ && ++waitedSinceRide_ % rideRetryEvery != 0) {
+        // A quiet loop: the short wait for the answer costs less than a wake-up of its own.
+        answer();
+        return;
+    }
     if (!riding_)
         if (auto* dispatcher = QAbstractEventDispatcher::instance(thread()))
             riding_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { takeAnswerIfIn(); });
@@ -76,8 +81,11 @@ void X11InputIdleTime::takeAnswerIfIn() {
 
 void X11InputIdleTime::answer() {
     if (!asked_) return;
+    // Riding pays only while something else wakes the program within the answer's time.
+    if (riding_) ridesWakeUps_ = answered_;
+    if (answered_) waitedSinceRide_ = 0;
     if (!answered_) {
-        // Nothing woke the program since: the answer is most likely in by now.
+        // Nothing woke the program since, or it does not wait: the answer is most likely in.
         xcb_generic_error_t* error = nullptr;
         answer_ = xcb_screensaver_query_info_reply(connection_, xcb_screensaver_query_info_cookie_t{*asked_}, &error);
         std::free(error);

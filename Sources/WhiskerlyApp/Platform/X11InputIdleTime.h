@@ -12,14 +12,16 @@ struct xcb_connection_t;
 namespace whiskerly {
 
 // The X11 screen-saver extension's time since the last user input. Its own connection to the
-// display ($DISPLAY unless named), opened on the first sample. The answer is read on a later
-// turn of the event loop, on a wake-up the program has anyway when one comes within
-// `answerWithin`: waiting for it would put the main thread to sleep and wake it once more.
-// Samples asked for while one is out share its answer.
+// display ($DISPLAY unless named), opened on the first sample. While the program wakes often
+// (the cat is drawn), the answer is read on a later wake-up within `answerWithin`: waiting for
+// it would put the main thread to sleep and wake it once more. When no wake-up came in time,
+// the following samples wait for their answer, trying a ride again every `rideRetryEvery`
+// samples. Samples asked for while one is out share its answer.
 class X11InputIdleTime final : public InputIdleTime {
     Q_OBJECT
 public:
     static constexpr int answerWithin = 300;  // milliseconds
+    static constexpr int rideRetryEvery = 8;
 
     explicit X11InputIdleTime(QByteArray displayName = {}, QObject* parent = nullptr);
     // Samples still out are dropped unanswered.
@@ -40,6 +42,8 @@ private:
     std::optional<unsigned int> asked_;  // the request whose answer is out
     void* answer_ = nullptr;             // its reply, once in
     bool answered_ = false;
+    bool ridesWakeUps_ = true;
+    int waitedSinceRide_ = 0;
     std::vector<std::function<void(std::optional<double>)>> waiting_;
     QMetaObject::Connection riding_;
     QTimer deliver_;

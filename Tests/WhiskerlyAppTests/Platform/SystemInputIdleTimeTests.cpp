@@ -9,6 +9,7 @@
 #include "Platform/X11InputIdleTime.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -120,14 +121,33 @@ TEST(X11InputIdleTime, ReadsTheScreenSaverExtensionOfARealServer) {
     EXPECT_LT(**result, 3600.0);
 }
 
-// Sampling never waits on the server: with the server grabbed by another client, sample()
-// returns at once and answers once the server is free. A second sample while one is out
-// shares its answer.
-TEST(X11InputIdleTime, AnswersOnALaterTurnWithoutWaitingOnTheServer) {
+// One sample with the event loop run as the program runs it, blocking between events; a timer
+// wakes it every `tickMs` milliseconds, as drawing the cat does (0: nothing else wakes it).
+std::optional<double> sampleInLoop(X11InputIdleTime& idle, int tickMs, bool* answeredAtOnce = nullptr) {
+    std::optional<std::optional<double>> result;
+    QEventLoop loop;
+    QTimer tick;
+    if (tickMs > 0) tick.start(tickMs);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    idle.sample([&](std::optional<double> seconds) {
+        result = seconds;
+        loop.quit();
+    });
+    if (answeredAtOnce) *answeredAtOnce = result.has_value();
+    if (!result) loop.exec();
+    return result.value_or(std::nullopt);
+}
+
+// While the loop wakes often, sampling never waits on the server: with the server grabbed by
+// another client, sample() returns at once and answers once the server is free. A second
+// sample while one is out shares its answer.
+TEST(X11InputIdleTime, WhileTheLoopWakesOftenSamplingNeverWaitsOnTheServer) {
     PrivateXvfb xvfb(QStringLiteral("320x240"));
     if (!xvfb.isRunning()) GTEST_SKIP() << xvfb.skipReason;
     X11InputIdleTime idle(xvfb.displayName());
-    ASSERT_TRUE(sampleOnce(idle).value_or(std::nullopt).has_value()) << "connected";
+    bool atOnce = true;
+    ASSERT_TRUE(sampleInLoop(idle, 20, &atOnce).has_value()) << "connected";
+    EXPECT_FALSE(atOnce);
 
     xcb_connection_t* other = xcb_connect(xvfb.displayName().constData(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(other));
@@ -139,19 +159,56 @@ TEST(X11InputIdleTime, AnswersOnALaterTurnWithoutWaitingOnTheServer) {
         xcb_flush(other);
     });
     std::vector<std::optional<double>> answers;
+    QEventLoop loop;
+    QTimer tick;
+    tick.start(20);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     QElapsedTimer asked;
     asked.start();
-    idle.sample([&](std::optional<double> seconds) { answers.push_back(seconds); });
-    idle.sample([&](std::optional<double> seconds) { answers.push_back(seconds); });
+    for (int i = 0; i < 2; ++i)
+        idle.sample([&](std::optional<double> seconds) {
+            answers.push_back(seconds);
+            if (answers.size() == 2) loop.quit();
+        });
     EXPECT_LT(asked.elapsed(), 500) << "sampling waited on the grabbed server";
     EXPECT_TRUE(answers.empty()) << "answered before the server could";
-    EXPECT_TRUE(waitUntil([&] { return answers.size() >= 2; }, 5000));
+    if (answers.size() < 2) loop.exec();
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_TRUE(answers[0].has_value() && answers[1].has_value());
     EXPECT_EQ(answers[0], answers[1]) << "one answer for both";
     release.join();
     xcb_disconnect(other);
-    EXPECT_TRUE(sampleOnce(idle).value_or(std::nullopt).has_value()) << "and the next sample asks anew";
+    EXPECT_TRUE(sampleInLoop(idle, 20).has_value()) << "and the next sample asks anew";
+}
+
+// When nothing else woke the loop in time, the next samples wait for their answers (cheaper
+// than a wake-up of their own), and every so often one tries to ride a wake-up again.
+TEST(X11InputIdleTime, InAQuietLoopSamplesWaitForTheirAnswer) {
+    PrivateXvfb xvfb(QStringLiteral("320x240"));
+    if (!xvfb.isRunning()) GTEST_SKIP() << xvfb.skipReason;
+    X11InputIdleTime idle(xvfb.displayName());
+    bool atOnce = true;
+    // Another wake-up of the test's own (its X server's pipes) may carry the answer now and then.
+    bool leftToTheFallback = false;
+    for (int i = 0; i < 10 && !leftToTheFallback; ++i) {
+        QElapsedTimer took;
+        took.start();
+        ASSERT_TRUE(sampleInLoop(idle, 0, &atOnce).has_value());
+        leftToTheFallback = !atOnce && took.elapsed() >= X11InputIdleTime::answerWithin - 20;
+    }
+    ASSERT_TRUE(leftToTheFallback) << "no sample waited for its answer's time in a quiet loop";
+    EXPECT_TRUE(sampleInLoop(idle, 0, &atOnce).has_value());
+    EXPECT_TRUE(atOnce) << "the next sample waits for its answer";
+
+    int waited = 0;
+    for (; waited <= X11InputIdleTime::rideRetryEvery; ++waited) {
+        ASSERT_TRUE(sampleInLoop(idle, 20, &atOnce).has_value());
+        if (!atOnce) break;
+    }
+    EXPECT_FALSE(atOnce) << "never tried riding again";
+    EXPECT_LT(waited, X11InputIdleTime::rideRetryEvery);
+    EXPECT_TRUE(sampleInLoop(idle, 20, &atOnce).has_value());
+    EXPECT_FALSE(atOnce) << "and keeps riding while the loop wakes often";
 }
 
 }  // namespace
