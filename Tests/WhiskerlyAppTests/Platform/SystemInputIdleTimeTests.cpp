@@ -7,6 +7,7 @@
 #include "Platform/PrivateXvfb.h"
 #include "Platform/ScreenSaverInputIdleTime.h"
 #include "Platform/X11InputIdleTime.h"
+#include "Platform/X11ServerGrab.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -16,8 +17,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cmath>
-#include <thread>
-#include <xcb/xcb.h>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -149,15 +149,9 @@ TEST(X11InputIdleTime, WhileTheLoopWakesOftenSamplingNeverWaitsOnTheServer) {
     ASSERT_TRUE(sampleInLoop(idle, 20, &atOnce).has_value()) << "connected";
     EXPECT_FALSE(atOnce);
 
-    xcb_connection_t* other = xcb_connect(xvfb.displayName().constData(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(other));
-    xcb_grab_server(other);
-    free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
-    std::thread release([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        xcb_ungrab_server(other);
-        xcb_flush(other);
-    });
+    std::optional<X11ServerGrab> grab;
+    grab.emplace(xvfb.displayName().constData(), std::chrono::milliseconds(1500));
+    ASSERT_TRUE(grab->grabbed());
     std::vector<std::optional<double>> answers;
     QEventLoop loop;
     QTimer tick;
@@ -176,8 +170,7 @@ TEST(X11InputIdleTime, WhileTheLoopWakesOftenSamplingNeverWaitsOnTheServer) {
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_TRUE(answers[0].has_value() && answers[1].has_value());
     EXPECT_EQ(answers[0], answers[1]) << "one answer for both";
-    release.join();
-    xcb_disconnect(other);
+    grab.reset();
     EXPECT_TRUE(sampleInLoop(idle, 20).has_value()) << "and the next sample asks anew";
 }
 

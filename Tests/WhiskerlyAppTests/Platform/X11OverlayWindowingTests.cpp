@@ -3,11 +3,13 @@
 #include "AppTestSupport.h"
 #include "Platform/ProbeProcess.h"
 #include "Platform/X11Desktop.h"
+#include "Platform/X11ServerGrab.h"
 #include "Platform/X11Support.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
@@ -289,23 +291,16 @@ TEST(X11OverlayWindowing, FollowsTheCompositingSelectionWithoutWaitingOnTheServe
     xcb_flush(c);
     EXPECT_TRUE(waitUntil([&] { return windowing.hasCompositingManager(); })) << "a compositor came";
 
-    xcb_connection_t* other = xcb_connect(desktop.displayName().toUtf8().constData(), nullptr);
-    ASSERT_FALSE(xcb_connection_has_error(other));
-    xcb_grab_server(other);
-    free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
-    std::thread release([other] {
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        xcb_ungrab_server(other);
-        xcb_flush(other);
-    });
+    std::optional<X11ServerGrab> grab;
+    grab.emplace(desktop.displayName().toUtf8().constData(), std::chrono::seconds(3));
+    ASSERT_TRUE(grab->grabbed());
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     QElapsedTimer asked;
     asked.start();
     EXPECT_TRUE(windowing.hasCompositingManager()) << "asked anew, the last answer stands";
     EXPECT_TRUE(windowing.hasCompositingManager());
     EXPECT_LT(asked.elapsed(), 1000) << "the check waited on the grabbed server";
-    release.join();
-    xcb_disconnect(other);
+    grab.reset();
 
     xcb_set_selection_owner(c, XCB_WINDOW_NONE, selection->atom, XCB_CURRENT_TIME);
     xcb_flush(c);
