@@ -41,7 +41,7 @@ std::optional<DockGeometry> AccessibilityDockGeometryReader::currentDockGeometry
 }
 
 std::optional<DockGeometry> AccessibilityDockGeometryReader::answer(const QString& screenID, double now) {
-    const auto all = screens_.screens();
+    const auto& all = screens_.screens();
     if (all.empty()) return std::nullopt;
     const auto screen = screens_.screen(screenID);
     if (!screen) return std::nullopt;

@@ -68,13 +68,13 @@ std::vector<ScreenInfo> ScreenGeometry::screensFrom(const std::vector<ScreenRead
     return usable;
 }
 
-std::vector<ScreenInfo> ScreenGeometry::screens() const {
+const std::vector<ScreenInfo>& ScreenGeometry::screens() const {
     if (!screens_) screens_ = screensFrom(readings());
     return *screens_;
 }
 
 std::optional<ScreenInfo> ScreenGeometry::primaryScreen() const {
-    const auto all = screens();
+    const auto& all = screens();
     if (all.empty()) return std::nullopt;
     return all.front();
 }
@@ -108,7 +108,7 @@ std::optional<ScreenInfo> ScreenGeometry::screenContaining(Point point) const {
 
 std::optional<Point> ScreenGeometry::pointFromRootPixels(double x, double y) const {
     if (!screenValuesFinite({x, y})) return std::nullopt;
-    const auto all = screens();
+    const auto& all = screens();
     if (all.empty()) return std::nullopt;
     const QPointF pixel(x, y);
     const ScreenInfo* through = nullptr;
@@ -130,7 +130,7 @@ std::optional<Point> ScreenGeometry::pointFromRootPixels(double x, double y) con
 
 std::optional<Rect> ScreenGeometry::rectFromRootPixels(double x, double y, double width, double height) const {
     if (!screenValuesFinite({x, y, width, height}) || width < 0 || height < 0) return std::nullopt;
-    const auto all = screens();
+    const auto& all = screens();
     if (all.empty()) return std::nullopt;
     // Both corners go through one screen, the one holding most of the rectangle, so that its
     // size scales evenly; a rectangle on no screen goes by the one nearest its centre.

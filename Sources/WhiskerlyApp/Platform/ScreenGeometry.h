@@ -48,8 +48,9 @@ public:
     virtual std::vector<ScreenReading> readings() const = 0;
 
     // The usable screens, the primary first: zero-size screens are left out and a pixel ratio
-    // that is not a positive finite number counts as 1.
-    std::vector<ScreenInfo> screens() const;
+    // that is not a positive finite number counts as 1. Kept until the screens change: asked
+    // on every behaviour tick, and not copied for it.
+    const std::vector<ScreenInfo>& screens() const;
     std::optional<ScreenInfo> primaryScreen() const;
     std::optional<ScreenInfo> screen(const QString& id) const;
     // The screen that the frame overlaps most (the first on a tie); none when it meets none.
