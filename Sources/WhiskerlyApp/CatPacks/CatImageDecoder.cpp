@@ -177,6 +177,16 @@ bool readWithQt(const QByteArray& bytes, QImage& image) {
     return reader.read(&image) && !image.isNull();
 }
 
+// A frame's pixels, read the way they are shown; checking a frame reads it the same way.
+bool readFrame(const QByteArray& bytes, QImage& image) {
+    switch (readPng(bytes, image)) {
+    case PngRead::done: return true;
+    case PngRead::failed: return false;
+    case PngRead::leftToQt: return readWithQt(bytes, image);
+    }
+    return false;
+}
+
 }  // namespace
 
 int CatImageDecoder::allocationLimitMegabytes() {
@@ -200,26 +210,14 @@ std::optional<CatFrameInfo> CatImageDecoder::info(const QByteArray& bytes) const
 }
 
 bool CatImageDecoder::decodes(const QByteArray& bytes) const {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return false;
-    QImageReader reader(&buffer);
-    bound(reader);
-    if (!withinCap(reader.size())) return false;
     QImage image;
-    return reader.read(&image) && !image.isNull();
+    return readFrame(bytes, image);
 }
 
 std::optional<QImage> CatImageDecoder::thumbnail(const std::optional<QByteArray>& bytes, int maxPixelSize) {
     if (!bytes || bytes->isEmpty()) return std::nullopt;
     QImage image;
-    switch (readPng(*bytes, image)) {
-    case PngRead::done: break;
-    case PngRead::failed: return std::nullopt;
-    case PngRead::leftToQt:
-        if (!readWithQt(*bytes, image)) return std::nullopt;
-        break;
-    }
+    if (!readFrame(*bytes, image)) return std::nullopt;
     image = premultiplied(std::move(image));
     const int limit = std::max(maxPixelSize, 1);
     if (image.width() > limit || image.height() > limit) {

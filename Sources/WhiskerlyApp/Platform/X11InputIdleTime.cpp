@@ -1,13 +1,13 @@
 #include "Platform/X11InputIdleTime.h"
 
 #include "Platform/Log.h"
+#include "Platform/X11Support.h"
 
 #include <QAbstractEventDispatcher>
 #include <cstdlib>
 #include <utility>
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
 namespace whiskerly {
 
@@ -19,7 +19,6 @@ X11InputIdleTime::X11InputIdleTime(QByteArray displayName, QObject* parent)
 
 X11InputIdleTime::~X11InputIdleTime() {
     QObject::disconnect(riding_);
-    std::free(answer_);
     if (connection_) xcb_disconnect(connection_);
 }
 
@@ -70,9 +69,9 @@ void X11InputIdleTime::sample(std::function<void(std::optional<double>)> done) {
 
 void X11InputIdleTime::takeAnswerIfIn() {
     if (!asked_ || answered_) return;
-    xcb_generic_error_t* error = nullptr;
-    if (!xcb_poll_for_reply(connection_, *asked_, &answer_, &error)) return;
-    std::free(error);
+    auto in = x11ReplyIfIn<xcb_screensaver_query_info_reply_t>(connection_, *asked_);
+    if (!in) return;
+    answer_ = std::move(*in);
     answered_ = true;
     // Answered from the loop's own timer pass, which now runs without waiting: the callers are
     // then free to start nested loops or drop this source.
@@ -87,19 +86,17 @@ void X11InputIdleTime::answer() {
     if (!answered_) {
         // Nothing woke the program since, or it does not wait: the answer is most likely in.
         xcb_generic_error_t* error = nullptr;
-        answer_ = xcb_screensaver_query_info_reply(connection_, xcb_screensaver_query_info_cookie_t{*asked_}, &error);
+        answer_.reset(xcb_screensaver_query_info_reply(connection_, xcb_screensaver_query_info_cookie_t{*asked_}, &error));
         std::free(error);
     }
-    const auto* info = static_cast<const xcb_screensaver_query_info_reply_t*>(answer_);
     std::optional<double> seconds;
-    if (info) {
-        seconds = double(info->ms_since_user_input) / 1000.0;
+    if (answer_) {
+        seconds = double(answer_->ms_since_user_input) / 1000.0;
     } else {
         // The display went away; it is not retried.
         usable_ = false;
     }
-    std::free(answer_);
-    answer_ = nullptr;
+    answer_.reset();
     asked_.reset();
     answered_ = false;
     QObject::disconnect(riding_);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Platform/InputIdleTime.h"
+#include "Platform/X11Support.h"
 
 #include <QByteArray>
 #include <QTimer>
 #include <optional>
 #include <vector>
 
-struct xcb_connection_t;
+struct xcb_screensaver_query_info_reply_t;
 
 namespace whiskerly {
 
@@ -40,7 +41,7 @@ private:
     bool tried_ = false;
     bool usable_ = false;
     std::optional<unsigned int> asked_;  // the request whose answer is out
-    void* answer_ = nullptr;             // its reply, once in
+    X11Reply<xcb_screensaver_query_info_reply_t> answer_;  // its reply, once in
     bool answered_ = false;
     bool ridesWakeUps_ = true;
     int waitedSinceRide_ = 0;

@@ -6,10 +6,8 @@
 #include <QGuiApplication>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace whiskerly {
@@ -91,14 +89,9 @@ bool X11OverlayWindowing::hasCompositingManager() {
     if (compositingAsked_) {
         // The answer to the last check came in long ago, most likely: taken when it is there,
         // so that the check never waits on the server.
-        void* answer = nullptr;
-        xcb_generic_error_t* error = nullptr;
-        if (xcb_poll_for_reply(connection_, *compositingAsked_, &answer, &error)) {
+        if (const auto owner = x11ReplyIfIn<xcb_get_selection_owner_reply_t>(connection_, *compositingAsked_)) {
             compositingAsked_.reset();
-            const auto* owner = static_cast<const xcb_get_selection_owner_reply_t*>(answer);
-            compositing_ = owner && owner->owner != XCB_WINDOW_NONE;
-            std::free(answer);
-            std::free(error);
+            compositing_ = *owner && (*owner)->owner != XCB_WINDOW_NONE;
         }
     }
     if (compositing_ && (compositingAsked_ || compositingCheckedAt_.elapsed() < 1000)) return *compositing_;

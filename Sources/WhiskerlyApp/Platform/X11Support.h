@@ -3,8 +3,10 @@
 #include <QRegion>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace whiskerly {
 
@@ -15,6 +17,17 @@ struct X11ReplyFree {
 };
 template <typename Reply>
 using X11Reply = std::unique_ptr<Reply, X11ReplyFree<Reply>>;
+
+// The reply to request `sequence` if it is in, without waiting for it: none while it is still
+// out; once in, the reply, or null when the request failed or the connection broke.
+template <typename Reply>
+std::optional<X11Reply<Reply>> x11ReplyIfIn(xcb_connection_t* connection, unsigned int sequence) {
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!xcb_poll_for_reply(connection, sequence, &reply, &error)) return std::nullopt;
+    std::free(error);
+    return X11Reply<Reply>(static_cast<Reply*>(reply));
+}
 
 // A region as the rectangles the X requests take.
 inline std::vector<xcb_rectangle_t> x11Rectangles(const QRegion& region) {
