@@ -4,8 +4,13 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <libdeflate.h>
+#include <memory>
 #include <png.h>
 #include <vector>
 
@@ -34,6 +39,7 @@ std::optional<CatFrameInfo> infoOf(QImageReader& reader) {
 // In place, on the calling thread: Qt's own conversion hands an image of a frame's size to its
 // thread pool, waking its threads for well under a millisecond of work.
 QImage premultiplied(QImage image) {
+    if (image.format() == QImage::Format_ARGB32_Premultiplied) return image;  // as the common PNG layout is read
     if (image.format() != QImage::Format_ARGB32) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // Opaque and clear pixels, most of a frame, are left alone or zeroed without the multiply.
     const int width = image.width();
@@ -136,11 +142,206 @@ PngRead readPngRows(png_structp png, png_infop info, png_bytepp rows, png_uint_3
     return PngRead::done;
 }
 
+// The layout looks are drawn in, 8-bit RGBA or RGB without interlacing, is read past libpng:
+// zlib's inflate took the largest part of a frame's time, and libdeflate's is several times
+// faster. The chunks are walked here, each CRC-32 checked as libpng checks it (a critical chunk
+// failing it fails the frame, an ancillary one is dropped), and the rows unfiltered and
+// premultiplied in one pass. A file holding anything this walk does not read as libpng would
+// (another layout, a transparent colour, a palette, an unknown critical chunk, a malformed
+// chunk) is left to libpng.
+enum class RgbRead { done, failed, leftToLibpng };
+
+constexpr size_t kPngSignature = 8;
+// Scratch memory a decoding thread keeps between frames, sparing it the page faults of fresh
+// buffers; a frame needing more than a few of a look's usual ones gives it back.
+constexpr size_t kKeptScratchBytes = 4 << 20;
+
+struct RgbPng {
+    int width = 0, height = 0, channels = 0;
+};
+
+quint32 bigEndianAt(const uchar* at) { return qFromBigEndian<quint32>(at); }
+
+libdeflate_decompressor* decompressor() {
+    // A decompressor serves one thread at a time.
+    thread_local const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> held(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    return held.get();
+}
+
+// The layout, and the IDAT chunks' data run together into one zlib stream.
+RgbRead walkRgbPng(const QByteArray& bytes, RgbPng& png, std::vector<uchar>& stream) {
+    const auto* file = reinterpret_cast<const uchar*>(bytes.constData());
+    const size_t size = size_t(bytes.size());
+    enum { beforeIdat, inIdat, pastIdat } idat = beforeIdat;
+    stream.clear();
+    for (size_t at = kPngSignature;;) {
+        if (size - at < 12) return RgbRead::failed;  // cut short of IEND
+        const quint32 length = bigEndianAt(file + at);
+        const uchar* type = file + at + 4;
+        // A type of other than four letters libpng refuses, and a chunk over its limit it may.
+        const auto letter = [](uchar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+        if (!std::all_of(type, type + 4, letter) || length > PNG_USER_CHUNK_MALLOC_MAX) return RgbRead::leftToLibpng;
+        if (size - at - 12 < length) return RgbRead::failed;
+        const uchar* data = type + 4;
+        const bool intact = libdeflate_crc32(0, type, 4 + size_t(length)) == bigEndianAt(data + length);
+        const bool critical = (type[0] & 0x20) == 0;
+        const auto is = [type](const char* name) { return std::memcmp(type, name, 4) == 0; };
+        at += 12 + size_t(length);
+        if (!intact && critical) return RgbRead::failed;
+        if (png.channels == 0) {
+            if (!is("IHDR") || length != 13) return RgbRead::leftToLibpng;
+            const quint32 width = bigEndianAt(data), height = bigEndianAt(data + 4);
+            const uchar depth = data[8], colour = data[9];
+            // Compression, filter method and interlacing all 0.
+            if (depth != 8 || (colour != PNG_COLOR_TYPE_RGBA && colour != PNG_COLOR_TYPE_RGB) || data[10] != 0 ||
+                data[11] != 0 || data[12] != 0)
+                return RgbRead::leftToLibpng;
+            if (width > kMaxSide || height > kMaxSide || !withinCap(QSize(int(width), int(height))))
+                return RgbRead::failed;
+            png = {int(width), int(height), colour == PNG_COLOR_TYPE_RGBA ? 4 : 3};
+            continue;
+        }
+        if (is("IDAT")) {
+            // Strict where libpng is lenient: pixel data after a side chunk is refused, not warned of.
+            if (idat == pastIdat) return RgbRead::failed;
+            stream.insert(stream.end(), data, data + length);
+            idat = inIdat;
+            continue;
+        }
+        if (idat == inIdat) idat = pastIdat;
+        if (!intact) continue;
+        // An end before any pixels, or one holding data, is libpng's to judge.
+        if (is("IEND")) return idat == beforeIdat || length != 0 ? RgbRead::leftToLibpng : RgbRead::done;
+        if (png.channels == 3 && is("tRNS")) return RgbRead::leftToLibpng;
+        // A second header, a suggested palette, or one libpng refuses.
+        if (critical) return RgbRead::leftToLibpng;
+        // Any other side chunk leaves the pixels as read here alone: no gamma or colour is applied.
+    }
+}
+
+QRgb argbOf(quint32 rgba) { return (rgba & 0xff00ff00u) | (rgba >> 16 & 0xffu) | (rgba & 0xffu) << 16; }
+
+// A row of RGBA samples as premultiplied words, eight pixels at a time where all are clear or all
+// opaque, as most of a frame is.
+void premultiplyRow(const uchar* pixel, QRgb* line, int width) {
+    constexpr quint64 alphas = 0xff000000ff000000u;
+    // Each pixel read as R, G, B, A from the low byte up.
+    const auto premultiplied = [](const uchar* at) {
+        const quint32 rgba = qFromLittleEndian<quint32>(at);
+        const uint alpha = rgba >> 24;
+        return alpha == 255 ? argbOf(rgba) : alpha == 0 ? 0 : qPremultiply(argbOf(rgba));
+    };
+    int x = 0;
+    for (; x + 8 <= width; x += 8, pixel += 32) {
+        quint64 any = 0, all = ~quint64(0);
+        for (int i = 0; i < 32; i += 8) {
+            const quint64 two = qFromLittleEndian<quint64>(pixel + i);
+            any |= two;
+            all &= two;
+        }
+        if ((any & alphas) == 0)
+            std::fill_n(line + x, 8, QRgb(0));
+        else if ((all & alphas) == alphas)
+            for (int i = 0; i < 8; ++i) line[x + i] = argbOf(qFromLittleEndian<quint32>(pixel + 4 * i));
+        else
+            for (int i = 0; i < 8; ++i) line[x + i] = premultiplied(pixel + 4 * i);
+    }
+    for (; x < width; ++x, pixel += 4) line[x] = premultiplied(pixel);
+}
+
+// PNG's five row filters undone in place, each row then written as premultiplied words.
+template <size_t channels>
+bool unfilterRows(uchar* rows, QImage& frame) {
+    const int width = frame.width(), height = frame.height();
+    const size_t rowBytes = size_t(width) * channels;
+    const std::vector<uchar> zeros(rowBytes);
+    const uchar* above = zeros.data();
+    uchar* bits = frame.bits();
+    const qsizetype stride = frame.bytesPerLine();
+    for (int y = 0; y < height; ++y) {
+        uchar* row = rows + size_t(y) * (1 + rowBytes) + 1;
+        switch (row[-1]) {
+        case PNG_FILTER_VALUE_NONE: break;
+        case PNG_FILTER_VALUE_SUB:
+            for (size_t i = channels; i < rowBytes; ++i) row[i] = uchar(row[i] + row[i - channels]);
+            break;
+        case PNG_FILTER_VALUE_UP:
+            for (size_t i = 0; i < rowBytes; ++i) row[i] = uchar(row[i] + above[i]);
+            break;
+        case PNG_FILTER_VALUE_AVG:
+            for (size_t i = 0; i < channels; ++i) row[i] = uchar(row[i] + above[i] / 2);
+            for (size_t i = channels; i < rowBytes; ++i)
+                row[i] = uchar(row[i] + (row[i - channels] + above[i]) / 2);
+            break;
+        case PNG_FILTER_VALUE_PAETH:
+            for (size_t i = 0; i < channels; ++i) row[i] = uchar(row[i] + above[i]);
+            for (size_t i = channels; i < rowBytes; ++i) {
+                const int a = row[i - channels], b = above[i], c = above[i - channels];
+                const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                row[i] = uchar(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+            }
+            break;
+        default: return false;
+        }
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        if constexpr (channels == 4) {
+            premultiplyRow(row, line, width);
+        } else {
+            const uchar* pixel = row;
+            for (int x = 0; x < width; ++x, pixel += 3)
+                line[x] = 0xff000000u | uint(pixel[0]) << 16 | uint(pixel[1]) << 8 | pixel[2];
+        }
+        above = row;
+    }
+    return true;
+}
+
+RgbRead decodeRgbPng(const QByteArray& bytes, QImage& image, std::vector<uchar>& stream, std::vector<uchar>& rows) {
+    RgbPng png;
+    if (const RgbRead walked = walkRgbPng(bytes, png, stream); walked != RgbRead::done) return walked;
+    // What zlib asks of the header: deflate, a window of at most 32 KB, the check bits, no preset
+    // dictionary. The adler32 at the stream's end goes unchecked, as libpng is told to.
+    if (stream.size() < 2) return RgbRead::failed;
+    const uint method = stream[0], flags = stream[1];
+    if ((method & 0x0f) != 8 || method >> 4 > 7 || (method << 8 | flags) % 31 != 0 || (flags & 0x20) != 0)
+        return RgbRead::failed;
+    libdeflate_decompressor* inflater = decompressor();
+    if (!inflater) return RgbRead::leftToLibpng;
+    // Exactly the rows the header gives, each a filter byte and its samples; libpng would take
+    // more with a warning.
+    rows.resize(size_t(png.height) * (1 + size_t(png.width) * png.channels));
+    if (libdeflate_deflate_decompress(inflater, stream.data() + 2, stream.size() - 2, rows.data(), rows.size(),
+                                      nullptr) != LIBDEFLATE_SUCCESS)
+        return RgbRead::failed;
+    // Within the cap, four bytes a pixel stay within the reader's allocation limit.
+    QImage frame(png.width, png.height, QImage::Format_ARGB32_Premultiplied);
+    if (frame.isNull()) return RgbRead::failed;
+    if (!(png.channels == 4 ? unfilterRows<4>(rows.data(), frame) : unfilterRows<3>(rows.data(), frame)))
+        return RgbRead::failed;
+    image = std::move(frame);
+    return RgbRead::done;
+}
+
+RgbRead readRgbPng(const QByteArray& bytes, QImage& image) {
+    thread_local std::vector<uchar> stream, rows;
+    const RgbRead outcome = decodeRgbPng(bytes, image, stream, rows);
+    if (stream.capacity() + rows.capacity() > kKeptScratchBytes) {
+        stream = {};
+        rows = {};
+    }
+    return outcome;
+}
+
 PngRead readPng(const QByteArray& bytes, QImage& image) {
-    constexpr size_t signature = 8;
-    if (size_t(bytes.size()) < signature ||
-        png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, signature) != 0)
+    if (size_t(bytes.size()) < kPngSignature ||
+        png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, kPngSignature) != 0)
         return PngRead::leftToQt;
+    switch (readRgbPng(bytes, image)) {
+    case RgbRead::done: return PngRead::done;
+    case RgbRead::failed: return PngRead::failed;
+    case RgbRead::leftToLibpng: break;
+    }
     struct ReadStruct {
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
         png_infop info = png ? png_create_info_struct(png) : nullptr;

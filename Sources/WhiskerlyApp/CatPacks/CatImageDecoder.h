@@ -9,8 +9,8 @@
 
 namespace whiskerly {
 
-// Measuring and decoding look pictures: 8-bit PNG frames by libpng directly, everything else
-// with QImageReader. Every decode is bounded: pictures larger than a look's canvas may be are
+// Measuring and decoding look pictures: 8-bit PNG frames by libpng directly (the common RGB and
+// RGBA layout inflated by libdeflate past it), everything else with QImageReader. Every decode is bounded: pictures larger than a look's canvas may be are
 // refused before their pixels are read, and the reader carries an allocation limit that fits
 // one such picture. Safe from any thread.
 class CatImageDecoder final : public CatFrameReader {

@@ -24,6 +24,7 @@ struct PngLayout {
     bool interlaced = false;
     bool transparency = false;  // a tRNS chunk: palette alphas, or one 8-bit gray or RGB colour clear
     bool linearGamma = false;   // a gAMA chunk of 1.0
+    int filter = 0;             // one PNG_FILTER_* for every row; 0 leaves libpng to choose per row
 };
 
 struct PngPicture {
@@ -52,6 +53,7 @@ bool writePng(png_structp png, png_infop info, PngPicture* picture, QByteArray* 
     if (layout.transparency && palette) png_set_tRNS(png, info, picture->alphas, 1 << layout.depth, nullptr);
     if (layout.transparency && !palette) png_set_tRNS(png, info, nullptr, 1, &picture->clear);
     if (layout.linearGamma) png_set_gAMA_fixed(png, info, PNG_GAMMA_LINEAR);
+    if (layout.filter) png_set_filter(png, PNG_FILTER_TYPE_BASE, layout.filter);
     png_write_info(png, info);
     png_write_image(png, picture->rows.data());
     png_write_end(png, nullptr);
@@ -99,6 +101,33 @@ qsizetype chunkAt(const QByteArray& png, const char* type) {
     for (qsizetype at = 8; at + 12 <= png.size(); at += 12 + qFromBigEndian<quint32>(png.constData() + at))
         if (png.mid(at + 4, 4) == type) return at;
     return -1;
+}
+
+struct Chunk {
+    QByteArray type, data;
+};
+
+std::vector<Chunk> chunksOf(const QByteArray& png) {
+    std::vector<Chunk> chunks;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+        chunks.push_back({png.mid(at + 4, 4), png.mid(at + 8, length)});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+// The chunks as a file, each with its right CRC.
+QByteArray assembled(const std::vector<Chunk>& chunks) {
+    QByteArray png("\x89PNG\r\n\x1a\n");
+    for (const auto& chunk : chunks) {
+        char number[4];
+        qToBigEndian(quint32(chunk.data.size()), number);
+        png.append(number, 4).append(chunk.type).append(chunk.data);
+        qToBigEndian(crc32(chunk.type + chunk.data), number);
+        png.append(number, 4);
+    }
+    return png;
 }
 
 int differingPixels(const QImage& a, const QImage& b) {
@@ -238,6 +267,16 @@ TEST(CatImageDecoder, EveryKindOfPngDecodesToTheSamePixelsAsQtsReader) {
         {"8-bit RGBA, interlaced", PNG_COLOR_TYPE_RGBA, 8, true},
         {"8-bit RGBA whose file gamma of 1.0 is not applied", PNG_COLOR_TYPE_RGBA, 8, false, false, true},
         {"RGB without alpha", PNG_COLOR_TYPE_RGB, 8},
+        {.name = "8-bit RGBA, every row unfiltered", .colourType = PNG_COLOR_TYPE_RGBA, .depth = 8, .filter = PNG_FILTER_NONE},
+        {.name = "8-bit RGBA, every row Sub", .colourType = PNG_COLOR_TYPE_RGBA, .depth = 8, .filter = PNG_FILTER_SUB},
+        {.name = "8-bit RGBA, every row Up", .colourType = PNG_COLOR_TYPE_RGBA, .depth = 8, .filter = PNG_FILTER_UP},
+        {.name = "8-bit RGBA, every row Average", .colourType = PNG_COLOR_TYPE_RGBA, .depth = 8, .filter = PNG_FILTER_AVG},
+        {.name = "8-bit RGBA, every row Paeth", .colourType = PNG_COLOR_TYPE_RGBA, .depth = 8, .filter = PNG_FILTER_PAETH},
+        {.name = "RGB, every row unfiltered", .colourType = PNG_COLOR_TYPE_RGB, .depth = 8, .filter = PNG_FILTER_NONE},
+        {.name = "RGB, every row Sub", .colourType = PNG_COLOR_TYPE_RGB, .depth = 8, .filter = PNG_FILTER_SUB},
+        {.name = "RGB, every row Up", .colourType = PNG_COLOR_TYPE_RGB, .depth = 8, .filter = PNG_FILTER_UP},
+        {.name = "RGB, every row Average", .colourType = PNG_COLOR_TYPE_RGB, .depth = 8, .filter = PNG_FILTER_AVG},
+        {.name = "RGB, every row Paeth", .colourType = PNG_COLOR_TYPE_RGB, .depth = 8, .filter = PNG_FILTER_PAETH},
         {"RGB with a clear colour", PNG_COLOR_TYPE_RGB, 8, false, true},
         {"8-bit palette with alphas", PNG_COLOR_TYPE_PALETTE, 8, false, true},
         {"4-bit palette, interlaced", PNG_COLOR_TYPE_PALETTE, 4, true},
@@ -277,6 +316,33 @@ TEST(CatImageDecoder, BrokenPngsAreRefusedAndBrokenSideChunksDroppedWithoutAWord
         bytes[at] = char(bytes[at] ^ 0x20);
         return bytes;
     };
+    // The pixels' zlib stream taken apart: its rows, filter bytes and all, changed and
+    // compressed anew in place of the file's IDATs, the other chunks kept.
+    const std::vector<Chunk> chunks = chunksOf(whole);
+    const auto firstIdat = std::find_if(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.type == "IDAT"; });
+    const auto pastIdats = std::find_if(firstIdat, chunks.end(), [](const Chunk& c) { return c.type != "IDAT"; });
+    QByteArray stream;
+    std::for_each(firstIdat, pastIdats, [&stream](const Chunk& c) { stream += c.data; });
+    constexpr int rowBytes = 1 + 64 * 4;
+    QByteArray expectedSize(4, '\0');
+    qToBigEndian(quint32(64 * rowBytes), expectedSize.data());
+    const QByteArray rows = qUncompress(expectedSize + stream);
+    ASSERT_EQ(rows.size(), 64 * rowBytes);
+    const auto withIdats = [&](const std::vector<Chunk>& idats) {
+        std::vector<Chunk> changed(chunks.begin(), firstIdat);
+        changed.insert(changed.end(), idats.begin(), idats.end());
+        changed.insert(changed.end(), pastIdats, chunks.end());
+        return assembled(changed);
+    };
+    const auto compressed = [](const QByteArray& rows) { return qCompress(rows).mid(4); };  // past Qt's size
+    const auto withRows = [&](const QByteArray& rows) { return withIdats({{"IDAT", compressed(rows)}}); };
+    QByteArray badFilter = rows;
+    badFilter[17 * rowBytes] = 5;
+    QByteArray badHeader = compressed(rows);
+    badHeader[1] = char(badHeader[1] ^ 1);
+    const QByteArray recompressed = compressed(rows), half = recompressed.left(recompressed.size() / 2);
+    std::vector<Chunk> unknownCritical = chunks;
+    unknownCritical.insert(unknownCritical.begin() + 1, Chunk{"BLOB", "whatever it means"});
     const struct {
         const char* rule;
         QByteArray bytes;
@@ -289,6 +355,17 @@ TEST(CatImageDecoder, BrokenPngsAreRefusedAndBrokenSideChunksDroppedWithoutAWord
         {"cut before the end chunk", whole.left(whole.size() - 12), false},
         // Dropped, as by Qt's reader: neither applies a gamma anyway.
         {"the gamma chunk's checksum wrong", flipped(gama + 8 + 4), true},
+        {"the pixels compressed anew in one IDAT", withRows(rows), true},
+        {"a row's filter type unknown", withRows(badFilter), false},
+        {"the rows a byte short", withRows(rows.chopped(1)), false},
+        // libpng alone takes more rows than the header's with a warning; the common layout is
+        // read strictly.
+        {"a row too many", withRows(rows + rows.right(rowBytes)), false},
+        {"a zlib header that does not check", withIdats({{"IDAT", badHeader}}), false},
+        {"the pixels split around a side chunk",
+         withIdats({{"IDAT", half}, {"tEXt", QByteArray("Comment\0between", 15)}, {"IDAT", recompressed.mid(half.size())}}),
+         false},
+        {"an unknown critical chunk", assembled(unknownCritical), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -301,6 +378,8 @@ TEST(CatImageDecoder, BrokenPngsAreRefusedAndBrokenSideChunksDroppedWithoutAWord
             EXPECT_EQ(image, std::nullopt);
         }
         EXPECT_TRUE(printed.isEmpty()) << printed.toStdString();
+        // The pack validator's check reads the same way.
+        EXPECT_EQ(CatImageDecoder().decodes(c.bytes), c.decodes);
     }
 }
 
