@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRegion>
 #include <QWindow>
 
@@ -40,6 +41,17 @@ public:
     virtual bool moveWindow(WId window, QPoint topLeft) {
         (void)window;
         (void)topLeft;
+        return false;
+    }
+    // Puts the rows of `area` of a drawn picture (premultiplied ARGB, device pixels) on a mapped
+    // window, its top-left at `at`, with no copy kept anywhere else. False when this layer cannot
+    // (then the caller paints through Qt); only where windows are composited, since an expose
+    // would otherwise show Qt's older copy.
+    virtual bool presentPixels(WId window, const QImage& pixels, const QRect& area, QPoint at) {
+        (void)window;
+        (void)pixels;
+        (void)area;
+        (void)at;
         return false;
     }
 };

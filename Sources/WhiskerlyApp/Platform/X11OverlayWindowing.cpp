@@ -3,11 +3,13 @@
 #include "Platform/Log.h"
 #include "Platform/X11Support.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace whiskerly {
@@ -42,6 +44,29 @@ X11OverlayWindowing::X11OverlayWindowing(xcb_connection_t* connection, int scree
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
     if (screens.rem > 0) root_ = screens.data->root;
+}
+
+X11OverlayWindowing::~X11OverlayWindowing() {
+    QObject::disconnect(flushOnBlock_);
+    if (gc_ && !xcb_connection_has_error(connection_)) xcb_free_gc(connection_, gc_);
+}
+
+// A shape that follows each frame is sent with the frame's pixels, which Qt writes right after
+// it, instead of in a write (and a wake-up of the X server) of its own; at the latest it goes
+// as the event loop goes to sleep.
+void X11OverlayWindowing::flushBeforeSleeping() {
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+        xcb_flush(connection_);
+        return;
+    }
+    flushPending_ = true;
+    if (flushOnBlock_) return;
+    flushOnBlock_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+        if (!flushPending_) return;
+        flushPending_ = false;
+        xcb_flush(connection_);
+    });
 }
 
 uint32_t X11OverlayWindowing::atom(const char* name) {
@@ -229,7 +254,7 @@ void X11OverlayWindowing::setInputRegion(WId window, const QRegion& input, const
         // A compositor came: translucency works again, so the whole square is drawn.
         xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_PIXMAP_NONE);
     }
-    xcb_flush(connection_);
+    flushBeforeSleeping();
 }
 
 bool X11OverlayWindowing::moveWindow(WId window, QPoint topLeft) {
@@ -237,6 +262,53 @@ bool X11OverlayWindowing::moveWindow(WId window, QPoint topLeft) {
     if (!id) return false;
     const uint32_t values[] = {uint32_t(int32_t(topLeft.x())), uint32_t(int32_t(topLeft.y()))};
     xcb_configure_window(connection_, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection_);
+    return true;
+}
+
+bool X11OverlayWindowing::presentPixels(WId window, const QImage& pixels, const QRect& area, QPoint at) {
+    const auto id = uint32_t(window);
+    if (!id || pixels.format() != QImage::Format_ARGB32_Premultiplied || !hasCompositingManager()) return false;
+    if (!puts32_) {
+        // Our words go as they lie in memory: the server must take 32-bit pixels in our byte order.
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        const bool ours = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) ==
+                          (std::endian::native == std::endian::little);
+        bool thirtyTwo = false;
+        for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0; xcb_format_next(&formats))
+            if (formats.data->depth == 32)
+                thirtyTwo = formats.data->bits_per_pixel == 32 && formats.data->scanline_pad == 32;
+        puts32_ = ours && thirtyTwo;
+    }
+    if (!*puts32_) return false;
+    auto deep = deepWindows_.constFind(id);
+    if (deep == deepWindows_.constEnd()) {
+        X11Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, id), nullptr));
+        if (!geometry) return false;
+        if (deepWindows_.size() > 64) deepWindows_.clear();
+        deep = deepWindows_.insert(id, geometry->depth == 32);
+    }
+    if (!*deep) return false;
+    if (!gc_) {
+        gc_ = xcb_generate_id(connection_);
+        xcb_create_gc(connection_, gc_, id, 0, nullptr);
+    }
+    // Whole rows, so that each request's pixels are one run of memory; split to the server's
+    // largest request.
+    const QRect rows = QRect(0, area.top(), pixels.width(), area.height()) & pixels.rect();
+    if (rows.isEmpty()) return true;
+    const auto rowBytes = uint32_t(pixels.bytesPerLine());
+    constexpr uint32_t putImageHeader = 24;
+    const uint32_t largest = xcb_get_maximum_request_length(connection_) * 4;
+    const int rowsPerRequest = std::max(1, int((largest > putImageHeader ? largest - putImageHeader : 0) / rowBytes));
+    for (int y = rows.top(); y <= rows.bottom(); y += rowsPerRequest) {
+        const int count = std::min(rowsPerRequest, rows.bottom() + 1 - y);
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc_, uint16_t(rows.width()), uint16_t(count),
+                      int16_t(at.x()), int16_t(at.y() + y), 0, 32, rowBytes * uint32_t(count), pixels.constScanLine(y));
+    }
+    // The frame's input shape, told just before, goes in the same write.
+    flushPending_ = false;
     xcb_flush(connection_);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMetaObject>
 #include <QSet>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,9 @@ public:
     static std::unique_ptr<X11OverlayWindowing> fromQt();
     // The connection stays the caller's and must outlive this.
     X11OverlayWindowing(xcb_connection_t* connection, int screenNumber);
+    ~X11OverlayWindowing() override;
+    X11OverlayWindowing(const X11OverlayWindowing&) = delete;
+    X11OverlayWindowing& operator=(const X11OverlayWindowing&) = delete;
 
     void prepareToMap(WId window, WorkspaceMode mode) override;
     void changeWorkspaceMode(WId window, WorkspaceMode mode) override;
@@ -32,6 +36,7 @@ public:
     void setInputRegion(WId window, const QRegion& input, const QRegion& drawn) override;
     bool pointerButton1Down() override;
     bool moveWindow(WId window, QPoint topLeft) override;
+    bool presentPixels(WId window, const QImage& pixels, const QRect& area, QPoint at) override;
 
     // A window manager that follows EWMH runs (its check window names itself).
     bool hasEwmhWindowManager();
@@ -47,6 +52,7 @@ private:
     uint32_t currentDesktop();
     void writeStates(uint32_t window, WorkspaceMode mode);
     void sendToRoot(uint32_t window, uint32_t type, std::initializer_list<uint32_t> data);
+    void flushBeforeSleeping();
 
     xcb_connection_t* connection_;
     int screenNumber_;
@@ -61,6 +67,12 @@ private:
     bool noShapeLogged_ = false;
     bool unreadableLogged_ = false;
     QSet<uint32_t> boundingCut_;
+    // Direct puts need 32-bit pixels in our byte order; each window's depth is asked once.
+    std::optional<bool> puts32_;
+    QHash<uint32_t, bool> deepWindows_;
+    uint32_t gc_ = 0;
+    bool flushPending_ = false;
+    QMetaObject::Connection flushOnBlock_;
 };
 
 }  // namespace whiskerly

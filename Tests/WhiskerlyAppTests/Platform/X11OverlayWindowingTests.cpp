@@ -7,8 +7,10 @@
 #include "Platform/X11Support.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <gtest/gtest.h>
@@ -305,6 +307,106 @@ TEST(X11OverlayWindowing, FollowsTheCompositingSelectionWithoutWaitingOnTheServe
     xcb_set_selection_owner(c, XCB_WINDOW_NONE, selection->atom, XCB_CURRENT_TIME);
     xcb_flush(c);
     EXPECT_TRUE(waitUntil([&] { return !windowing.hasCompositingManager(); })) << "the compositor left";
+}
+
+// A window of `depth` bits (32: with the screen's ARGB visual), mapped, cleared to zero.
+xcb_window_t mappedWindow(X11Desktop& desktop, uint8_t depth, QRect geometry) {
+    xcb_connection_t* c = desktop.connection();
+    xcb_visualid_t visual = XCB_COPY_FROM_PARENT;
+    if (depth == 32) {
+        auto depths = xcb_screen_allowed_depths_iterator(xcb_setup_roots_iterator(xcb_get_setup(c)).data);
+        for (; depths.rem > 0 && visual == XCB_COPY_FROM_PARENT; xcb_depth_next(&depths))
+            if (depths.data->depth == 32 && xcb_depth_visuals_length(depths.data) > 0)
+                visual = xcb_depth_visuals(depths.data)->visual_id;
+    }
+    const xcb_window_t window = xcb_generate_id(c);
+    if (depth == 32) {
+        const xcb_colormap_t colormap = xcb_generate_id(c);
+        xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colormap, desktop.root(), visual);
+        const uint32_t values[] = {0, 0, colormap};
+        xcb_create_window(c, 32, window, desktop.root(), int16_t(geometry.x()), int16_t(geometry.y()),
+                          uint16_t(geometry.width()), uint16_t(geometry.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          visual, XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP, values);
+    } else {
+        const uint32_t values[] = {0};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, desktop.root(), int16_t(geometry.x()),
+                          int16_t(geometry.y()), uint16_t(geometry.width()), uint16_t(geometry.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
+    }
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    return window;
+}
+
+// The window's pixels as the server holds them, alpha and all.
+QImage windowPixels(xcb_connection_t* c, xcb_window_t window, QSize size) {
+    X11Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, uint16_t(size.width()), uint16_t(size.height()), ~0u),
+        nullptr));
+    if (!reply || xcb_get_image_data_length(reply.get()) < size.width() * size.height() * 4) return {};
+    return QImage(xcb_get_image_data(reply.get()), size.width(), size.height(), size.width() * 4,
+                  QImage::Format_ARGB32_Premultiplied)
+        .copy();
+}
+
+// The rows of a drawn picture reach a composited 32-bit window as they are, where they are told
+// to go; nothing else of the window changes, and every case the layer cannot serve is refused.
+TEST(X11OverlayWindowing, PutsAPicturesRowsStraightOnAComposited32BitWindow) {
+    const X11Desktop::Parts parts{false, false};
+    SKIP_WITHOUT(parts);
+    X11Desktop desktop;
+    const QString failure = desktop.start(parts);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    xcb_connection_t* c = desktop.connection();
+    X11Reply<xcb_intern_atom_reply_t> selection(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr));
+    ASSERT_TRUE(selection);
+    const xcb_window_t compositor = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, compositor, desktop.root(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(c, compositor, selection->atom, XCB_CURRENT_TIME);
+    const QSize size(40, 30);
+    const xcb_window_t window = mappedWindow(desktop, 32, QRect(QPoint(20, 20), size));
+    const xcb_window_t shallow = mappedWindow(desktop, 24, QRect(QPoint(100, 20), size));
+    X11OverlayWindowing windowing(c, 0);
+    ASSERT_TRUE(waitUntil([&] { return windowing.hasCompositingManager(); }));
+
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) picture.setPixel(x, y, qPremultiply(qRgba(x * 6, y * 8, 100, 60 + 4 * x)));
+    const QImage before = windowPixels(c, window, size);
+    ASSERT_EQ(before.size(), size);
+
+    ASSERT_TRUE(windowing.presentPixels(WId(window), picture, QRect(5, 10, 10, 8), QPoint(0, 0)));
+    QImage expected = before;
+    for (int y = 10; y < 18; ++y)
+        std::memcpy(expected.scanLine(y), picture.constScanLine(y), size_t(size.width()) * 4);
+    EXPECT_EQ(windowPixels(c, window, size), expected) << "the area's whole rows, and nothing else";
+
+    // A smaller picture put lower and to the right, as a view inside its window.
+    const QImage corner = picture.copy(0, 0, 12, 6);
+    ASSERT_TRUE(windowing.presentPixels(WId(window), corner, corner.rect(), QPoint(20, 22)));
+    const QImage shown = windowPixels(c, window, size);
+    EXPECT_EQ(shown.copy(20, 22, 12, 6), corner);
+    EXPECT_EQ(shown.copy(0, 10, 40, 8), expected.copy(0, 10, 40, 8)) << "the earlier rows stay";
+
+    struct Refused {
+        const char* what;
+        WId window;
+        QImage pixels;
+    };
+    const std::vector<Refused> refused{
+        {"no window", 0, picture},
+        {"a window of 24 bits", WId(shallow), picture},
+        {"unpremultiplied pixels", WId(window), picture.convertToFormat(QImage::Format_ARGB32)},
+    };
+    for (const auto& r : refused)
+        EXPECT_FALSE(windowing.presentPixels(r.window, r.pixels, r.pixels.rect(), QPoint(0, 0))) << r.what;
+
+    xcb_set_selection_owner(c, XCB_WINDOW_NONE, selection->atom, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    EXPECT_TRUE(waitUntil([&] { return !windowing.presentPixels(WId(window), picture, picture.rect(), QPoint()); }))
+        << "without a compositor an expose would show Qt's older copy: refused";
 }
 
 TEST(X11OverlayWindowing, OffX11ThereIsNoWindowLayer) {

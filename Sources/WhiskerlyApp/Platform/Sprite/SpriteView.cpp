@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
+#include <cstring>
 #include <algorithm>
 #include <cmath>
 
@@ -232,23 +234,85 @@ void SpriteView::refreshDrawing(bool force, bool paintNow) {
             update(area);
         }
     };
-    if (force) {
-        if (changed) drawList_.swap(items);
-        repaintArea(rect());
-    } else if (changed) {
+    if (!force && !changed) return;
+    QRect dirty = rect();
+    if (!force) {
         // Only where the old or the new picture lies: the rest of the window stays clear, so
         // it is neither cleared nor sent to the X server again.
-        const QRect dirty = drawnBounds(drawList_) | drawnBounds(items);
-        drawList_.swap(items);
-        repaintArea(dirty);
+        dirty = drawnBounds(drawList_) | drawnBounds(items);
     }
-    if (tracksOpaqueRegion_ && (changed || force)) {
+    if (changed) drawList_.swap(items);
+    // The new input shape is told before the frame is painted, so that it reaches the X server
+    // in the same write as the frame's pixels rather than in one more of its own.
+    if (tracksOpaqueRegion_) {
         QRegion region = computeOpaqueRegion();
         if (region != opaqueRegion_) {
             opaqueRegion_ = region;
             emit opaqueRegionChanged();
         }
     }
+    if (paintNow && presenter_ && presentDirectly(dirty)) return;
+    repaintArea(dirty);
+}
+
+void SpriteView::setFramePresenter(FramePresenter presenter) {
+    presenter_ = std::move(presenter);
+    presentedCurrent_ = false;
+}
+
+bool SpriteView::presentDirectly(const QRect& dirty) {
+    if (!isVisible()) return false;
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    if (!handle || !handle->isExposed()) return false;
+    // A new ratio is noticed by a paint through Qt, which lays the items out again.
+    const double ratio = pixelRatio();
+    if (devicePixelRatioF() != ratio) return false;
+    if (watchedWindow_ != handle) {
+        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = handle;
+        handle->installEventFilter(this);
+    }
+    const QSize device(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
+    if (presented_.size() != device || presented_.devicePixelRatio() != ratio) {
+        presented_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        presented_.setDevicePixelRatio(ratio);
+        presentedCurrent_ = false;
+    }
+    if (presented_.isNull()) return false;
+    const QRect logical = presentedCurrent_ ? dirty : rect();
+    const QRect area = QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
+                           .toAlignedRect() &
+                       presented_.rect();
+    if (!area.isEmpty()) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memset(presented_.scanLine(y) + area.left() * 4, 0, size_t(area.width()) * 4);
+        QPainter painter(&presented_);
+        painter.setClipRect(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio));
+        paintItems(painter);
+    }
+    const QPoint offset = mapTo(top, QPoint(0, 0));
+    const QPoint at(int(std::lround(offset.x() * ratio)), int(std::lround(offset.y() * ratio)));
+    if (!area.isEmpty() && !presenter_(presented_, area, at)) {
+        presentedCurrent_ = false;
+        return false;
+    }
+    presentedCurrent_ = true;
+    toolkitBehind_ = true;
+    ++framesPainted_;
+    ++paintSerial_;
+    emit framePainted();
+    return true;
+}
+
+bool SpriteView::eventFilter(QObject* watched, QEvent* event) {
+    // Marked dirty before Qt handles the expose, so that Qt paints the current picture before
+    // it flushes, rather than show its older copy until the next frame.
+    if (watched == watchedWindow_ && event->type() == QEvent::Expose && toolkitBehind_ && isVisible()) {
+        toolkitBehind_ = false;
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 namespace {
@@ -549,7 +613,7 @@ double SpriteView::pixelRatio() {
     return ratio_;
 }
 
-void SpriteView::paintEvent(QPaintEvent*) {
+void SpriteView::paintEvent(QPaintEvent* event) {
     ++framesPainted_;
     ++paintSerial_;
     // Asking the screen on every tick shows in a profile; a new ratio always brings a paint,
@@ -559,8 +623,16 @@ void SpriteView::paintEvent(QPaintEvent*) {
         ratio_ = actual;
         QMetaObject::invokeMethod(this, [this] { refreshDrawing(true); }, Qt::QueuedConnection);
     }
-    const double ratio = ratio_;
     QPainter painter(this);
+    paintItems(painter);
+    // What Qt painted is what shows now; the presented copy no longer is.
+    presentedCurrent_ = false;
+    if ((QRegion(rect()) - event->region()).isEmpty()) toolkitBehind_ = false;
+    emit framePainted();
+}
+
+void SpriteView::paintItems(QPainter& painter) {
+    const double ratio = ratio_;
     const QTransform appear = appearTransform();
     const bool transformed = !appear.isIdentity();
     painter.setTransform(appear);
@@ -584,7 +656,6 @@ void SpriteView::paintEvent(QPaintEvent*) {
         drawSpriteItem(painter, item.rect, image, item.mirroredX, item.mirroredY, ratio, transformed);
         ++i;
     }
-    emit framePainted();
 }
 
 void SpriteView::mousePressEvent(QMouseEvent* event) {

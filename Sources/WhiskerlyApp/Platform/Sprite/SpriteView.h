@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QRectF>
 #include <QRegion>
 #include <QTimer>
@@ -81,6 +82,13 @@ public:
     bool isTicking() const { return timer_.isActive(); }
     // Milliseconds to the next tick while ticking: one frame, or more while idle.
     int tickInterval() const { return timer_.interval(); }
+    // Puts the view's freshly drawn device pixels on screen past Qt's backing store: `pixels`
+    // holds the whole view, `area` what changed in it, `at` the view's place in its window,
+    // both in device pixels. False when it cannot; the frame is then painted through Qt.
+    using FramePresenter = std::function<bool(const QImage& pixels, const QRect& area, QPoint at)>;
+    // Ticks then go to the presenter; other repaints (and ticks it refuses) still go through Qt.
+    void setFramePresenter(FramePresenter presenter);
+
     int framesPainted() const { return framesPainted_; }
     // Pictures made once and reused: a texture drawn together with its silhouette copies
     // (the cat's frame with its outline) becomes one image per texture and layout.
@@ -104,6 +112,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void syncTimer();
@@ -111,6 +120,9 @@ private:
     void scheduleNextTick();
     void buildDrawList(std::vector<SpriteDrawItem>& items);
     void refreshDrawing(bool force, bool paintNow = false);
+    void paintItems(QPainter& painter);
+    // The tick's frame drawn into presented_ and handed to the presenter; false: not shown.
+    bool presentDirectly(const QRect& dirty);
     // The view pixels the items cover, whole pixels with a pixel to spare.
     QRect drawnBounds(const std::vector<SpriteDrawItem>& items) const;
     QRegion computeOpaqueRegion() const;
@@ -166,6 +178,14 @@ private:
     std::size_t composedCount_ = 0;
     std::int64_t composedBytes_ = 0;
     quint64 paintSerial_ = 0;
+    FramePresenter presenter_;
+    // The view's pixels as last presented; not current once Qt painted the view itself.
+    QImage presented_;
+    bool presentedCurrent_ = false;
+    // Qt's own copy of the picture is behind what is on screen: the next expose, which Qt
+    // would answer from that copy, repaints through Qt instead.
+    bool toolkitBehind_ = false;
+    QPointer<QWindow> watchedWindow_;
     int compositionsMade_ = 0;
     struct Mask {
         SpriteTexture texture;

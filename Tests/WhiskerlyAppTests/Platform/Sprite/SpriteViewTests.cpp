@@ -1,6 +1,7 @@
 #include "Platform/Sprite/SpriteView.h"
 #include "AppTestSupport.h"
 
+#include <QExposeEvent>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -178,6 +179,100 @@ TEST(SpriteView, AChangeRepaintsWhereTheOldAndTheNewPictureLieAndLeavesNoTrail) 
             for (int x = 0; x < full.width(); ++x) differing += shown.pixel(x, y) != full.pixel(x, y);
         EXPECT_EQ(differing, 0) << "what the window shows is what a full paint draws";
     }
+}
+
+// What a view of solid textures shows: each item's rectangle in its colour, on clear.
+QImage solidsDrawn(const SpriteView& view) {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    for (const auto& item : view.drawList()) p.fillRect(item.rect, item.texture->pixelColor(0, 0));
+    return image;
+}
+
+TEST(SpriteView, TicksGoToThePresenterAndQtCatchesUpBeforeAnExpose) {
+    double now = 0;
+    RegionRecordingView view;
+    view.resize(200, 100);
+    view.setFrameClock([&] { return now; });
+    auto scene = std::make_shared<SpriteScene>(Size{200, 100});
+    auto cat = std::make_shared<SpriteNode>(Size{30, 30});
+    cat->texture = solid(30, 30, QColor(240, 150, 60));
+    cat->position = {40, 14};
+    scene->addChild(cat);
+    view.presentScene(scene);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    whiskerly::testing::spin(30);
+
+    struct Presented {
+        QImage pixels;
+        QRect area;
+        QPoint at;
+    };
+    std::vector<Presented> presented;
+    bool accepts = true;
+    view.setFramePresenter([&](const QImage& pixels, const QRect& area, QPoint at) {
+        if (accepts) presented.push_back({pixels.copy(), area, at});
+        return accepts;
+    });
+    const auto tick = [&](const std::function<void()>& change) {
+        view.lastRegion = {};
+        change();
+        now += 1.0 / 30;
+        view.advanceFrame();
+        whiskerly::testing::spin(20);
+    };
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool wholeView;  // the first present, and the first after Qt painted, send everything
+    };
+    const std::vector<Step> steps{
+        {"a step to the right", [&] { cat->position.x += 25; }, true},
+        {"taller", [&] { cat->yScale = 1.2; }, false},
+        {"a new frame", [&] { cat->texture = solid(30, 30, QColor(60, 90, 240)); }, false},
+        {"hidden", [&] { cat->isHidden = true; }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::size_t before = presented.size();
+        const int painted = view.framesPainted();
+        tick(step.change);
+        ASSERT_EQ(presented.size(), before + 1) << "the tick was presented";
+        EXPECT_TRUE(view.lastRegion.isEmpty()) << "and not painted through Qt";
+        EXPECT_EQ(view.framesPainted(), painted + 1);
+        const Presented& last = presented.back();
+        EXPECT_EQ(last.at, QPoint(0, 0));
+        if (step.wholeView)
+            EXPECT_EQ(last.area, view.rect());
+        else
+            EXPECT_LT(last.area.height(), view.height()) << "only the rows that changed";
+        EXPECT_EQ(last.pixels, solidsDrawn(view)) << "the presented pixels are the whole picture";
+    }
+
+    // Refused: painted through Qt, and the next present sends the whole view again.
+    accepts = false;
+    tick([&] { cat->isHidden = false; });
+    EXPECT_FALSE(view.lastRegion.isEmpty()) << "a refused tick is painted through Qt";
+    accepts = true;
+    tick([&] { cat->position.x -= 10; });
+    ASSERT_FALSE(presented.empty());
+    EXPECT_EQ(presented.back().area, view.rect());
+    EXPECT_EQ(presented.back().pixels, solidsDrawn(view));
+
+    // Qt's copy is behind what was presented: an expose has Qt paint the picture first.
+    view.lastRegion = {};
+    QExposeEvent exposed(QRegion(view.rect()));
+    QCoreApplication::sendEvent(view.windowHandle(), &exposed);
+    whiskerly::testing::spin(20);
+    EXPECT_EQ(view.lastRegion, QRegion(view.rect())) << "Qt caught up";
+    view.lastRegion = {};
+    QExposeEvent again(QRegion(view.rect()));
+    QCoreApplication::sendEvent(view.windowHandle(), &again);
+    whiskerly::testing::spin(20);
+    EXPECT_TRUE(view.lastRegion.isEmpty()) << "once up to date, an expose paints nothing more";
 }
 
 TEST(SpriteView, APausedViewHasNoTimerAndPausedTimeIsNotCounted) {
