@@ -271,6 +271,31 @@ TEST(X11OverlayWindowing, WithoutWindowManagerOrCompositorTheWindowIsCutOut) {
     EXPECT_FALSE(desktop.windowProperty(probe.cat, "_NET_WM_STATE").contains(u"_NET_WM_STATE_STICKY"));
 }
 
+// A stand-in compositor: whoever owns the screen's compositing selection.
+class StandInCompositor {
+public:
+    explicit StandInCompositor(X11Desktop& desktop) : c_(desktop.connection()) {
+        X11Reply<xcb_intern_atom_reply_t> selection(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 13, "_NET_WM_CM_S0"), nullptr));
+        if (selection) atom_ = selection->atom;
+        owner_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, owner_, desktop.root(), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
+    bool isReady() const { return atom_ != XCB_ATOM_NONE; }
+    void take() { own(owner_); }
+    void leave() { own(XCB_WINDOW_NONE); }
+
+private:
+    void own(xcb_window_t window) {
+        xcb_set_selection_owner(c_, window, atom_, XCB_CURRENT_TIME);
+        xcb_flush(c_);
+    }
+    xcb_connection_t* c_;
+    xcb_atom_t atom_ = XCB_ATOM_NONE;
+    xcb_window_t owner_ = XCB_WINDOW_NONE;
+};
+
 // Whether a compositor runs is asked again at most once a second, and once known the check
 // never waits on the server: with the server grabbed by another client it answers at once.
 TEST(X11OverlayWindowing, FollowsTheCompositingSelectionWithoutWaitingOnTheServer) {
@@ -280,17 +305,11 @@ TEST(X11OverlayWindowing, FollowsTheCompositingSelectionWithoutWaitingOnTheServe
     const QString failure = desktop.start(parts);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     xcb_connection_t* c = desktop.connection();
-    X11Reply<xcb_intern_atom_reply_t> selection(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr));
-    ASSERT_TRUE(selection);
-    // A stand-in compositor: whoever owns the selection.
-    const xcb_window_t owner = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, desktop.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    StandInCompositor compositor(desktop);
+    ASSERT_TRUE(compositor.isReady());
     X11OverlayWindowing windowing(c, 0);
     EXPECT_FALSE(windowing.hasCompositingManager());
-    xcb_set_selection_owner(c, owner, selection->atom, XCB_CURRENT_TIME);
-    xcb_flush(c);
+    compositor.take();
     EXPECT_TRUE(waitUntil([&] { return windowing.hasCompositingManager(); })) << "a compositor came";
 
     std::optional<X11ServerGrab> grab;
@@ -304,8 +323,7 @@ TEST(X11OverlayWindowing, FollowsTheCompositingSelectionWithoutWaitingOnTheServe
     EXPECT_LT(asked.elapsed(), 1000) << "the check waited on the grabbed server";
     grab.reset();
 
-    xcb_set_selection_owner(c, XCB_WINDOW_NONE, selection->atom, XCB_CURRENT_TIME);
-    xcb_flush(c);
+    compositor.leave();
     EXPECT_TRUE(waitUntil([&] { return !windowing.hasCompositingManager(); })) << "the compositor left";
 }
 
@@ -358,13 +376,9 @@ TEST(X11OverlayWindowing, PutsAPicturesRowsStraightOnAComposited32BitWindow) {
     const QString failure = desktop.start(parts);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     xcb_connection_t* c = desktop.connection();
-    X11Reply<xcb_intern_atom_reply_t> selection(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr));
-    ASSERT_TRUE(selection);
-    const xcb_window_t compositor = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, compositor, desktop.root(), 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_set_selection_owner(c, compositor, selection->atom, XCB_CURRENT_TIME);
+    StandInCompositor compositor(desktop);
+    ASSERT_TRUE(compositor.isReady());
+    compositor.take();
     const QSize size(40, 30);
     const xcb_window_t window = mappedWindow(desktop, 32, QRect(QPoint(20, 20), size));
     const xcb_window_t shallow = mappedWindow(desktop, 24, QRect(QPoint(100, 20), size));
@@ -403,8 +417,7 @@ TEST(X11OverlayWindowing, PutsAPicturesRowsStraightOnAComposited32BitWindow) {
     for (const auto& r : refused)
         EXPECT_FALSE(windowing.presentPixels(r.window, r.pixels, r.pixels.rect(), QPoint(0, 0))) << r.what;
 
-    xcb_set_selection_owner(c, XCB_WINDOW_NONE, selection->atom, XCB_CURRENT_TIME);
-    xcb_flush(c);
+    compositor.leave();
     EXPECT_TRUE(waitUntil([&] { return !windowing.presentPixels(WId(window), picture, picture.rect(), QPoint()); }))
         << "without a compositor an expose would show Qt's older copy: refused";
 }
