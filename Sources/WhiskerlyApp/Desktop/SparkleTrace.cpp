@@ -56,7 +56,10 @@ SparkleTrace::SparkleTrace(OverlayWindowing* windowing, const Clock& clock, cons
         qCWarning(Log::assets) << "the sparkle symbol" << symbolPath << "did not load; sparkle traces show nothing";
 }
 
-SparkleTrace::~SparkleTrace() { delete window_.data(); }
+SparkleTrace::~SparkleTrace() {
+    delete window_.data();
+    delete leaving_.data();
+}
 
 bool SparkleTrace::hasSymbol() const { return symbol_->isValid(); }
 
@@ -143,6 +146,8 @@ void SparkleTrace::finish() {
     window_ = nullptr;
     window->hide();
     window->deleteLater();
+    if (leaving_ && leaving_ != window) delete leaving_.data();
+    leaving_ = window;
 }
 
 }  // namespace whiskerly

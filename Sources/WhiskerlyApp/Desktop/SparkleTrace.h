@@ -73,6 +73,9 @@ private:
     // The tinted star per pixel size: the fade repaints about 30 times a second.
     mutable std::map<int, QImage> starImages_;
     QPointer<OverlayWindow> window_;
+    // A finished trace's window, deleted later but never after the trace: it holds the
+    // window layer, which may go with the trace.
+    QPointer<OverlayWindow> leaving_;
     std::unique_ptr<CoordinatorTimer> timer_;
     Date start_;
 };
