@@ -55,6 +55,14 @@ const QStringList probeTools{QStringLiteral("xprop"), QStringLiteral("xdotool")}
         if (!missing.isEmpty()) { GTEST_SKIP() << "not installed: " << missing.join(u' ').toStdString(); } \
     } while (false)
 
+// Skips without the programs `parts` need, else starts `desktop` with them or fails the test.
+#define START_DESKTOP(desktop, parts)                                                   \
+    do {                                                                                \
+        SKIP_WITHOUT(parts);                                                            \
+        const QString failure = (desktop).start(parts);                                 \
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();                        \
+    } while (false)
+
 quint64 desktopOf(const X11Desktop& desktop, quint64 window) {
     const QString value = desktop.windowProperty(window, "_NET_WM_DESKTOP");
     return value.isEmpty() ? quint64(-1) : value.toULongLong();
@@ -115,11 +123,8 @@ QString clickOn(OverlayProbe& probe, const X11Desktop& desktop, quint64 window, 
 }
 
 TEST(X11OverlayWindowing, WorkspaceAndSkipStatesSurviveHideShowAndFollowModeChanges) {
-    const X11Desktop::Parts parts{true, true};
-    SKIP_WITHOUT(parts);
     X11Desktop desktop;
-    const QString failure = desktop.start(parts);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    START_DESKTOP(desktop, (X11Desktop::Parts{true, true}));
     OverlayProbe probe(desktop);
     ASSERT_TRUE(probe.isReady()) << "the probe did not show its windows";
     const bool wmKeepsSticky = desktop.rootProperty("_NET_SUPPORTED").contains(u"_NET_WM_STATE_STICKY");
@@ -192,11 +197,8 @@ TEST(X11OverlayWindowing, WorkspaceAndSkipStatesSurviveHideShowAndFollowModeChan
 }
 
 TEST(X11OverlayWindowing, ClearPixelsPassClicksToTheWindowBelow) {
-    const X11Desktop::Parts parts{true, true};
-    SKIP_WITHOUT(parts);
     X11Desktop desktop;
-    const QString failure = desktop.start(parts);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    START_DESKTOP(desktop, (X11Desktop::Parts{true, true}));
     OverlayProbe probe(desktop);
     ASSERT_TRUE(probe.isReady());
 
@@ -240,11 +242,8 @@ TEST(X11OverlayWindowing, ClearPixelsPassClicksToTheWindowBelow) {
 }
 
 TEST(X11OverlayWindowing, WithoutWindowManagerOrCompositorTheWindowIsCutOut) {
-    const X11Desktop::Parts parts{false, false};
-    SKIP_WITHOUT(parts);
     X11Desktop desktop;
-    const QString failure = desktop.start(parts);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    START_DESKTOP(desktop, (X11Desktop::Parts{false, false}));
     OverlayProbe probe(desktop);
     ASSERT_TRUE(probe.isReady());
 
@@ -299,11 +298,8 @@ private:
 // Whether a compositor runs is asked again at most once a second, and once known the check
 // never waits on the server: with the server grabbed by another client it answers at once.
 TEST(X11OverlayWindowing, FollowsTheCompositingSelectionWithoutWaitingOnTheServer) {
-    const X11Desktop::Parts parts{false, false};
-    SKIP_WITHOUT(parts);
     X11Desktop desktop;
-    const QString failure = desktop.start(parts);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    START_DESKTOP(desktop, (X11Desktop::Parts{false, false}));
     xcb_connection_t* c = desktop.connection();
     StandInCompositor compositor(desktop);
     ASSERT_TRUE(compositor.isReady());
@@ -370,11 +366,8 @@ QImage windowPixels(xcb_connection_t* c, xcb_window_t window, QSize size) {
 // The rows of a drawn picture reach a composited 32-bit window as they are, where they are told
 // to go; nothing else of the window changes, and every case the layer cannot serve is refused.
 TEST(X11OverlayWindowing, PutsAPicturesRowsStraightOnAComposited32BitWindow) {
-    const X11Desktop::Parts parts{false, false};
-    SKIP_WITHOUT(parts);
     X11Desktop desktop;
-    const QString failure = desktop.start(parts);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    START_DESKTOP(desktop, (X11Desktop::Parts{false, false}));
     xcb_connection_t* c = desktop.connection();
     StandInCompositor compositor(desktop);
     ASSERT_TRUE(compositor.isReady());
@@ -428,11 +421,8 @@ TEST(X11OverlayWindowing, OffX11ThereIsNoWindowLayer) {
 }
 
 TEST(X11OverlayWindowing, MovesAMappedWindowInOneRequest) {
-    const X11Desktop::Parts parts{false, false};
-    SKIP_WITHOUT(parts);
     X11Desktop desktop;
-    const QString failure = desktop.start(parts);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    START_DESKTOP(desktop, (X11Desktop::Parts{false, false}));
     xcb_connection_t* c = desktop.connection();
     const xcb_window_t window = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, desktop.root(), 10, 10, 50, 50, 0,
