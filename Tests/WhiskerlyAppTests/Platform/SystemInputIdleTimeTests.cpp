@@ -181,15 +181,21 @@ TEST(X11InputIdleTime, InAQuietLoopSamplesWaitForTheirAnswer) {
     if (!xvfb.isRunning()) GTEST_SKIP() << xvfb.skipReason;
     X11InputIdleTime idle(xvfb.displayName());
     bool atOnce = true;
-    // Another wake-up of the test's own (its X server's pipes) may carry the answer now and then.
-    bool leftToTheFallback = false;
-    for (int i = 0; i < 10 && !leftToTheFallback; ++i) {
+    // Connected while the loop wakes often, so that the next sample rides.
+    ASSERT_TRUE(sampleInLoop(idle, 20, &atOnce).has_value()) << "connected";
+    ASSERT_FALSE(atOnce);
+    {
+        // With the server held past the answer's time, no stray wake-up of the test's own (its
+        // X server's pipes) can carry the answer: it is left to the fallback.
+        X11ServerGrab grab(xvfb.displayName().constData(),
+                           std::chrono::milliseconds(X11InputIdleTime::answerWithin + 200));
+        ASSERT_TRUE(grab.grabbed());
         QElapsedTimer took;
         took.start();
         ASSERT_TRUE(sampleInLoop(idle, 0, &atOnce).has_value());
-        leftToTheFallback = !atOnce && took.elapsed() >= X11InputIdleTime::answerWithin - 20;
+        EXPECT_FALSE(atOnce);
+        EXPECT_GE(took.elapsed(), X11InputIdleTime::answerWithin - 20) << "answered before the fallback's time";
     }
-    ASSERT_TRUE(leftToTheFallback) << "no sample waited for its answer's time in a quiet loop";
     EXPECT_TRUE(sampleInLoop(idle, 0, &atOnce).has_value());
     EXPECT_TRUE(atOnce) << "the next sample waits for its answer";
 
