@@ -36,23 +36,24 @@ std::optional<CatFrameInfo> infoOf(QImageReader& reader) {
     return CatFrameInfo{size.width(), size.height()};
 }
 
+// Opaque and clear pixels, most of a frame, are left alone or zeroed without the multiply.
+QRgb premultipliedPixel(QRgb argb) {
+    const uint alpha = qAlpha(argb);
+    return alpha == 255 ? argb : alpha == 0 ? 0 : qPremultiply(argb);
+}
+
 // In place, on the calling thread: Qt's own conversion hands an image of a frame's size to its
 // thread pool, waking its threads for well under a millisecond of work.
 QImage premultiplied(QImage image) {
     if (image.format() == QImage::Format_ARGB32_Premultiplied) return image;  // as the common PNG layout is read
     if (image.format() != QImage::Format_ARGB32) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // Opaque and clear pixels, most of a frame, are left alone or zeroed without the multiply.
     const int width = image.width();
     const int height = image.height();
     const qsizetype stride = image.bytesPerLine();
     uchar* bits = image.bits();
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-        for (int x = 0; x < width; ++x) {
-            const uint alpha = qAlpha(line[x]);
-            if (alpha == 255) continue;
-            line[x] = alpha == 0 ? 0 : qPremultiply(line[x]);
-        }
+        for (int x = 0; x < width; ++x) line[x] = premultipliedPixel(line[x]);
     }
     image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     return image;
@@ -228,9 +229,7 @@ void premultiplyRow(const uchar* pixel, QRgb* line, int width) {
     constexpr quint64 alphas = 0xff000000ff000000u;
     // Each pixel read as R, G, B, A from the low byte up.
     const auto premultiplied = [](const uchar* at) {
-        const quint32 rgba = qFromLittleEndian<quint32>(at);
-        const uint alpha = rgba >> 24;
-        return alpha == 255 ? argbOf(rgba) : alpha == 0 ? 0 : qPremultiply(argbOf(rgba));
+        return premultipliedPixel(argbOf(qFromLittleEndian<quint32>(at)));
     };
     int x = 0;
     for (; x + 8 <= width; x += 8, pixel += 32) {

@@ -10,9 +10,10 @@
 namespace whiskerly {
 
 // Measuring and decoding look pictures: 8-bit PNG frames by libpng directly (the common RGB and
-// RGBA layout inflated by libdeflate past it), everything else with QImageReader. Every decode is bounded: pictures larger than a look's canvas may be are
-// refused before their pixels are read, and the reader carries an allocation limit that fits
-// one such picture. Safe from any thread.
+// RGBA layout inflated by libdeflate past it), everything else with QImageReader. Every decode
+// is bounded: pictures larger than a look's canvas may be are refused before their pixels are
+// read, and the reader carries an allocation limit that fits one such picture. Safe from any
+// thread.
 class CatImageDecoder final : public CatFrameReader {
 public:
     // Megabytes QImageReader may allocate for one picture: one 4-byte canvas at the cap.

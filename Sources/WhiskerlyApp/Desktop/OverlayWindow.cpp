@@ -59,8 +59,7 @@ void OverlayWindow::setContent(QWidget* content) {
             // The cat's frames go to the window straight, not through Qt's backing store.
             if (windowing_)
                 view->setFramePresenter([this](const QImage& pixels, const QRect& area, QPoint at) {
-                    return isVisible() && testAttribute(Qt::WA_WState_Created) &&
-                           windowing_->presentPixels(internalWinId(), pixels, area, at);
+                    return windowing_->presentPixels(internalWinId(), pixels, area, at);
                 });
         }
     }

@@ -284,16 +284,18 @@ bool SpriteView::presentDirectly(const QRect& dirty) {
     const QRect area = QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
                            .toAlignedRect() &
                        presented_.rect();
-    if (!area.isEmpty()) {
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            std::memset(presented_.scanLine(y) + area.left() * 4, 0, size_t(area.width()) * 4);
+    // Nothing to show, as a repaint of nothing paints nothing.
+    if (area.isEmpty()) return true;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memset(presented_.scanLine(y) + area.left() * 4, 0, size_t(area.width()) * 4);
+    {
         QPainter painter(&presented_);
         painter.setClipRect(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio));
         paintItems(painter);
     }
     const QPoint offset = mapTo(top, QPoint(0, 0));
     const QPoint at(int(std::lround(offset.x() * ratio)), int(std::lround(offset.y() * ratio)));
-    if (!area.isEmpty() && !presenter_(presented_, area, at)) {
+    if (!presenter_(presented_, area, at)) {
         presentedCurrent_ = false;
         return false;
     }
