@@ -38,11 +38,10 @@ run() {
   "$@" --seconds "$total" 2>"$log" &
   local pid=$!
   sleep "$settle"
-  local m0 m1 c0 c1 rss run switches
-  m0=$(main_thread_switches "$pid"); c0=$(thread_counters "$pid")
-  read -r _ _ rss < <(measure_window "$pid" 0 "$window")
-  m1=$(main_thread_switches "$pid"); c1=$(thread_counters "$pid")
-  read -r run switches < <(counters_between "$c0" "$c1")
+  local m0 m1 rss run switches
+  m0=$(main_thread_switches "$pid")
+  read -r run switches < <(run_during "$pid" "$window")
+  m1=$(main_thread_switches "$pid"); rss=$(process_rss_mb "$pid")
   wait "$pid" || true
   local figures
   figures=$(awk -v r="$run" -v s="$switches" -v rss="$rss" -v a="$m0" -v b="$m1" -v w="$window" \

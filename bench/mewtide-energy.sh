@@ -50,9 +50,11 @@ busy_user() {
 "$reference" --fps 30 --seconds $((settle + window + 2)) >/dev/null 2>&1 &
 ref=$!
 sleep "$settle"
-ref_run0=$(thread_counters "$ref")
-read -r ref_cpu ref_wake ref_rss < <(measure_window "$ref" 0 "$window")
-read -r ref_run _ < <(counters_between "$ref_run0" "$(thread_counters "$ref")")
+ref_cpu0=$(process_cpu_seconds "$ref")
+read -r ref_run ref_switches < <(run_during "$ref" "$window")
+ref_cpu=$(awk -v a="$ref_cpu0" -v b="$(process_cpu_seconds "$ref")" 'BEGIN { printf "%.3f", b - a }')
+ref_wake=$(awk -v s="$ref_switches" -v w="$window" 'BEGIN { printf "%.2f", s / w }')
+ref_rss=$(process_rss_mb "$ref")
 wait "$ref" || true
 echo "reference-30: cpu ${ref_cpu} s (run time ${ref_run} s), ${ref_wake} wake-ups/s, rss ${ref_rss} MB"
 
@@ -78,12 +80,11 @@ scenario() {
   fi
   local busy_pid=
   [[ -n $busy ]] && { busy_user "$window" & busy_pid=$!; }
-  local m0 m1 r0 r1 cpu rss
-  m0=$(main_thread_switches "$pid"); r0=$(thread_counters "$pid")
-  read -r cpu _ rss < <(measure_window "$pid" 0 "$window")
-  m1=$(main_thread_switches "$pid"); r1=$(thread_counters "$pid")
-  local run switches
-  read -r run switches < <(counters_between "$r0" "$r1")
+  local m0 m1 c0 cpu rss run switches
+  m0=$(main_thread_switches "$pid"); c0=$(process_cpu_seconds "$pid")
+  read -r run switches < <(run_during "$pid" "$window")
+  m1=$(main_thread_switches "$pid"); rss=$(process_rss_mb "$pid")
+  cpu=$(awk -v a="$c0" -v b="$(process_cpu_seconds "$pid")" 'BEGIN { printf "%.3f", b - a }')
   [[ -n $busy_pid ]] && wait "$busy_pid"
   local log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
   local visible energy frozen

@@ -58,13 +58,27 @@ thread_counters() {
   done
 }
 
-# counters_between BEFORE AFTER: "RUN_SECONDS SWITCHES" between two thread_counters snapshots,
-# over the threads alive at the second; a thread that ended in between takes its share along
-# (a pool thread that times out after idling has next to none).
-counters_between() {
-  awk 'NR == FNR { run[$1] = $2; sw[$1] = $3; next }
-       NF == 3 { r += $2 - run[$1]; s += $3 - sw[$1] } END { printf "%.4f %d\n", r / 1e9, s }' \
-    <(echo "$1") <(echo "$2")
+# run_during PID WINDOW: "RUN_SECONDS SWITCHES" of all threads over the next WINDOW seconds.
+# The threads are read every half second on a fixed schedule, so that a worker that ends
+# within the window (a queue's thread going idle after decoding) is counted up to its last
+# reading instead of taking its share along; threads started within it count from zero.
+run_during() {
+  local pid=$1 window=$2 samples start now due i=0
+  samples=$(mktemp)
+  start=${EPOCHREALTIME/[.,]/}
+  thread_counters "$pid" | sed 's/^/0 /' >"$samples"
+  local steps
+  steps=$(awk -v w="$window" 'BEGIN { printf "%d", w * 2 + 0.5 }')
+  while ((i < steps)); do
+    i=$((i + 1))
+    due=$((start + i * 500000))
+    now=${EPOCHREALTIME/[.,]/}
+    ((due > now)) && sleep "$(awk -v d=$((due - now)) 'BEGIN { printf "%.6f", d / 1e6 }')"
+    thread_counters "$pid" | sed "s/^/$i /" >>"$samples"
+  done
+  awk '$1 == 0 { run0[$2] = $3; sw0[$2] = $4 } NF == 4 { run[$2] = $3; sw[$2] = $4 }
+       END { for (t in run) { r += run[t] - run0[t]; s += sw[t] - sw0[t] } printf "%.4f %d\n", r / 1e9, s }' "$samples"
+  rm -f "$samples"
 }
 
 # Context switches of the main thread alone, where a Qt program's timers and drawing run. The
@@ -95,11 +109,8 @@ measure_window() {
 measure_run_window() {
   local pid=$1 settle=$2 window=$3
   sleep "$settle"
-  local before after run switches
-  before=$(thread_counters "$pid")
-  sleep "$window"
-  after=$(thread_counters "$pid")
-  read -r run switches < <(counters_between "$before" "$after")
+  local run switches
+  read -r run switches < <(run_during "$pid" "$window")
   awk -v r="$run" -v s="$switches" -v w="$window" -v m="$(process_rss_mb "$pid")" \
     'BEGIN { printf "%.4f %.2f %s\n", r, s / w, m }'
 }
