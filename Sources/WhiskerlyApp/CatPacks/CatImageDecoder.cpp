@@ -63,9 +63,13 @@ QImage premultiplied(QImage image) {
 // smooth scaler hands a source this large to its thread pool; a halved one it scales itself.
 QImage halved(const QImage& image) {
     QImage out(image.width() / 2, image.height() / 2, QImage::Format_ARGB32_Premultiplied);
-    const auto channel = [](QRgb a, QRgb b, QRgb c, QRgb d, int shift) {
-        return ((((a >> shift) & 0xff) + ((b >> shift) & 0xff) + ((c >> shift) & 0xff) + ((d >> shift) & 0xff) + 2) / 4)
-               << shift;
+    // Two channels at a time, each in a 16-bit lane: four bytes and the rounding add up to at
+    // most 1022, so no lane spills into the next.
+    constexpr quint32 lanes = 0x00ff00ffu, rounding = 0x00020002u;
+    const auto average = [](QRgb a, QRgb b, QRgb c, QRgb d) {
+        const quint32 even = (a & lanes) + (b & lanes) + (c & lanes) + (d & lanes) + rounding;
+        const quint32 odd = (a >> 8 & lanes) + (b >> 8 & lanes) + (c >> 8 & lanes) + (d >> 8 & lanes) + rounding;
+        return QRgb((even >> 2 & lanes) | (odd >> 2 & lanes) << 8);
     };
     // QImage's size getters are calls into Qt, not to be made for every pixel.
     const int width = out.width(), height = out.height();
@@ -80,7 +84,7 @@ QImage halved(const QImage& image) {
                 line[x] = a;
                 continue;
             }
-            line[x] = channel(a, b, c, d, 24) | channel(a, b, c, d, 16) | channel(a, b, c, d, 8) | channel(a, b, c, d, 0);
+            line[x] = average(a, b, c, d);
         }
     }
     return out;

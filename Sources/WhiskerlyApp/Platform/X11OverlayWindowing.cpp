@@ -4,9 +4,11 @@
 #include "Platform/X11Support.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <bit>
@@ -22,6 +24,19 @@ constexpr uint32_t x11StateRemove = 0;
 constexpr uint32_t x11StateAdd = 1;
 constexpr uint32_t x11SourceApplication = 1;
 
+// Qt's events, as they pass, for the window layer's notices.
+class NoticeFilter final : public QAbstractNativeEventFilter {
+public:
+    explicit NoticeFilter(X11OverlayWindowing& windowing) : windowing_(windowing) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType == "xcb_generic_event_t") windowing_.handleEvent(message);
+        return false;  // Qt handles every event as before
+    }
+
+private:
+    X11OverlayWindowing& windowing_;
+};
+
 }  // namespace
 
 std::unique_ptr<X11OverlayWindowing> X11OverlayWindowing::fromQt() {
@@ -36,7 +51,12 @@ std::unique_ptr<X11OverlayWindowing> X11OverlayWindowing::fromQt() {
     int display = 0;
     if (xcb_parse_display(nullptr, &host, &display, &screenNumber) == 0) screenNumber = 0;
     std::free(host);
-    return std::make_unique<X11OverlayWindowing>(x11->connection(), screenNumber);
+    auto windowing = std::make_unique<X11OverlayWindowing>(x11->connection(), screenNumber);
+    if (windowing->followCompositingNotices()) {
+        windowing->noticeFilter_ = std::make_unique<NoticeFilter>(*windowing);
+        qGuiApp->installNativeEventFilter(windowing->noticeFilter_.get());
+    }
+    return windowing;
 }
 
 X11OverlayWindowing::X11OverlayWindowing(xcb_connection_t* connection, int screenNumber)
@@ -48,6 +68,7 @@ X11OverlayWindowing::X11OverlayWindowing(xcb_connection_t* connection, int scree
 
 X11OverlayWindowing::~X11OverlayWindowing() {
     QObject::disconnect(flushOnBlock_);
+    if (noticeFilter_ && qGuiApp) qGuiApp->removeNativeEventFilter(noticeFilter_.get());
     if (gc_ && !xcb_connection_has_error(connection_)) xcb_free_gc(connection_, gc_);
 }
 
@@ -111,6 +132,7 @@ bool X11OverlayWindowing::hasEwmhWindowManager() {
 }
 
 bool X11OverlayWindowing::hasCompositingManager() {
+    if (noticeEvent_) return compositing_.value_or(false);
     if (compositingAsked_) {
         // The answer to the last check came in long ago, most likely: taken when it is there,
         // so that the check never waits on the server.
@@ -137,6 +159,43 @@ bool X11OverlayWindowing::hasCompositingManager() {
     X11Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(connection_, cookie, nullptr));
     compositing_ = reply && reply->owner != XCB_WINDOW_NONE;
     return *compositing_;
+}
+
+bool X11OverlayWindowing::followCompositingNotices() {
+    if (noticeEvent_) return true;
+    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
+    if (!root_ || !fixes || !fixes->present) return false;
+    // The version query is also the handshake XFixes requires before its other requests.
+    X11Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+        connection_, xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber_);
+    const uint32_t selection = atom(name.constData());
+    if (!version || selection == XCB_ATOM_NONE) return false;
+    // Told before asked, so that no change falls between the two.
+    const uint32_t changes = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                             XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                             XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
+    xcb_xfixes_select_selection_input(connection_, root_, selection, changes);
+    X11Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr));
+    compositingSelection_ = selection;
+    compositingAsked_.reset();
+    compositing_ = owner && owner->owner != XCB_WINDOW_NONE;
+    noticeEvent_ = uint8_t(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+    return true;
+}
+
+bool X11OverlayWindowing::handleEvent(const void* xcbEvent) {
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    if (!noticeEvent_ || !event || (event->response_type & 0x7f) != *noticeEvent_) return false;
+    const auto* notice = static_cast<const xcb_xfixes_selection_notify_event_t*>(xcbEvent);
+    if (notice->selection != compositingSelection_) return false;
+    // A closed client or destroyed window leaves the selection without owner.
+    const bool owned = notice->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notice->owner != XCB_WINDOW_NONE;
+    if (compositing_ != owned)
+        qCDebug(Log::display) << (owned ? "a compositing manager runs" : "no compositing manager runs");
+    compositing_ = owned;
+    return true;
 }
 
 bool X11OverlayWindowing::hasInputShapes() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct xcb_connection_t;
+class QAbstractNativeEventFilter;
 
 namespace whiskerly {
 
@@ -42,6 +43,12 @@ public:
     bool hasEwmhWindowManager();
     // Someone owns the compositing-manager selection of our screen.
     bool hasCompositingManager();
+    // From now on the compositing selection is followed by the server's XFixes notices, each to
+    // be handed to `handleEvent`, instead of being asked for again once a second. False, and
+    // asked for as before, without XFixes.
+    bool followCompositingNotices();
+    // One event of the connection; true when it told of the compositing selection.
+    bool handleEvent(const void* xcbEvent);
     // X Shape 1.1 or later (input shapes).
     bool hasInputShapes();
 
@@ -59,11 +66,15 @@ private:
     uint32_t root_ = 0;
     QHash<QByteArray, uint32_t> atoms_;
     std::optional<bool> inputShapes_;
-    // The shape follows every drawn frame; whether a compositor runs is asked at most once a
-    // second rather than in a round trip per frame, and after the first time without waiting.
+    // The shape follows every drawn frame; whether a compositor runs is told by notices on Qt's
+    // connection, or else asked at most once a second rather than in a round trip per frame,
+    // and after the first time without waiting.
     std::optional<bool> compositing_;
     std::optional<unsigned int> compositingAsked_;  // the request whose answer is still out
     QElapsedTimer compositingCheckedAt_;
+    uint32_t compositingSelection_ = 0;
+    std::optional<uint8_t> noticeEvent_;  // the XFixes selection notice's code, once followed
+    std::unique_ptr<QAbstractNativeEventFilter> noticeFilter_;
     bool noShapeLogged_ = false;
     bool unreadableLogged_ = false;
     QSet<uint32_t> boundingCut_;

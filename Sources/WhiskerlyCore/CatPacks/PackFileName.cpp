@@ -10,10 +10,14 @@ namespace whiskerly::PackFileName {
 
 namespace {
 
+QString absoluteCleaned(const QString& path) {
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
+
 // The canonical form of the deepest existing ancestor, with the missing rest appended, so a
 // file that does not exist yet still resolves through its folder's links.
 QString resolved(const QString& path) {
-    QString cleaned = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    QString cleaned = absoluteCleaned(path);
     QStringList missing;
     QString existing = cleaned;
     while (true) {
@@ -55,6 +59,14 @@ bool isContained(const QString& path, const QString& folder) {
 }
 
 bool isResolved(const QString& filePath, const QString& folderPath) {
+    // An entry of the folder itself that is no link resolves to the folder's own resolution plus
+    // its name, so it is inside whatever links lead to the folder. Every frame of a look is read
+    // this way; resolving costs a lookup per path component and is left for the rest.
+    const QString file = absoluteCleaned(filePath), folder = absoluteCleaned(folderPath);
+    if (file != folder) {
+        const QFileInfo entry(file);
+        if (entry.path() == folder && !entry.isSymLink()) return true;
+    }
     return isContained(resolved(filePath), resolved(folderPath));
 }
 

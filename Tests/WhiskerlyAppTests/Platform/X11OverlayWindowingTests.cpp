@@ -10,6 +10,7 @@
 #include <QImage>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -321,6 +322,63 @@ TEST(X11OverlayWindowing, FollowsTheCompositingSelectionWithoutWaitingOnTheServe
 
     compositor.leave();
     EXPECT_TRUE(waitUntil([&] { return !windowing.hasCompositingManager(); })) << "the compositor left";
+}
+
+// Following the server's notices, the layer knows at once when a compositor comes or goes, the
+// owner's client closing included, and asks the server nothing for it any more.
+TEST(X11OverlayWindowing, FollowsTheCompositingSelectionByNoticesWithoutAsking) {
+    X11Desktop desktop;
+    START_DESKTOP(desktop, (X11Desktop::Parts{false, false}));
+    xcb_connection_t* c = desktop.connection();
+    StandInCompositor compositor(desktop);
+    ASSERT_TRUE(compositor.isReady());
+    X11OverlayWindowing windowing(c, 0);
+    ASSERT_TRUE(windowing.followCompositingNotices());
+    EXPECT_FALSE(windowing.hasCompositingManager());
+    // Every event of the connection handed over, as Qt's filter does in the program.
+    const auto noticeCame = [&] {
+        return waitUntil([&] {
+            bool told = false;
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+                told = windowing.handleEvent(event) || told;
+                std::free(event);
+            }
+            return told;
+        });
+    };
+
+    compositor.take();
+    ASSERT_TRUE(noticeCame());
+    EXPECT_TRUE(windowing.hasCompositingManager()) << "known at once, not a second later";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    const unsigned int before = xcb_no_operation(c).sequence;
+    EXPECT_TRUE(windowing.hasCompositingManager());
+    EXPECT_EQ(xcb_no_operation(c).sequence, before + 1) << "a request went out for the check";
+    compositor.leave();
+    ASSERT_TRUE(noticeCame());
+    EXPECT_FALSE(windowing.hasCompositingManager());
+
+    // A compositor whose connection closes leaves the selection without owner.
+    xcb_connection_t* other = xcb_connect(desktop.displayName().toUtf8().constData(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const xcb_window_t owner = xcb_generate_id(other);
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, owner, desktop.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    X11Reply<xcb_intern_atom_reply_t> selection(
+        xcb_intern_atom_reply(other, xcb_intern_atom(other, 0, 13, "_NET_WM_CM_S0"), nullptr));
+    ASSERT_TRUE(selection);
+    xcb_set_selection_owner(other, owner, selection->atom, XCB_CURRENT_TIME);
+    xcb_flush(other);
+    ASSERT_TRUE(noticeCame());
+    EXPECT_TRUE(windowing.hasCompositingManager());
+    xcb_disconnect(other);
+    ASSERT_TRUE(noticeCame());
+    EXPECT_FALSE(windowing.hasCompositingManager()) << "the compositor's client went away";
+
+    xcb_generic_event_t unrelated{};
+    unrelated.response_type = XCB_PROPERTY_NOTIFY;
+    EXPECT_FALSE(windowing.handleEvent(&unrelated));
+    EXPECT_FALSE(windowing.handleEvent(nullptr));
 }
 
 // A window of `depth` bits (32: with the screen's ARGB visual), mapped, cleared to zero.

@@ -48,11 +48,13 @@ TEST_F(FolderPackSourceTest, NeverReadsOutsideTheFolder) {
     EXPECT_EQ(source.data("../secret.txt"), std::nullopt);
     EXPECT_EQ(source.data("..\\secret.txt"), std::nullopt);
     EXPECT_EQ(source.data("link.png"), std::nullopt);
+    ASSERT_TRUE(QFile::link(QDir(folder).filePath("idle_000.png"), QDir(folder).filePath("inside.png")));
+    EXPECT_EQ(source.data("inside.png"), QByteArray("png")) << "a link that stays inside is read";
     EXPECT_EQ(source.data("sub"), std::nullopt);
     EXPECT_EQ(source.data(""), std::nullopt);
     EXPECT_EQ(source.data("."), std::nullopt);
     // Listed all the same, so the whole-look check can refuse the look for them.
-    EXPECT_EQ(source.fileNames(), (std::vector<QString>{"cat.json", "idle_000.png", "link.png", "sub"}));
+    EXPECT_EQ(source.fileNames(), (std::vector<QString>{"cat.json", "idle_000.png", "inside.png", "link.png", "sub"}));
 }
 
 TEST_F(FolderPackSourceTest, AFolderThatCannotBeListedIsEmpty) {

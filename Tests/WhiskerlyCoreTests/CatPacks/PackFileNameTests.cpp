@@ -74,6 +74,13 @@ TEST_F(PackFileNameResolved, LinksLeadingOutOfTheFolderAreNotInside) {
     EXPECT_FALSE(PackFileName::isResolved(QDir(look).filePath("dangling.png"), look));
     EXPECT_FALSE(PackFileName::isResolved(look + "/../secret.txt", look));
     EXPECT_FALSE(PackFileName::isResolved(look, look));
+    // The same entries written otherwise, and a link one folder down.
+    EXPECT_FALSE(PackFileName::isResolved(look + "/./escape.png", look + "/"));
+    EXPECT_TRUE(PackFileName::isResolved(look + "/./idle_000.png", look + "/"));
+    ASSERT_TRUE(QDir().mkpath(QDir(look).filePath("sub")));
+    ASSERT_TRUE(QFile::link(root.filePath("secret.txt"), QDir(look).filePath("sub/escape.png")));
+    EXPECT_FALSE(PackFileName::isResolved(QDir(look).filePath("sub/escape.png"), look));
+    EXPECT_TRUE(PackFileName::isResolved(QDir(look).filePath("sub"), look));
 }
 
 TEST_F(PackFileNameResolved, AFolderReachedThroughALinkStillContainsItsFiles) {
