@@ -59,35 +59,47 @@ QImage premultiplied(QImage image) {
     return image;
 }
 
+// The average of a 2 by 2 block of premultiplied pixels, two channels at a time, each in a
+// 16-bit lane: four bytes and the rounding add up to at most 1022, so no lane spills over.
+QRgb blockAverage(QRgb a, QRgb b, QRgb c, QRgb d) {
+    constexpr quint32 lanes = 0x00ff00ffu, rounding = 0x00020002u;
+    const quint32 even = (a & lanes) + (b & lanes) + (c & lanes) + (d & lanes) + rounding;
+    const quint32 odd = (a >> 8 & lanes) + (b >> 8 & lanes) + (c >> 8 & lanes) + (d >> 8 & lanes) + rounding;
+    return QRgb((even >> 2 & lanes) | (odd >> 2 & lanes) << 8);
+}
+
+// One row of a halved image from two rows of twice its width.
+void halveRows(const QRgb* upper, const QRgb* lower, QRgb* line, int width) {
+    for (int x = 0; x < width; ++x) {
+        const QRgb a = upper[2 * x], b = upper[2 * x + 1], c = lower[2 * x], d = lower[2 * x + 1];
+        // Most of a frame is clear, and the inside of its shapes flat.
+        line[x] = a == b && a == c && a == d ? a : blockAverage(a, b, c, d);
+    }
+}
+
 // Each pixel the average of a 2 by 2 block, of a premultiplied image with even sides. Qt's
 // smooth scaler hands a source this large to its thread pool; a halved one it scales itself.
 QImage halved(const QImage& image) {
     QImage out(image.width() / 2, image.height() / 2, QImage::Format_ARGB32_Premultiplied);
-    // Two channels at a time, each in a 16-bit lane: four bytes and the rounding add up to at
-    // most 1022, so no lane spills into the next.
-    constexpr quint32 lanes = 0x00ff00ffu, rounding = 0x00020002u;
-    const auto average = [](QRgb a, QRgb b, QRgb c, QRgb d) {
-        const quint32 even = (a & lanes) + (b & lanes) + (c & lanes) + (d & lanes) + rounding;
-        const quint32 odd = (a >> 8 & lanes) + (b >> 8 & lanes) + (c >> 8 & lanes) + (d >> 8 & lanes) + rounding;
-        return QRgb((even >> 2 & lanes) | (odd >> 2 & lanes) << 8);
-    };
     // QImage's size getters are calls into Qt, not to be made for every pixel.
     const int width = out.width(), height = out.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* upper = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y));
-        const auto* lower = reinterpret_cast<const QRgb*>(image.constScanLine(2 * y + 1));
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const QRgb a = upper[2 * x], b = upper[2 * x + 1], c = lower[2 * x], d = lower[2 * x + 1];
-            // Most of a frame is clear, and the inside of its shapes flat.
-            if (a == b && a == c && a == d) {
-                line[x] = a;
-                continue;
-            }
-            line[x] = average(a, b, c, d);
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        halveRows(reinterpret_cast<const QRgb*>(image.constScanLine(2 * y)),
+                  reinterpret_cast<const QRgb*>(image.constScanLine(2 * y + 1)), reinterpret_cast<QRgb*>(out.scanLine(y)),
+                  width);
     return out;
+}
+
+// The size a frame is shown at within `limit` pixels a side.
+QSize scaledWithin(QSize size, int limit) {
+    return size.scaled(limit, limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+// Whether a frame of `size`, shown at `scaled`, is halved first: both sides even and the halves
+// no smaller than it.
+bool halvesTo(QSize size, QSize scaled) {
+    return size.width() % 2 == 0 && size.height() % 2 == 0 && size.width() / 2 >= scaled.width() &&
+           size.height() / 2 >= scaled.height();
 }
 
 // PNG frames are read through libpng itself, which, unlike Qt's reader, can be told to skip
@@ -253,15 +265,17 @@ void premultiplyRow(const uchar* pixel, QRgb* line, int width) {
     for (; x < width; ++x, pixel += 4) line[x] = premultiplied(pixel);
 }
 
-// PNG's five row filters undone in place, each row then written as premultiplied words.
+// PNG's five row filters undone in place, each row then written as premultiplied words; when
+// halving, two such rows at a time become one row of the half-sized frame, so the whole-sized
+// one is never written.
 template <size_t channels>
-bool unfilterRows(uchar* rows, QImage& frame) {
-    const int width = frame.width(), height = frame.height();
+bool unfilterRows(uchar* rows, int width, int height, QImage& frame, bool halve) {
     const size_t rowBytes = size_t(width) * channels;
     const std::vector<uchar> zeros(rowBytes);
     const uchar* above = zeros.data();
     uchar* bits = frame.bits();
     const qsizetype stride = frame.bytesPerLine();
+    std::vector<QRgb> pair(halve ? 2 * size_t(width) : 0);
     for (int y = 0; y < height; ++y) {
         uchar* row = rows + size_t(y) * (1 + rowBytes) + 1;
         switch (row[-1]) {
@@ -287,7 +301,7 @@ bool unfilterRows(uchar* rows, QImage& frame) {
             break;
         default: return false;
         }
-        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        QRgb* line = halve ? pair.data() + size_t(y % 2) * size_t(width) : reinterpret_cast<QRgb*>(bits + y * stride);
         if constexpr (channels == 4) {
             premultiplyRow(row, line, width);
         } else {
@@ -295,12 +309,17 @@ bool unfilterRows(uchar* rows, QImage& frame) {
             for (int x = 0; x < width; ++x, pixel += 3)
                 line[x] = 0xff000000u | uint(pixel[0]) << 16 | uint(pixel[1]) << 8 | pixel[2];
         }
+        if (halve && y % 2 == 1)
+            halveRows(pair.data(), pair.data() + width, reinterpret_cast<QRgb*>(bits + (y / 2) * stride), width / 2);
         above = row;
     }
     return true;
 }
 
-RgbRead decodeRgbPng(const QByteArray& bytes, QImage& image, std::vector<uchar>& stream, std::vector<uchar>& rows) {
+// With `showLimit` above 0, a frame that the thumbnail for that limit would halve first is
+// read halved, and `halvedOnce` says so.
+RgbRead decodeRgbPng(const QByteArray& bytes, int showLimit, QImage& image, bool& halvedOnce, std::vector<uchar>& stream,
+                     std::vector<uchar>& rows) {
     RgbPng png;
     if (const RgbRead walked = walkRgbPng(bytes, png, stream); walked != RgbRead::done) return walked;
     // What zlib asks of the header: deflate, a window of at most 32 KB, the check bits, no preset
@@ -317,18 +336,23 @@ RgbRead decodeRgbPng(const QByteArray& bytes, QImage& image, std::vector<uchar>&
     if (libdeflate_deflate_decompress(inflater, stream.data() + 2, stream.size() - 2, rows.data(), rows.size(),
                                       nullptr) != LIBDEFLATE_SUCCESS)
         return RgbRead::failed;
+    const QSize size(png.width, png.height);
+    const bool halve = showLimit > 0 && (png.width > showLimit || png.height > showLimit) &&
+                       halvesTo(size, scaledWithin(size, showLimit));
     // Within the cap, four bytes a pixel stay within the reader's allocation limit.
-    QImage frame(png.width, png.height, QImage::Format_ARGB32_Premultiplied);
+    QImage frame(halve ? size / 2 : size, QImage::Format_ARGB32_Premultiplied);
     if (frame.isNull()) return RgbRead::failed;
-    if (!(png.channels == 4 ? unfilterRows<4>(rows.data(), frame) : unfilterRows<3>(rows.data(), frame)))
+    if (!(png.channels == 4 ? unfilterRows<4>(rows.data(), png.width, png.height, frame, halve)
+                            : unfilterRows<3>(rows.data(), png.width, png.height, frame, halve)))
         return RgbRead::failed;
     image = std::move(frame);
+    halvedOnce = halve;
     return RgbRead::done;
 }
 
-RgbRead readRgbPng(const QByteArray& bytes, QImage& image) {
+RgbRead readRgbPng(const QByteArray& bytes, int showLimit, QImage& image, bool& halvedOnce) {
     thread_local std::vector<uchar> stream, rows;
-    const RgbRead outcome = decodeRgbPng(bytes, image, stream, rows);
+    const RgbRead outcome = decodeRgbPng(bytes, showLimit, image, halvedOnce, stream, rows);
     if (stream.capacity() + rows.capacity() > kKeptScratchBytes) {
         stream = {};
         rows = {};
@@ -336,11 +360,11 @@ RgbRead readRgbPng(const QByteArray& bytes, QImage& image) {
     return outcome;
 }
 
-PngRead readPng(const QByteArray& bytes, QImage& image) {
+PngRead readPng(const QByteArray& bytes, int showLimit, QImage& image, bool& halvedOnce) {
     if (size_t(bytes.size()) < kPngSignature ||
         png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, kPngSignature) != 0)
         return PngRead::leftToQt;
-    switch (readRgbPng(bytes, image)) {
+    switch (readRgbPng(bytes, showLimit, image, halvedOnce)) {
     case RgbRead::done: return PngRead::done;
     case RgbRead::failed: return PngRead::failed;
     case RgbRead::leftToLibpng: break;
@@ -381,9 +405,14 @@ bool readWithQt(const QByteArray& bytes, QImage& image) {
     return reader.read(&image) && !image.isNull();
 }
 
-// A frame's pixels, read the way they are shown; checking a frame reads it the same way.
-bool readFrame(const QByteArray& bytes, QImage& image) {
-    switch (readPng(bytes, image)) {
+// A frame's pixels, read the way they are shown; checking a frame reads it the same way. With
+// `showLimit` above 0 the frame may come halved already (`halvedOnce`), as its thumbnail
+// would halve it.
+bool readFrame(const QByteArray& bytes, QImage& image, int showLimit = 0, bool* halvedOnce = nullptr) {
+    bool halved = false;
+    const PngRead read = readPng(bytes, showLimit, image, halved);
+    if (halvedOnce) *halvedOnce = halved;
+    switch (read) {
     case PngRead::done: return true;
     case PngRead::failed: return false;
     case PngRead::leftToQt: return readWithQt(bytes, image);
@@ -421,16 +450,16 @@ bool CatImageDecoder::decodes(const QByteArray& bytes) const {
 std::optional<QImage> CatImageDecoder::thumbnail(const std::optional<QByteArray>& bytes, int maxPixelSize) {
     if (!bytes || bytes->isEmpty()) return std::nullopt;
     QImage image;
-    if (!readFrame(*bytes, image)) return std::nullopt;
-    image = premultiplied(std::move(image));
     const int limit = std::max(maxPixelSize, 1);
-    if (image.width() > limit || image.height() > limit) {
+    bool halvedOnce = false;
+    if (!readFrame(*bytes, image, limit, &halvedOnce)) return std::nullopt;
+    image = premultiplied(std::move(image));
+    const QSize read = halvedOnce ? image.size() * 2 : image.size();
+    if (read.width() > limit || read.height() > limit) {
         // Scaled once read, not by the reader: Qt's PNG reader scales row by row about three
         // times slower, and averages the colours without their alpha, which fringes the edges.
-        const QSize scaled = image.size().scaled(limit, limit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        while (image.width() % 2 == 0 && image.height() % 2 == 0 && image.width() / 2 >= scaled.width() &&
-               image.height() / 2 >= scaled.height())
-            image = halved(image);
+        const QSize scaled = scaledWithin(read, limit);
+        while (halvesTo(image.size(), scaled)) image = halved(image);
         if (image.size() != scaled) image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return image;

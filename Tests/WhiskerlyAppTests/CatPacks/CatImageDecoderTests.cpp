@@ -251,6 +251,42 @@ TEST(CatImageDecoder, DownscalingAveragesPremultipliedPixelsInEveryWay) {
     }
 }
 
+TEST(CatImageDecoder, AFrameHalvedAsItIsReadMatchesTheWholeFrameHalved) {
+    // Varied pixels, clear, opaque and in between, in an RGBA and an opaque RGB file; 64 by 48
+    // shown within 32 is halved once and left at that.
+    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGB32}) {
+        QImage source(64, 48, format);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x) {
+                const int alpha = (x * 37 + y * 11) % 5 == 0 ? 0 : (x + y) % 3 == 0 ? 255 : (x * 7 + y * 13) % 256;
+                source.setPixel(x, y, qRgba((x * 29) % 256, (y * 53) % 256, (x * y) % 256, alpha));
+            }
+        const QByteArray png = pngBytes(source);
+        ASSERT_FALSE(png.isEmpty());
+        const auto whole = CatImageDecoder::thumbnail(png, 1000);
+        const auto half = CatImageDecoder::thumbnail(png, 32);
+        ASSERT_TRUE(whole && half);
+        ASSERT_EQ(whole->size(), QSize(64, 48));
+        ASSERT_EQ(half->size(), QSize(32, 24));
+        // Each premultiplied word of the half the rounded mean of its block's, channel by channel.
+        const auto word = [](const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; };
+        int differing = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb block[] = {word(*whole, 2 * x, 2 * y), word(*whole, 2 * x + 1, 2 * y),
+                                      word(*whole, 2 * x, 2 * y + 1), word(*whole, 2 * x + 1, 2 * y + 1)};
+                QRgb mean = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    int sum = 2;
+                    for (const QRgb w : block) sum += int(w >> shift & 0xff);
+                    mean |= QRgb(sum / 4) << shift;
+                }
+                if (word(*half, x, y) != mean) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << "format " << format;
+    }
+}
+
 TEST(CatImageDecoder, TruncatedPixelsMeasureButDoNotDecode) {
     const QByteArray whole = pngBytes(200, 200);
     const QByteArray truncated = whole.left(whole.size() / 2);
