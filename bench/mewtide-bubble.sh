@@ -5,10 +5,15 @@
 # Measures CPU and wake-ups while it floats, again once it has gone, and once more with the cat
 # hidden and notifications off, so that the wrap-up waits.
 # Usage: bench/mewtide-bubble.sh BUILD_DIR [DISPLAY_NUMBER] [SECONDS]
+# The hidden cat is measured over HIDDEN_SECONDS (30 by default): its wake-ups come every few
+# seconds, too few for a short window to tell apart.
 set -euo pipefail
 build=${1:?build folder}
 display=:${2:-93}
 seconds=${3:-6}
+hidden_seconds=${HIDDEN_SECONDS:-30}
+# The hidden cat's own timers, in main-thread wake-ups per second: presence 2 s, rescue 3 s.
+design_timers=0.83
 mewtide="$build/Sources/WhiskerlyApp/mewtide"
 reference="$build/bench/sprite/sprite-reference"
 [[ -x "$mewtide" && -x "$reference" ]] || { echo "build mewtide and sprite-reference first" >&2; exit 1; }
@@ -93,15 +98,20 @@ settings "$ended" 0 hidden
 "$mewtide" >/dev/null 2>&1 & pid=$!
 DESKTOP_PIDS+=("$pid")
 # Past launch (the stage's release, the look's decoding, the hand-back of start-up code).
-read -r hidden_cpu hidden_wake _ < <(measure_run_window "$pid" 8 "$seconds")
+sleep 8
+m0=$(main_thread_switches "$pid")
+read -r hidden_cpu hidden_wake _ < <(measure_run_window "$pid" 0 "$hidden_seconds")
+hidden_main=$(awk -v a="$m0" -v b="$(main_thread_switches "$pid")" -v w="$hidden_seconds" 'BEGIN { printf "%.2f", (b - a) / w }')
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 awk -v r="$ref_cpu" -v rw="$ref_wake" -v f="$float_cpu" -v fw="$float_wake" -v a="$after_cpu" -v aw="$after_wake" \
-    -v h="$hidden_cpu" -v hw="$hidden_wake" -v s="$seconds" -v rss="$rss" -v fnote="${float_note:+  $float_note}" -v anote="${after_note:+  $after_note}" 'BEGIN {
+    -v h="$hidden_cpu" -v hw="$hidden_wake" -v hm="$hidden_main" -v hs="$hidden_seconds" -v design="$design_timers" \
+    -v s="$seconds" -v rss="$rss" -v fnote="${float_note:+  $float_note}" -v anote="${after_note:+  $after_note}" 'BEGIN {
   printf "%-28s %8s %8s %10s\n", "run", "run s", "x ref", "wakeups/s"
   printf "%-28s %8.4f %8s %10.1f\n", "reference 30 fps", r, "1.00", rw
   printf "%-28s %8.4f %8.2f %10.1f   (target <= 1.0x)%s\n", "cat with a floating wrap-up", f, f / r, fw, fnote
   printf "%-28s %8.4f %8.2f %10.1f   (target < 0.35x)%s\n", "cat after it closed", a, a / r, aw, anote
-  printf "%-28s %8.4f %8.3f %10.1f   (target <= 0.02x)\n", "hidden, wrap-up waiting", h, h / r, hw
-  printf "over %d s windows; RSS with the bubble %s MB\n", s, rss
+  printf "%-28s %8.4f %8.3f %10.2f   (target <= 0.02x; over %d s: main thread %.2f, beyond the design timers %.2f)\n",
+         "hidden, wrap-up waiting", h * s / hs, h / hs * s / r, hw, hs, hm, hm - design
+  printf "over %d s windows (the hidden run time scaled to one); RSS with the bubble %s MB\n", s, rss
 }'

@@ -10,7 +10,8 @@
 #
 #   bench/mewtide-energy.sh BUILD_DIR [DISPLAY_NUMBER (:95)] [SCENARIO...]
 #   SCENARIO: living saver away away+input hidden hidden+input (all by default).
-#   SETTLE=10 WINDOW=30 by default; "away" settles AWAY_SETTLE=30 s, past its 10 s freeze.
+#   SETTLE=10 WINDOW=30 by default; "away" settles AWAY_SETTLE=35 s: past its 10 s freeze, and past
+#   the launch's own mark at 30 s (the launch is noted as clean then, in a settings write).
 #
 # Targets: the living cat <= 0.35 x the reference; "saver" <= 0.15 x; "away" and "hidden"
 # <= 0.02 x and <= 1 main-thread wake-up/s beyond the design's timers: presence every 2 s,
@@ -23,7 +24,7 @@ shift $(($# < 2 ? $# : 2))
 chosen=("$@")
 ((${#chosen[@]})) || chosen=(living saver away away+input hidden hidden+input)
 settle=${SETTLE:-10}
-away_settle=${AWAY_SETTLE:-30}
+away_settle=${AWAY_SETTLE:-35}
 window=${WINDOW:-30}
 mewtide="$build/Sources/WhiskerlyApp/mewtide"
 reference="$build/bench/sprite/sprite-reference"

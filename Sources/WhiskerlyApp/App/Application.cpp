@@ -3,6 +3,7 @@
 #include "App/AppDelegate.h"
 #include "App/CommandLine.h"
 #include "App/InstanceLock.h"
+#include "App/MewtideApplication.h"
 #include "App/SingleInstance.h"
 #include "App/TerminationGate.h"
 #include "Platform/AtomicFile.h"
@@ -32,7 +33,7 @@ int runApplication(int argc, char* argv[]) {
     const bool plainPutImage = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
     if (plainPutImage) qputenv("QT_XCB_NO_MITSHM", "1");
 
-    QApplication app(argc, argv);
+    MewtideApplication app(argc, argv);
     // Read once as the display connection opened; programs we start (a browser) keep their own.
     if (plainPutImage) qunsetenv("QT_XCB_NO_MITSHM");
     QApplication::setDesktopFileName(QStringLiteral("mewtide"));

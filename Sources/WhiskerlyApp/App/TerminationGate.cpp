@@ -1,10 +1,10 @@
 #include "App/TerminationGate.h"
 
 #include "App/AppDelegate.h"
+#include "App/MewtideApplication.h"
 #include "App/UnixSignalWatcher.h"
 #include "Platform/Log.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSessionManager>
@@ -49,7 +49,14 @@ void TerminationGate::watchApplication() {
     // Any quit of the Qt application, among them the session manager's Die at the end of the
     // session, becomes a request here; the gate itself ends the loop with exit(), which sends
     // no Quit event.
-    if (auto* app = QCoreApplication::instance()) app->installEventFilter(this);
+    if (auto* app = qobject_cast<MewtideApplication*>(QCoreApplication::instance())) {
+        QPointer<TerminationGate> self(this);
+        app->onQuitEvent = [self] {
+            if (!self) return false;
+            self->requestTermination(QStringLiteral("the application's quit event (the end of the session, or a menu)"));
+            return true;
+        };
+    }
 #if QT_CONFIG(sessionmanager)
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         // A session save is also sent for checkpoints that end nothing, so it neither quits nor
@@ -60,12 +67,6 @@ void TerminationGate::watchApplication() {
         }, Qt::DirectConnection);
     }
 #endif
-}
-
-bool TerminationGate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance()) return false;
-    requestTermination(QStringLiteral("the application's quit event (the end of the session, or a menu)"));
-    return true;
 }
 
 void TerminationGate::requestTermination(const QString& why) {

@@ -34,15 +34,12 @@ public:
     void listenForSystemRequests();
     // SIGTERM, SIGINT and SIGHUP.
     void watchSignals();
-    // Any quit event of the Qt application, the session manager's Die among them; and the
-    // session manager is told not to restart us.
+    // Any quit event of the Qt application (a `MewtideApplication`), the session manager's Die
+    // among them; and the session manager is told not to restart us.
     void watchApplication();
 
     void requestTermination(const QString& why);
     bool hasTerminated() const { return terminated_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void terminate();
