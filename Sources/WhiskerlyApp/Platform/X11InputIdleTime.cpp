@@ -11,8 +11,8 @@
 
 namespace whiskerly {
 
-X11InputIdleTime::X11InputIdleTime(QByteArray displayName, QObject* parent)
-    : InputIdleTime(parent), displayName_(std::move(displayName)) {
+X11InputIdleTime::X11InputIdleTime(QByteArray displayName, QObject* parent, int aheadKeptFor)
+    : InputIdleTime(parent), displayName_(std::move(displayName)), aheadKeptFor_(aheadKeptFor) {
     deliver_.setSingleShot(true);
     connect(&deliver_, &QTimer::timeout, this, &X11InputIdleTime::answer);
 }
@@ -53,11 +53,14 @@ void X11InputIdleTime::sample(std::function<void(std::optional<double>)> done) {
     }
     waiting_.push_back(std::move(done));
     if (asked_) return;
+    const bool quiet = !ridesWakeUps_ && ++waitedSinceRide_ % rideRetryEvery != 0;
+    if (quiet && answerAhead()) return;
+    dropAhead();
     asked_ = xcb_screensaver_query_info(connection_, root_).sequence;
     answered_ = false;
     xcb_flush(connection_);
-    if (!ridesWakeUps_ && ++waitedSinceRide_ % rideRetryEvery != 0) {
-        // A quiet loop: the short wait for the answer costs less than a wake-up of its own.
+    if (quiet) {
+        // No answer asked ahead: the short wait for one costs less than a wake-up of its own.
         answer();
         return;
     }
@@ -89,6 +92,10 @@ void X11InputIdleTime::answer() {
         answer_.reset(xcb_screensaver_query_info_reply(connection_, xcb_screensaver_query_info_cookie_t{*asked_}, &error));
         std::free(error);
     }
+    deliver();
+}
+
+void X11InputIdleTime::deliver() {
     std::optional<double> seconds;
     if (answer_) {
         seconds = double(answer_->ms_since_user_input) / 1000.0;
@@ -101,8 +108,33 @@ void X11InputIdleTime::answer() {
     answered_ = false;
     QObject::disconnect(riding_);
     riding_ = {};
+    if (usable_ && !ridesWakeUps_) {
+        // Nothing would wake a quiet loop to read an answer later: the next sample's is asked
+        // for now and left waiting in the connection.
+        ahead_ = xcb_screensaver_query_info(connection_, root_).sequence;
+        aheadAsked_.start();
+        xcb_flush(connection_);
+    }
     auto waiting = std::exchange(waiting_, {});
     for (auto& done : waiting) done(seconds);
+}
+
+bool X11InputIdleTime::answerAhead() {
+    if (!ahead_ || aheadAsked_.elapsed() > aheadKeptFor_) return false;
+    auto in = x11ReplyIfIn<xcb_screensaver_query_info_reply_t>(connection_, *ahead_);
+    if (!in) return false;
+    asked_ = *ahead_;
+    ahead_.reset();
+    answer_ = std::move(*in);
+    deliver();
+    return true;
+}
+
+void X11InputIdleTime::dropAhead() {
+    if (!ahead_) return;
+    // An answer left unread would stay queued in the connection for ever.
+    xcb_discard_reply(connection_, *ahead_);
+    ahead_.reset();
 }
 
 }  // namespace whiskerly

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <thread>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -174,30 +176,56 @@ TEST(X11InputIdleTime, WhileTheLoopWakesOftenSamplingNeverWaitsOnTheServer) {
     EXPECT_TRUE(sampleInLoop(idle, 20).has_value()) << "and the next sample asks anew";
 }
 
-// When nothing else woke the loop in time, the next samples wait for their answers (cheaper
-// than a wake-up of their own), and every so often one tries to ride a wake-up again.
-TEST(X11InputIdleTime, InAQuietLoopSamplesWaitForTheirAnswer) {
+// When nothing else woke the loop in time, the loop is quiet: each sample takes the answer
+// asked for as the one before it was given, without waiting on the server; without a recent
+// one it waits for its answer (cheaper than a wake-up of its own); and every so often one
+// tries to ride a wake-up again.
+TEST(X11InputIdleTime, InAQuietLoopSamplesTakeTheAnswerAskedAhead) {
     PrivateXvfb xvfb(QStringLiteral("320x240"));
     if (!xvfb.isRunning()) GTEST_SKIP() << xvfb.skipReason;
-    X11InputIdleTime idle(xvfb.displayName());
+    constexpr int keptFor = 400;
+    X11InputIdleTime idle(xvfb.displayName(), nullptr, keptFor);
     bool atOnce = true;
     // Connected while the loop wakes often, so that the next sample rides.
     ASSERT_TRUE(sampleInLoop(idle, 20, &atOnce).has_value()) << "connected";
     ASSERT_FALSE(atOnce);
+    const auto held = [&](int holdMs) {
+        return std::make_unique<X11ServerGrab>(xvfb.displayName().constData(), std::chrono::milliseconds(holdMs));
+    };
+    QElapsedTimer took;
     {
         // With the server held past the answer's time, no stray wake-up of the test's own (its
         // X server's pipes) can carry the answer: it is left to the fallback.
-        X11ServerGrab grab(xvfb.displayName().constData(),
-                           std::chrono::milliseconds(X11InputIdleTime::answerWithin + 200));
-        ASSERT_TRUE(grab.grabbed());
-        QElapsedTimer took;
+        const auto grab = held(X11InputIdleTime::answerWithin + 200);
+        ASSERT_TRUE(grab->grabbed());
         took.start();
         ASSERT_TRUE(sampleInLoop(idle, 0, &atOnce).has_value());
         EXPECT_FALSE(atOnce);
         EXPECT_GE(took.elapsed(), X11InputIdleTime::answerWithin - 20) << "answered before the fallback's time";
     }
-    EXPECT_TRUE(sampleInLoop(idle, 0, &atOnce).has_value());
-    EXPECT_TRUE(atOnce) << "the next sample waits for its answer";
+    // The answer asked ahead has come in since: taken even from a held server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    {
+        const auto grab = held(300);
+        ASSERT_TRUE(grab->grabbed());
+        took.start();
+        EXPECT_TRUE(sampleInLoop(idle, 0, &atOnce).has_value());
+        EXPECT_TRUE(atOnce);
+        EXPECT_LT(took.elapsed(), 100) << "waited on the held server";
+        // The next one was asked for while the server is held: that sample waits for it.
+        EXPECT_TRUE(sampleInLoop(idle, 0, &atOnce).has_value());
+        EXPECT_TRUE(atOnce);
+        EXPECT_GE(took.elapsed(), 250) << "answered while the server was held";
+    }
+    // A reading older than it may be is not taken.
+    std::this_thread::sleep_for(std::chrono::milliseconds(keptFor + 100));
+    {
+        const auto grab = held(300);
+        ASSERT_TRUE(grab->grabbed());
+        took.start();
+        EXPECT_TRUE(sampleInLoop(idle, 0, &atOnce).has_value());
+        EXPECT_GE(took.elapsed(), 250) << "took a stale reading";
+    }
 
     int waited = 0;
     for (; waited <= X11InputIdleTime::rideRetryEvery; ++waited) {
