@@ -97,8 +97,10 @@ kill "$pid"; wait "$pid" 2>/dev/null || true
 settings "$ended" 0 hidden
 "$mewtide" >/dev/null 2>&1 & pid=$!
 DESKTOP_PIDS+=("$pid")
-# Past launch (the stage's release, the look's decoding, the hand-back of start-up code).
-sleep 8
+# Past launch: the stage's release, the look's decoding, the hand-back of start-up code, and
+# the launch's own mark at 30 s (it is noted as clean then, in a settings write whose flushes to
+# disk put the thread to sleep several times).
+sleep 35
 m0=$(main_thread_switches "$pid")
 read -r hidden_cpu hidden_wake _ < <(measure_run_window "$pid" 0 "$hidden_seconds")
 hidden_main=$(awk -v a="$m0" -v b="$(main_thread_switches "$pid")" -v w="$hidden_seconds" 'BEGIN { printf "%.2f", (b - a) / w }')
