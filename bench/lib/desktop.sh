@@ -40,21 +40,23 @@ process_cpu_seconds() {
   awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.3f", t / hz }'
 }
 
-# Context switches of every thread so far: each is a wake-up or a preemption.
+# Wake-ups are voluntary context switches: a thread went to sleep and was woken. Preemptions
+# (involuntary switches) are left out: the load of other programs on the machine makes them,
+# this script's own readings among it.
+
+# Wake-ups of every thread so far.
 process_switches() {
-  cat /proc/"$1"/task/*/status 2>/dev/null |
-    awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }'
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
 
 # Per thread, "TID RUN_NS SWITCHES": nanosecond run time (the clock ticks of /proc/PID/stat,
-# 10 ms, cannot tell a nearly idle program from an idle one over a short window) and context
-# switches, each a wake-up or a preemption.
+# 10 ms, cannot tell a nearly idle program from an idle one over a short window) and wake-ups.
 thread_counters() {
   local task
   for task in /proc/"$1"/task/*; do
     [[ -r $task/schedstat ]] || continue
     echo "${task##*/} $(cut -d' ' -f1 "$task/schedstat" 2>/dev/null)" \
-      "$(awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "$task/status" 2>/dev/null)"
+      "$(awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }' "$task/status" 2>/dev/null)"
   done
 }
 
@@ -81,10 +83,9 @@ run_during() {
   rm -f "$samples"
 }
 
-# Context switches of the main thread alone, where a Qt program's timers and drawing run. The
-# sum over all threads can fall during a window when a helper thread ends and takes its count along.
+# Wake-ups of the main thread alone, where a Qt program's timers and drawing run.
 main_thread_switches() {
-  awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "/proc/$1/task/$1/status"
+  awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }' "/proc/$1/task/$1/status"
 }
 
 process_rss_mb() {

@@ -58,10 +58,11 @@ void CatController::startTicking() {
     if (isTicking()) return;
     if (!tickTimer_) tickTimer_ = timers_();
     const double interval = frozen_ ? frozenTickInterval : tickInterval;
-    QPointer<CatController> self(this);
     // The tick's exact moment does not matter: a quarter of its interval lets it share the
     // wake-up of a frame drawn anyway, even at the energy saver's 4 frames a second.
-    tickTimer_->start(interval, interval * tickToleranceShare, true, [self] {
+    const double tolerance = frozen_ ? frozenTickTolerance : interval * tickToleranceShare;
+    QPointer<CatController> self(this);
+    tickTimer_->start(interval, tolerance, true, [self] {
         if (self) self->tick();
     });
 }

@@ -42,6 +42,9 @@ public:
     static constexpr double tickInterval = 0.2;
     static constexpr double frozenTickInterval = 1.0;
     static constexpr double tickToleranceShare = 0.25;
+    // Half a second late at most: the presence poll (2 s, within half a second) then falls in
+    // step with the frozen tick and shares its wake-ups.
+    static constexpr double frozenTickTolerance = 0.5;
     static constexpr double cueWait = 8.0;
     static constexpr double talkDelay = 1.1;  // the wake pose, and a breath
     static constexpr double glanceRetryDelay = 0.25;
