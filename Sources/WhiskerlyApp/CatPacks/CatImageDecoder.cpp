@@ -102,6 +102,9 @@ bool halvesTo(QSize size, QSize scaled) {
            size.height() / 2 >= scaled.height();
 }
 
+// Whether a frame of `size` is larger than `limit` a side, so scaled to fit it.
+bool exceeds(QSize size, int limit) { return size.width() > limit || size.height() > limit; }
+
 // PNG frames are read through libpng itself, which, unlike Qt's reader, can be told to skip
 // zlib's adler32 sum: each chunk's CRC-32, still checked, covers the same compressed bytes.
 // libpng leaves a failing call by longjmp to the last setjmp, so the functions that set one
@@ -337,8 +340,7 @@ RgbRead decodeRgbPng(const QByteArray& bytes, int showLimit, QImage& image, bool
                                       nullptr) != LIBDEFLATE_SUCCESS)
         return RgbRead::failed;
     const QSize size(png.width, png.height);
-    const bool halve = showLimit > 0 && (png.width > showLimit || png.height > showLimit) &&
-                       halvesTo(size, scaledWithin(size, showLimit));
+    const bool halve = showLimit > 0 && exceeds(size, showLimit) && halvesTo(size, scaledWithin(size, showLimit));
     // Within the cap, four bytes a pixel stay within the reader's allocation limit.
     QImage frame(halve ? size / 2 : size, QImage::Format_ARGB32_Premultiplied);
     if (frame.isNull()) return RgbRead::failed;
@@ -455,7 +457,7 @@ std::optional<QImage> CatImageDecoder::thumbnail(const std::optional<QByteArray>
     if (!readFrame(*bytes, image, limit, &halvedOnce)) return std::nullopt;
     image = premultiplied(std::move(image));
     const QSize read = halvedOnce ? image.size() * 2 : image.size();
-    if (read.width() > limit || read.height() > limit) {
+    if (exceeds(read, limit)) {
         // Scaled once read, not by the reader: Qt's PNG reader scales row by row about three
         // times slower, and averages the colours without their alpha, which fringes the edges.
         const QSize scaled = scaledWithin(read, limit);

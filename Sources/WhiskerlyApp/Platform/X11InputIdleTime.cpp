@@ -56,9 +56,8 @@ void X11InputIdleTime::sample(std::function<void(std::optional<double>)> done) {
     const bool quiet = !ridesWakeUps_ && ++waitedSinceRide_ % rideRetryEvery != 0;
     if (quiet && answerAhead()) return;
     dropAhead();
-    asked_ = xcb_screensaver_query_info(connection_, root_).sequence;
+    asked_ = ask();
     answered_ = false;
-    xcb_flush(connection_);
     if (quiet) {
         // No answer asked ahead: the short wait for one costs less than a wake-up of its own.
         answer();
@@ -68,6 +67,12 @@ void X11InputIdleTime::sample(std::function<void(std::optional<double>)> done) {
         if (auto* dispatcher = QAbstractEventDispatcher::instance(thread()))
             riding_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { takeAnswerIfIn(); });
     deliver_.start(answerWithin);
+}
+
+unsigned int X11InputIdleTime::ask() {
+    const unsigned int sequence = xcb_screensaver_query_info(connection_, root_).sequence;
+    xcb_flush(connection_);
+    return sequence;
 }
 
 void X11InputIdleTime::takeAnswerIfIn() {
@@ -111,9 +116,8 @@ void X11InputIdleTime::deliver() {
     if (usable_ && !ridesWakeUps_) {
         // Nothing would wake a quiet loop to read an answer later: the next sample's is asked
         // for now and left waiting in the connection.
-        ahead_ = xcb_screensaver_query_info(connection_, root_).sequence;
+        ahead_ = ask();
         aheadAsked_.start();
-        xcb_flush(connection_);
     }
     auto waiting = std::exchange(waiting_, {});
     for (auto& done : waiting) done(seconds);

@@ -39,6 +39,8 @@ public:
 
 private:
     bool connectOnce();
+    // Sends one query; its sequence number.
+    unsigned int ask();
     void takeAnswerIfIn();
     void answer();
     // Gives `answer_` to every waiting sample, asking ahead in a quiet loop.

@@ -24,15 +24,8 @@ X11InputRegion::X11InputRegion(xcb_connection_t* connection) : connection_(conne
 bool X11InputRegion::isAvailable() {
     if (available_) return *available_;
     available_ = false;
-    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
-    if (fixes && fixes->present && shape && shape->present) {
-        // The version query is also the handshake XFixes requires before its other requests.
-        X11Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
-            connection_, xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
-            nullptr));
-        available_ = version && version->major_version >= 2;
-    }
+    available_ = shape && shape->present && x11XFixesVersion(connection_) >= 2;
     return *available_;
 }
 

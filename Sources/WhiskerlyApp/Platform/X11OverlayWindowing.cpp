@@ -163,14 +163,10 @@ bool X11OverlayWindowing::hasCompositingManager() {
 
 bool X11OverlayWindowing::followCompositingNotices() {
     if (noticeEvent_) return true;
-    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
-    if (!root_ || !fixes || !fixes->present) return false;
-    // The version query is also the handshake XFixes requires before its other requests.
-    X11Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
-        connection_, xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    if (!root_ || x11XFixesVersion(connection_) == 0) return false;
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber_);
     const uint32_t selection = atom(name.constData());
-    if (!version || selection == XCB_ATOM_NONE) return false;
+    if (selection == XCB_ATOM_NONE) return false;
     // Told before asked, so that no change falls between the two.
     const uint32_t changes = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
@@ -181,7 +177,7 @@ bool X11OverlayWindowing::followCompositingNotices() {
     compositingSelection_ = selection;
     compositingAsked_.reset();
     compositing_ = owner && owner->owner != XCB_WINDOW_NONE;
-    noticeEvent_ = uint8_t(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+    noticeEvent_ = uint8_t(xcb_get_extension_data(connection_, &xcb_xfixes_id)->first_event + XCB_XFIXES_SELECTION_NOTIFY);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
+#include <xcb/xfixes.h>
 
 namespace whiskerly {
 
@@ -17,6 +18,16 @@ struct X11ReplyFree {
 };
 template <typename Reply>
 using X11Reply = std::unique_ptr<Reply, X11ReplyFree<Reply>>;
+
+// The server's XFixes major version, 0 without the extension. Asking is also the handshake
+// XFixes requires of a client before its other requests.
+inline uint32_t x11XFixesVersion(xcb_connection_t* connection) {
+    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+    if (!fixes || !fixes->present) return 0;
+    X11Reply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+        connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    return version ? version->major_version : 0;
+}
 
 // The reply to request `sequence` if it is in, without waiting for it: none while it is still
 // out; once in, the reply, or null when the request failed or the connection broke.
