@@ -17,6 +17,10 @@
 
 namespace whiskerly {
 
+// How an alpha animation ended: it reached its value, or a newer one took the window's alpha
+// over first.
+enum class AlphaAnimationEnd { finished, superseded };
+
 // What the cat's movers (placement, drag, rescue, walks, hops, the Dock ride) need of the cat's
 // window: its frame and box, the screens and their surfaces, the renderer's facing and walk
 // cycle, the movement engine, and the movement state they share. The overlay panel is the real
@@ -54,7 +58,9 @@ public:
     // Shown on screen with an alpha above 0.
     virtual bool isShowing() const = 0;
     virtual void setAlpha(double alpha) = 0;
-    virtual void animateAlpha(double to, double seconds, std::function<void()> completion) = 0;
+    // One animation at a time: a new one supersedes the running one. Either way its completion
+    // runs exactly once, and says which.
+    virtual void animateAlpha(double to, double seconds, std::function<void(AlphaAnimationEnd)> completion) = 0;
     virtual void appear(std::function<void()> apply) = 0;
     virtual void disappear(std::function<void()> apply, std::function<void()> atEnd) = 0;
     // The puff-sound setting, and the switch of the puff effect's own sound.

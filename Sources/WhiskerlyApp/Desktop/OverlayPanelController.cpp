@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace whiskerly {
 
@@ -610,7 +611,8 @@ void OverlayPanelController::fade(bool showing, std::function<void()> apply) {
         return;
     }
     QPointer<OverlayPanelController> self(this);
-    animateAlpha(0, kFadeOutSeconds, [self, generation, apply] {
+    // Cut short by anything but a newer effect (a hop's fade), the cat still goes.
+    animateAlpha(0, kFadeOutSeconds, [self, generation, apply](AlphaAnimationEnd) {
         if (!self || generation != self->effectGeneration_) return;
         if (apply) apply();
         // Ordered out by now: opaque again for the next show.
@@ -644,13 +646,22 @@ double OverlayPanelController::jumpDirection(double x, double distance, bool bac
     return facingSign();
 }
 
-void OverlayPanelController::animateAlpha(double to, double seconds, std::function<void()> completion) {
+void OverlayPanelController::animateAlpha(double to, double seconds,
+                                          std::function<void(AlphaAnimationEnd)> completion) {
+    if (!alphaTimer_) alphaTimer_ = makeTimer_();
+    // The running animation's caller hears first that it was cut short; what that caller starts
+    // in turn is cut short by this one.
+    for (;;) {
+        alphaTimer_->stop();
+        auto superseded = std::exchange(alphaCompletion_, {});
+        if (!superseded) break;
+        superseded(AlphaAnimationEnd::superseded);
+    }
     const double from = panel_->alpha();
     const Date start = now();
-    alphaTimer_ = makeTimer_();
-    CoordinatorTimer* timer = alphaTimer_.get();
+    alphaCompletion_ = std::move(completion);
     QPointer<OverlayPanelController> self(this);
-    timer->start(kAlphaTick, 0, true, [self, timer, from, to, seconds, start, completion] {
+    alphaTimer_->start(kAlphaTick, 0, true, [self, from, to, seconds, start] {
         if (!self) return;
         double t = seconds > 0 ? std::clamp((self->now() - start) / seconds, 0.0, 1.0) : 1.0;
         // A tick within a microsecond of the end is the end (dates far from their reference
@@ -658,8 +669,8 @@ void OverlayPanelController::animateAlpha(double to, double seconds, std::functi
         if (t > 1 - 1e-6) t = 1;
         self->panel_->setAlpha(from + (to - from) * t);
         if (t < 1) return;
-        timer->stop();
-        if (completion) completion();
+        self->alphaTimer_->stop();
+        if (auto finished = std::exchange(self->alphaCompletion_, {})) finished(AlphaAnimationEnd::finished);
     });
 }
 

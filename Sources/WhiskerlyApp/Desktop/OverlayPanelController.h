@@ -197,7 +197,8 @@ public:
     // --- MoverPanel ---
     bool isShowing() const override;
     void setAlpha(double alpha) override;
-    void animateAlpha(double to, double seconds, std::function<void()> completion) override;
+    void animateAlpha(double to, double seconds, std::function<void(AlphaAnimationEnd)> completion) override;
+    bool isAnimatingAlpha() const { return alphaTimer_ && alphaTimer_->isActive(); }
     void setPuffEffectSound(bool on) override;
     std::unique_ptr<CoordinatorTimer> makeTimer() override { return makeTimer_(); }
     bool pointerButton1Down() override;
@@ -275,7 +276,10 @@ private:
     // Bumped by every entrance, exit and fade.
     unsigned effectGeneration_ = 0;
     std::vector<std::unique_ptr<CoordinatorTimer>> steps_;
+    // Made once and re-armed: a completion may start the next animation from the timer's own
+    // callback.
     std::unique_ptr<CoordinatorTimer> alphaTimer_;
+    std::function<void(AlphaAnimationEnd)> alphaCompletion_;
 };
 
 }  // namespace whiskerly

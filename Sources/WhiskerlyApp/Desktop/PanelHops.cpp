@@ -136,9 +136,15 @@ void PanelHops::hop(double toCenterX, SurfaceKind onto) {
         panel->setOrigin(origin);
     };
     if (panel_.userReduceMotion) {
-        panel_.animateAlpha(0, fadeOutSeconds, [panel, move] {
+        // A fade of the cat's own (hidden or shown meanwhile) owns the alpha now: the hop gives
+        // up where it is, and lets go of its guard either way.
+        panel_.animateAlpha(0, fadeOutSeconds, [panel, move](AlphaAnimationEnd end) {
+            if (end == AlphaAnimationEnd::superseded) {
+                panel->hopInFlight = false;
+                return;
+            }
             move();
-            panel->animateAlpha(1, fadeInSeconds, [panel] { panel->hopInFlight = false; });
+            panel->animateAlpha(1, fadeInSeconds, [panel](AlphaAnimationEnd) { panel->hopInFlight = false; });
         });
         return;
     }

@@ -62,7 +62,10 @@ QRectF PuffEffect::cloudFrame(const QRectF& over, QSize firstFrame) {
 
 void PuffEffect::play(const QRect& over, OverlayWindow& cat, std::function<void()> atPeak,
                       std::function<void()> atEnd) {
-    finish();
+    // A step of the finished cloud may start a cloud of its own (a hop's entrance at its
+    // peak): that one is finished too, its steps run, rather than taken over by this one.
+    do finish();
+    while (running_);
     if (!hasFrames()) {
         if (atPeak) atPeak();
         if (atEnd) atEnd();

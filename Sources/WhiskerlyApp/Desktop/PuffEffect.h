@@ -17,7 +17,8 @@ class OverlayWindow;
 // The small cloud that covers the cat coming or going: eight frames a tenth of a second apart
 // in a click-through window just above the cat's. The peak step (the cat swapped in or out
 // behind the cloud) runs just before the fourth frame, the end step once the cloud is gone.
-// One cloud at a time: a new one first finishes the running one, so no step is ever lost.
+// One cloud at a time: a new one first finishes the running one, and any cloud its steps
+// start, so no step is ever lost.
 // Without frames both steps run at once. Main thread only.
 class PuffEffect {
 public:

@@ -7,6 +7,7 @@
 #include "../../WhiskerlyCoreTests/Desktop/ScriptedRandomSource.h"
 
 #include <QStringList>
+#include <utility>
 #include <map>
 
 namespace whiskerly::testing {
@@ -56,12 +57,16 @@ public:
     const MovementEngine& movement() const override { return engine; }
     bool isShowing() const override { return visible && alpha > 0; }
     void setAlpha(double a) override { alpha = a; }
-    void animateAlpha(double to, double seconds, std::function<void()> completion) override {
+    // As the overlay panel's: one at a time, a new one supersedes the running one.
+    void animateAlpha(double to, double seconds, std::function<void(AlphaAnimationEnd)> completion) override {
         effects << QStringLiteral("alpha %1").arg(to);
-        fades.push_back(line.factory()());
-        fades.back()->start(seconds, 0, false, [this, to, completion] {
+        if (!fade) fade = line.factory()();
+        fade->stop();
+        if (auto superseded = std::exchange(fadeCompletion, {})) superseded(AlphaAnimationEnd::superseded);
+        fadeCompletion = std::move(completion);
+        fade->start(seconds, 0, false, [this, to] {
             alpha = to;
-            if (completion) completion();
+            if (auto finished = std::exchange(fadeCompletion, {})) finished(AlphaAnimationEnd::finished);
         });
     }
     void appear(std::function<void()> apply) override {
@@ -86,7 +91,8 @@ public:
     void setCentre(double x, double footY) { origin = {x - box / 2, footY}; }
 
 private:
-    std::vector<std::unique_ptr<CoordinatorTimer>> fades;
+    std::unique_ptr<CoordinatorTimer> fade;
+    std::function<void(AlphaAnimationEnd)> fadeCompletion;
 };
 
 inline Surface floorSurface(const QString& suffix, double minX, double maxX, double y = 0) {

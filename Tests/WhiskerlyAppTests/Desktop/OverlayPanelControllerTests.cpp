@@ -10,6 +10,7 @@
 #include "Desktop/FakeTimeline.h"
 #include "Desktop/OverlayCatPanel.h"
 #include "Desktop/OverlayWindow.h"
+#include "Desktop/PanelMovers.h"
 #include "Desktop/PuffEffect.h"
 #include "Desktop/RenderPolicyEnergy.h"
 #include "Desktop/SparkleTrace.h"
@@ -371,6 +372,75 @@ TEST(OverlayPanelController, FadesShowOverAQuarterSecondAndHideOverAFifth) {
     h.line.advanceTo(0.6);
     EXPECT_EQ(h.panel->panel().alpha(), 1);
     EXPECT_EQ(h.log.back(), QStringLiteral("shown at 0.25"));
+}
+
+// The cat steps aside with a vanishing hop, and the user hides it and shows it again while the
+// hop's effect still runs, the way the cat controller does it. However the two overlap, the cat
+// comes back opaque and clickable, and the next step aside is taken.
+TEST(OverlayPanelController, AHideAndShowDuringAVanishingHopLeaveTheCatWhole) {
+    struct Case {
+        const char* rule;
+        bool userReduceMotion;
+        double hideAt;
+    };
+    const Case cases[] = {
+        {"reduced motion: hidden during the hop's fade out", true, 0.1},
+        {"reduced motion: hidden during the hop's fade in", true, 0.3},
+        {"puff: hidden before the hop's peak", false, 0.1},
+        {"puff: hidden while the hop's entrance cloud runs", false, 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        PanelHarness h({800, 0}, std::make_shared<WholeFloor>());
+        h.showDrawn();
+        // The cat's drawn pixels, as its view would report them.
+        h.panel->panel().setInputRegion(QRegion(30, 20, 80, 100));
+        const auto takesClicks = [&] {
+            const auto& sent = h.panel->panel().sentInputRegion();
+            return sent && !sent->isEmpty();
+        };
+        ASSERT_TRUE(takesClicks()) << "the drawn cat takes clicks to begin with";
+        h.panel->appearStyle = AppearStyle::puff;
+        h.panel->userReduceMotion = c.userReduceMotion;
+        const auto hide = [&] {
+            const auto orderOut = [&] { h.panel->panel().hide(); };
+            if (c.userReduceMotion)
+                h.panel->fade(false, orderOut);
+            else
+                h.panel->disappear(orderOut, {});
+        };
+        const auto showAgain = [&] {
+            const auto orderIn = [&] { h.panel->show(); };
+            if (c.userReduceMotion)
+                h.panel->fade(true, orderIn);
+            else
+                h.panel->appear(orderIn);
+        };
+
+        h.panel->movers().hops.hop(1200, SurfaceKind::screenBottom);
+        ASSERT_TRUE(h.panel->hopInFlight);
+        h.line.advanceTo(c.hideAt);
+        hide();
+        h.line.advanceTo(1);
+        EXPECT_FALSE(h.panel->panel().isVisible());
+        showAgain();
+        h.line.advanceTo(1.8);
+        EXPECT_TRUE(h.panel->panel().isVisible());
+        EXPECT_EQ(h.panel->panel().alpha(), 1) << "drawn whole";
+        EXPECT_TRUE(takesClicks());
+
+        h.line.advanceTo(5);
+        EXPECT_FALSE(h.panel->hopInFlight) << "the interrupted hop let go of its guard";
+        const double before = h.panel->frame().midX();
+        h.panel->movers().hops.hop(400, SurfaceKind::screenBottom);
+        EXPECT_TRUE(h.panel->hopInFlight) << "the next step aside is taken";
+        h.line.advanceTo(8);
+        EXPECT_NE(h.panel->frame().midX(), before);
+        EXPECT_NEAR(h.panel->frame().midX(), 400, 1e-6);
+        EXPECT_FALSE(h.panel->hopInFlight);
+        EXPECT_EQ(h.panel->panel().alpha(), 1);
+        EXPECT_EQ(h.line.activeCount(), 0) << "no animation left running";
+    }
 }
 
 TEST(OverlayPanelController, TheRenderingGateLogsChangesButTellsEveryTime) {

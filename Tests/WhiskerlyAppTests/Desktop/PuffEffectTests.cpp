@@ -1,5 +1,6 @@
 #include "Desktop/PuffEffect.h"
 
+#include "../QtPrinters.h"
 #include "Desktop/FakeTimeline.h"
 #include "Desktop/OverlayWindow.h"
 #include "Platform/FakeOverlayWindowing.h"
@@ -116,6 +117,41 @@ TEST(PuffEffect, APeakStepThatStartsANewCloudKeepsItAndLosesNoStep) {
     EXPECT_TRUE(h.puff.window()->isVisible());
     h.line.advanceTo(3);
     EXPECT_EQ(h.log, (std::vector<QString>{"peak 1 at 0.30", "end 1 at 0.30", "peak 2 at 0.60", "end 2 at 1.10"}));
+}
+
+TEST(PuffEffect, ANewCloudFinishesTheCloudsThatTheFinishedOnesStepsStart) {
+    // A hop's exit cloud brings the cat back with an entrance cloud at its peak; the user hides
+    // the cat before that peak. The entrance's steps run, then the hide's cloud plays.
+    struct Case {
+        const char* rule;
+        bool fromTheEndStep;
+        std::vector<QString> expected;
+    };
+    const Case cases[] = {
+        {"a cloud started by the peak step", false,
+         {"peak 1 at 0.10", "end 1 at 0.10", "peak 2 at 0.10", "end 2 at 0.10", "peak 3 at 0.40", "end 3 at 0.90"}},
+        {"a cloud started by the end step", true,
+         {"peak 1 at 0.10", "end 1 at 0.10", "peak 2 at 0.10", "end 2 at 0.10", "peak 3 at 0.40", "end 3 at 0.90"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        PuffHarness h;
+        const auto second = [&] { h.puff.play(h.cat.geometry(), h.cat, h.note("peak 2"), h.note("end 2")); };
+        h.puff.play(h.cat.geometry(), h.cat, [&] {
+            h.note("peak 1")();
+            if (!c.fromTheEndStep) second();
+        }, [&] {
+            h.note("end 1")();
+            if (c.fromTheEndStep) second();
+        });
+        h.line.advanceTo(0.1);
+        h.puff.play(h.cat.geometry(), h.cat, h.note("peak 3"), h.note("end 3"));
+        EXPECT_TRUE(h.puff.isRunning());
+        EXPECT_TRUE(h.puff.window()->isVisible()) << "the newest cloud shows";
+        h.line.advanceTo(3);
+        EXPECT_EQ(h.log, c.expected);
+        EXPECT_FALSE(h.puff.isRunning());
+    }
 }
 
 TEST(PuffEffect, ARectangle140WideGivesACloud147WideAboveTheCatsFeet) {
