@@ -194,6 +194,7 @@ PresenterBubble AppDelegate::speaking(SpeechBubbleController& bubble) {
         shown.secondaryTitle = request.secondaryTitle;
         shown.onSecondary = std::move(request.onSecondary);
         shown.onClose = std::move(request.onClose);
+        shown.onShown = std::move(request.onShown);
         shown.label = request.label;
         if (request.link) shown.linkAction = SpeechBubbleController::LinkAction{request.link->title, request.link->action};
         controller->show(std::move(shown), std::move(request.stillWanted));

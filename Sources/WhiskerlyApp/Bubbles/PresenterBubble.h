@@ -24,6 +24,8 @@ struct SpeechBubbleRequest {
     std::optional<QString> secondaryTitle;
     std::function<void()> onSecondary;
     std::function<void()> onClose;
+    // Runs once the bubble is on screen: a request the stage makes wait may still be lost.
+    std::function<void()> onShown;
     std::optional<QString> label;
     std::optional<Link> link;
     // Asked if the request has waited for the stage: false drops it unseen.

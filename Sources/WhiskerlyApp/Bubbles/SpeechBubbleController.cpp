@@ -21,6 +21,9 @@ SpeechBubbleController::~SpeechBubbleController() {
     if (panel_) DrawnBubbleFactory::discard(std::move(panel_));
 }
 
+// Out of line, so that includers of the header need not see the view's type.
+DrawnBubbleView* SpeechBubbleController::drawnView() const { return drawnView_; }
+
 QString SpeechBubbleController::accessibilityLabel(const std::optional<QString>& label, const QString& plain) {
     QString spoken = QStringLiteral("Mewtide: ");
     if (label) spoken += *label + QStringLiteral(": ");
@@ -32,7 +35,7 @@ void SpeechBubbleController::show(Request request, BubbleStage::StillWanted stil
     services_.stage->request(
         kind_, this,
         [self, request = std::move(request)] {
-            if (self) self->present(request);
+            if (self) self->present(request, ReportClose::toStage);
         },
         [self] {
             if (self) self->dismiss();
@@ -45,19 +48,20 @@ void SpeechBubbleController::withdraw() {
     dismiss();
 }
 
-void SpeechBubbleController::present(const Request& request) {
+void SpeechBubbleController::present(const Request& request, ReportClose previous) {
     if (services_.gate && services_.gate->isMenuOpen()) {
         // Replayed only if nothing happened to this controller meanwhile: a dismiss by the stage
         // (or anyone) raises the generation and voids it. The stage still counts this bubble as
-        // current, so the replay must not report the previous bubble's close to it.
+        // current, so the replay must not report the previous bubble's close to it. The replay
+        // asks the gate again: the menu may have opened anew since it closed.
         QPointer<SpeechBubbleController> self(this);
         const int deferredAt = generation_;
         services_.gate->hold([self, request, deferredAt] {
-            if (self && self->generation_ == deferredAt) self->presentNow(request, ReportClose::no);
+            if (self && self->generation_ == deferredAt) self->present(request, ReportClose::no);
         });
         return;
     }
-    presentNow(request, ReportClose::toStage);
+    presentNow(request, previous);
 }
 
 void SpeechBubbleController::presentNow(const Request& request, ReportClose previous) {
@@ -107,6 +111,7 @@ void SpeechBubbleController::presentNow(const Request& request, ReportClose prev
     services_.delay(request.duration, [self, g] {
         if (self) self->fadeOut(g);
     });
+    if (panel_ && request.onShown) request.onShown();
 }
 
 void SpeechBubbleController::showCloud(const Request& request, const QString& plain) {

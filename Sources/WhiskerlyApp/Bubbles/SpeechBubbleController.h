@@ -59,6 +59,8 @@ public:
         std::optional<QString> secondaryTitle;
         std::function<void()> onSecondary;
         std::function<void()> onClose;  // once, whenever this bubble goes
+        // Once, when this bubble is on screen; never while it waits for the stage or the menu.
+        std::function<void()> onShown;
         std::optional<QString> label;   // a title line on a drawn bubble
         std::optional<LinkAction> linkAction;
     };
@@ -77,7 +79,7 @@ public:
     void withdraw();
 
     AnchoredBubblePanel* panel() const { return panel_.get(); }
-    DrawnBubbleView* drawnView() const { return drawnView_; }
+    DrawnBubbleView* drawnView() const;
     int generation() const { return generation_; }
 
     // The label the bubble carries for screen readers: "Mewtide: " [label ": "] text.
@@ -86,7 +88,7 @@ public:
 private:
     enum class ReportClose { toStage, no };
 
-    void present(const Request& request);
+    void present(const Request& request, ReportClose previous);
     void presentNow(const Request& request, ReportClose previous);
     void close(ReportClose report);
     void leave();

@@ -71,10 +71,7 @@ void WrapUpPresenter::tick() {
 void WrapUpPresenter::tickWhilePresent(Date now) {
     if (auto recap = weeklyRecapIfDue(now)) {
         // The daily wrap-up waits for a later tick.
-        show(*recap, [this, now](const QString& voiced) {
-            memory_.setRecapLastShown(now);
-            memory_.setRecapLastLine(voiced);
-        });
+        show(*recap, Recorded::weeklyRecap);
         return;
     }
     const AppPreferences prefs = store_.preferences();
@@ -104,50 +101,82 @@ std::optional<QString> WrapUpPresenter::weeklyRecapIfDue(Date now) {
     return line;
 }
 
-void WrapUpPresenter::show(const QString& line, OnShown onShown) {
+void WrapUpPresenter::show(const QString& line, Recorded what) {
     const QString voiced = voice ? voice().apply(line) : line;
     const WrapUpDelivery how = delivery();
     if (how == WrapUpDelivery::wait) return;
     const Date now = wallClock();
     if (how == WrapUpDelivery::notification) {
         if (notify) notify(voiced);
-    } else {
-        QPointer<QWidget> window = anchor_ ? anchor_() : nullptr;
-        if (!window) return;
-        bool share = false;
-        if (!onShown) {
-            const AppPreferences prefs = store_.preferences();
-            share = ShareNudge::offers(now, prefs.schedule, calendar_, memory_.shareLastOffered(),
-                                       {weekIsGood && weekIsGood(), prefs.showFeelings});
-            if (share) memory_.setShareLastOffered(now);
-        }
-        beforeShow([this, guard = std::weak_ptr<int>(alive_), voiced, window, share] {
-            if (!guard.lock()) return;
-            SpeechBubbleRequest request;
-            request.text = voiced;
-            request.buttonTitle = QStringLiteral("Thanks");
-            request.onButton = [this, guard] {
-                if (guard.lock()) bubble_.close();
-            };
-            request.duration = bubbleDuration;
-            request.above = window;
-            if (share)
-                request.link = SpeechBubbleRequest::Link{QStringLiteral("Share your week"), [this, guard] {
-                                                             if (guard.lock() && shareWeek) shareWeek();
-                                                         }};
-            bubble_.request(std::move(request));
-        });
-    }
-    // Delivered once handed over, even when the stage makes the bubble wait.
-    pending_.reset();
-    if (onShown) {
-        onShown(voiced);
+        delivered(what, voiced, now);
         return;
     }
-    store_.update([&](AppPreferences& prefs) {
-        prefs.wrapUpLastShownDay = now;
-        prefs.wrapUpLastLine = voiced;
+    QPointer<QWidget> window = anchor_ ? anchor_() : nullptr;
+    if (!window) return;
+    bool share = false;
+    if (what == Recorded::dailyWrapUp) {
+        const AppPreferences prefs = store_.preferences();
+        share = ShareNudge::offers(now, prefs.schedule, calendar_, memory_.shareLastOffered(),
+                                   {weekIsGood && weekIsGood(), prefs.showFeelings});
+    }
+    beforeShow([this, guard = std::weak_ptr<int>(alive_), voiced, window, share, what, now] {
+        if (!guard.lock()) return;
+        SpeechBubbleRequest request;
+        request.text = voiced;
+        request.buttonTitle = QStringLiteral("Thanks");
+        request.onButton = [this, guard] {
+            if (guard.lock()) bubble_.close();
+        };
+        request.duration = bubbleDuration;
+        request.above = window;
+        if (share)
+            request.link = SpeechBubbleRequest::Link{QStringLiteral("Share your week"), [this, guard] {
+                                                         if (guard.lock() && shareWeek) shareWeek();
+                                                     }};
+        // Delivered only once on screen: a request that waits may be withdrawn (the screen
+        // locks, the cat hides) and then a later tick offers it again.
+        request.onShown = [this, guard, voiced, share, what] {
+            if (!guard.lock()) return;
+            const Date at = wallClock();
+            if (share) memory_.setShareLastOffered(at);
+            delivered(what, voiced, at);
+        };
+        // Those later offers may leave a copy waiting behind one that got out first; a copy
+        // that outlived its day or week would speak for the wrong one.
+        request.stillWanted = [this, guard, what, now] { return guard.lock() && !isDone(what, now); };
+        bubble_.request(std::move(request));
     });
+}
+
+void WrapUpPresenter::delivered(Recorded what, const QString& voiced, Date at) {
+    pending_.reset();
+    switch (what) {
+    case Recorded::weeklyRecap:
+        memory_.setRecapLastShown(at);
+        memory_.setRecapLastLine(voiced);
+        return;
+    case Recorded::dailyWrapUp:
+        store_.update([&](AppPreferences& prefs) {
+            prefs.wrapUpLastShownDay = at;
+            prefs.wrapUpLastLine = voiced;
+        });
+        return;
+    }
+}
+
+bool WrapUpPresenter::isDone(Recorded what, Date askedAt) const {
+    const Date now = wallClock();
+    switch (what) {
+    case Recorded::weeklyRecap: {
+        const std::optional<Date> last = memory_.recapLastShown();
+        return !calendar_.isSameWeek(askedAt, now) || (last && calendar_.isSameWeek(*last, now));
+    }
+    case Recorded::dailyWrapUp: {
+        const std::optional<Date> last = store_.preferences().wrapUpLastShownDay;
+        return !calendar_.isSameDay(askedAt, now) || (last && calendar_.isSameDay(*last, now));
+    }
+    }
+    return true;
 }
 
 void WrapUpPresenter::present(const WrapUpCounts& counts) {
@@ -155,7 +184,7 @@ void WrapUpPresenter::present(const WrapUpCounts& counts) {
     const Date now = wallClock();
     if (pending_ && pending_->counts == counts && calendar_.isSameDay(pending_->day, now)) {
         const QString line = pending_->line;
-        show(line, {});
+        show(line, Recorded::dailyWrapUp);
         return;
     }
     pending_.reset();
@@ -168,11 +197,9 @@ void WrapUpPresenter::present(const WrapUpCounts& counts) {
 
 void WrapUpPresenter::lineArrived(const QString& line, const WrapUpCounts& counts) {
     isGenerating_ = false;
-    if (delivery() == WrapUpDelivery::wait) {
-        pending_ = Pending{line, counts, wallClock()};
-        return;
-    }
-    show(line, {});
+    // Kept until delivered, so that a bubble lost while it waited comes back with the same line.
+    pending_ = Pending{line, counts, wallClock()};
+    show(line, Recorded::dailyWrapUp);
 }
 
 }  // namespace whiskerly

@@ -25,8 +25,9 @@ class UserDefaults;
 // Once the working day is over and a break was taken, the cat sums the day up: a written line
 // with "Thanks" (and, on the right day of a good week, "Share your week"), or a "wrapup"
 // notification while the cat is hidden. On a new week's first working tick it may recap the
-// last week instead. Ticks every minute and once at start; only while the user is at the
-// computer. Main thread only; every closure it hands out holds it weakly.
+// last week instead. A line counts as delivered once it is on screen or posted; until then
+// each tick offers it again. Ticks every minute and once at start; only while the user is at
+// the computer. Main thread only; every closure it hands out holds it weakly.
 class WrapUpPresenter {
 public:
     using TimerFactory = std::function<std::unique_ptr<CoordinatorTimer>()>;
@@ -77,13 +78,18 @@ public:
     static bool isPresent(std::optional<double> secondsSinceInput);
 
 private:
-    using OnShown = std::function<void(const QString& voiced)>;
+    // What a delivered line counts for.
+    enum class Recorded { dailyWrapUp, weeklyRecap };
 
     void tick();
     void tickWhilePresent(Date now);
     WrapUpDelivery delivery() const;
     std::optional<QString> weeklyRecapIfDue(Date now);
-    void show(const QString& line, OnShown onShown);
+    void show(const QString& line, Recorded what);
+    void delivered(Recorded what, const QString& voiced, Date at);
+    // Whether a line asked for at `askedAt` needs no bubble any more: its day (or week) has
+    // been delivered, or has passed.
+    bool isDone(Recorded what, Date askedAt) const;
     void present(const WrapUpCounts& counts);
     void lineArrived(const QString& line, const WrapUpCounts& counts);
 

@@ -19,6 +19,11 @@ struct RecordingBubble {
                 [this] { ++dismissals; }};
     }
     const SpeechBubbleRequest& last() const { return requests.back(); }
+    // The last request goes on screen, as the controller would report it.
+    void showLast() {
+        onScreen = true;
+        if (requests.back().onShown) requests.back().onShown();
+    }
 };
 
 // A controller that asks a real stage with its kind and its own identity, as the speech-bubble
@@ -36,15 +41,21 @@ struct StagedBubble {
         const QString text = r.text;
         stage.request(
             kind, this,
-            [this, text] {
+            [this, text, onShown = r.onShown] {
                 onScreen = true;
                 shown.push_back(text);
+                if (onShown) onShown();
             },
             [this] { onScreen = false; }, r.stillWanted);
     }
     void close() {
         onScreen = false;
         stage.closed(this);
+    }
+    // As the controller withdraws: the waiting request is forgotten, the bubble closes.
+    void withdraw() {
+        stage.withdraw(this);
+        close();
     }
 };
 

@@ -261,6 +261,62 @@ TEST_F(SpeechBubbleTest, AReplayClosesThisControllersOldBubbleWithoutTellingTheS
     EXPECT_EQ(stage.currentOwner(), &pet);
 }
 
+TEST_F(SpeechBubbleTest, AMenuReopenedBeforeTheReplayHoldsTheBubbleAgain) {
+    SpeechBubbleController suggestion(BubbleKind::suggestion, services());
+    gate.menuOpened();
+    suggestion.show(line());
+    gate.menuClosed();
+    clock.advance(0.1);
+    gate.menuOpened();
+    clock.advance(BubbleGate::replayDelay);
+    EXPECT_EQ(suggestion.panel(), nullptr) << "not over the menu that opened again";
+    EXPECT_EQ(stage.currentOwner(), &suggestion) << "still the stage's current bubble";
+
+    gate.menuClosed();
+    clock.advance(BubbleGate::replayDelay);
+    EXPECT_NE(suggestion.panel(), nullptr) << "shown once the menu closed for good";
+    EXPECT_EQ(stage.currentOwner(), &suggestion);
+}
+
+TEST_F(SpeechBubbleTest, OnShownRunsOnceTheBubbleIsOnScreenNotWhileItWaits) {
+    struct Case {
+        const char* rule;
+        bool behindReminder;
+        bool behindMenu;
+        bool withdrawn;
+        int shown;
+    };
+    const Case cases[] = {
+        {"on screen at once", false, false, false, 1},
+        {"waiting in the stage, then on screen", true, false, false, 1},
+        {"held by the menu, then on screen", false, true, false, 1},
+        {"withdrawn while it waits in the stage", true, false, true, 0},
+        {"withdrawn while the menu holds it", false, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        int reminder = 0;
+        if (c.behindReminder)
+            stage.request(
+                BubbleKind::reminder, &reminder, [] {}, [] {});
+        if (c.behindMenu) gate.menuOpened();
+        SpeechBubbleController wrapUp(BubbleKind::wrapUp, services());
+        int shown = 0;
+        Request r = line(QStringLiteral("What a day"));
+        r.onShown = [&] { ++shown; };
+        wrapUp.show(r);
+        EXPECT_EQ(shown, wrapUp.panel() ? 1 : 0);
+        if (c.withdrawn) wrapUp.withdraw();
+        stage.closed(&reminder);
+        if (c.behindMenu) gate.menuClosed();
+        clock.advance(1);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(wrapUp.panel() != nullptr, c.shown == 1);
+        wrapUp.dismiss();
+        clock.advance(1);
+    }
+}
+
 TEST_F(SpeechBubbleTest, WithdrawAndStillWantedDropWaitingRequests) {
     struct Case {
         const char* rule;

@@ -143,6 +143,8 @@ TEST(WrapUpPresenter, SumsUpTheDayOnceAfterWorkWithThanks) {
     EXPECT_FALSE(r.link);
     EXPECT_FALSE(r.secondaryTitle);
     EXPECT_FALSE(r.label);
+    EXPECT_FALSE(rig.store.preferences().wrapUpLastShownDay) << "not delivered before it is on screen";
+    rig.bubble.showLast();
     r.onButton();
     EXPECT_EQ(rig.bubble.dismissals, 1);
 
@@ -242,6 +244,8 @@ TEST(WrapUpPresenter, ALineWrittenWhileTheCatIsBusyWaitsAndIsReusedForTheSameCou
     EXPECT_EQ(rig.linesAsked.size(), 1u);
     ASSERT_EQ(rig.bubble.requests.size(), 1u);
     EXPECT_EQ(rig.bubble.last().text, QStringLiteral("Held line."));
+    EXPECT_TRUE(rig.presenter->pending()) << "kept until the bubble is on screen";
+    rig.bubble.showLast();
     EXPECT_FALSE(rig.presenter->pending());
 
     // Counts that changed meanwhile get a new line.
@@ -304,6 +308,8 @@ TEST(WrapUpPresenter, OnTheLastWorkingDayOfAGoodWeekOffersSharing) {
     ASSERT_EQ(rig.bubble.requests.size(), 1u);
     ASSERT_TRUE(rig.bubble.last().link);
     EXPECT_EQ(rig.bubble.last().link->title, QStringLiteral("Share your week"));
+    EXPECT_FALSE(WeeklyRecapMemory(rig.standard).shareLastOffered()) << "offered once on screen";
+    rig.bubble.showLast();
     EXPECT_EQ(WeeklyRecapMemory(rig.standard).shareLastOffered(), rig.now);
     rig.bubble.last().link->action();
     EXPECT_EQ(rig.shares, 1);
@@ -313,6 +319,7 @@ TEST(WrapUpPresenter, OnTheLastWorkingDayOfAGoodWeekOffersSharing) {
     fridayOfAGoodWeek(quiet, false);
     ASSERT_EQ(quiet.bubble.requests.size(), 1u);
     EXPECT_FALSE(quiet.bubble.last().link);
+    quiet.bubble.showLast();
     EXPECT_FALSE(WeeklyRecapMemory(quiet.standard).shareLastOffered());
 }
 
@@ -356,6 +363,8 @@ TEST(WrapUpPresenter, ANewWeeksRecapTakesTheTickAndTheWrapUpFollows) {
     EXPECT_EQ(rig.bubble.last().buttonTitle, QStringLiteral("Thanks"));
     EXPECT_FALSE(rig.bubble.last().link);
     WeeklyRecapMemory memory(rig.standard);
+    EXPECT_FALSE(memory.recapLastShown()) << "not delivered before it is on screen";
+    rig.bubble.showLast();
     EXPECT_EQ(memory.recapLastShown(), rig.now);
     EXPECT_EQ(memory.recapLastLine(), recap);
     EXPECT_FALSE(rig.store.preferences().wrapUpLastShownDay);
@@ -416,8 +425,8 @@ TEST(WrapUpPresenter, AWaitingWrapUpSurvivesASelfCheckNoticeOfTheSameKind) {
     rig.done(ReminderKind::stand, rig.now - 3600);
     rig.start();
     rig.answer(QStringLiteral("Day done."));
-    // Handed over while the stage still holds every bubble: delivered as far as the day goes.
-    EXPECT_EQ(rig.store.preferences().wrapUpLastShownDay, rig.now);
+    // Waiting while the stage still holds every bubble: not delivered yet.
+    EXPECT_FALSE(rig.store.preferences().wrapUpLastShownDay);
     EXPECT_TRUE(shown.empty());
 
     SpeechBubbleRequest notice;
@@ -427,9 +436,111 @@ TEST(WrapUpPresenter, AWaitingWrapUpSurvivesASelfCheckNoticeOfTheSameKind) {
     stage.release(BubbleStage::launchRelease);
     delay.advance(BubbleStage::launchRelease);
     ASSERT_EQ(shown, std::vector<QString>{QStringLiteral("Day done.")});
+    EXPECT_EQ(rig.store.preferences().wrapUpLastShownDay, rig.now);
     wrapUp.close();
     delay.advance(1);
     EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("Day done."), QStringLiteral("Self-check notice")}));
+}
+
+std::optional<Date> wrapUpDeliveredAt(WrapUpRig& rig, bool recap) {
+    if (recap) return WeeklyRecapMemory(rig.standard).recapLastShown();
+    return rig.store.preferences().wrapUpLastShownDay;
+}
+
+TEST(WrapUpPresenter, AWrapUpOrRecapLostWhileItWaitedIsShownLaterThatDayOrWeek) {
+    struct Case {
+        const char* rule;
+        bool recap;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"the wrap-up withdrawn by a lock comes after the unlock", false, true},
+        {"the recap withdrawn by a lock comes after the unlock", true, true},
+        {"the wrap-up offered again while it waits comes once", false, false},
+        {"the recap offered again while it waits comes once", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        FakeBubbleDelay delay;
+        BubbleStage stage(delay.delay());
+        std::vector<QString> shown;
+        StagedBubble wrapUp{stage, BubbleKind::wrapUp, shown};
+        StagedBubble suggestion{stage, BubbleKind::suggestion, shown};
+        SpeechBubbleRequest offer;
+        offer.text = QStringLiteral("Stand now?");
+        suggestion.ask(std::move(offer));
+
+        WrapUpRig dayRig;
+        NewWeekRig weekRig;
+        WrapUpRig& rig = c.recap ? weekRig : dayRig;
+        rig.build(wrapUp.callbacks());
+        if (!c.recap) rig.done(ReminderKind::stand, rig.now - 3600);
+        rig.start();
+        if (!c.recap) rig.answer(QStringLiteral("Day done."));
+        ASSERT_EQ(shown.size(), 1u) << "waits behind the suggestion";
+        EXPECT_FALSE(wrapUpDeliveredAt(rig, c.recap));
+
+        if (c.locked) {
+            // The root withdraws the speech bubbles on a lock; nothing may speak until the unlock.
+            rig.canShow = false;
+            suggestion.withdraw();
+            wrapUp.withdraw();
+            delay.advance(1);
+            rig.tick();
+            EXPECT_EQ(shown.size(), 1u);
+            EXPECT_FALSE(wrapUpDeliveredAt(rig, c.recap)) << "a withdrawn bubble was not delivered";
+            rig.canShow = true;
+            rig.tick(3600);
+        } else {
+            rig.tick();
+            EXPECT_EQ(shown.size(), 1u) << "still behind the suggestion";
+            suggestion.close();
+            delay.advance(1);
+        }
+        ASSERT_EQ(shown.size(), 2u);
+        if (!c.recap) {
+            EXPECT_EQ(shown[1], QStringLiteral("Day done."));
+        }
+        EXPECT_EQ(rig.linesAsked.size(), c.recap ? 0u : 1u) << "the wrap-up keeps the line it had";
+        EXPECT_EQ(wrapUpDeliveredAt(rig, c.recap), rig.now);
+
+        wrapUp.close();
+        delay.advance(1);
+        rig.tick();
+        delay.advance(1);
+        rig.tick();
+        delay.advance(1);
+        EXPECT_EQ(shown.size(), 2u) << "once a day, once a week";
+    }
+}
+
+TEST(WrapUpPresenter, AWaitingCopyIsWantedUntilItsDayIsDeliveredOrOver) {
+    struct Case {
+        const char* rule;
+        double later;
+        bool showAnother;
+        bool wanted;
+    };
+    const Case cases[] = {
+        {"nothing delivered yet, the same evening", 3600, false, true},
+        {"another copy got on screen first", 60, true, false},
+        {"the day it sums up is over", 6 * 3600, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        WrapUpRig rig;
+        rig.done(ReminderKind::stand, rig.now - 3600);
+        rig.start();
+        rig.answer(QStringLiteral("Day done."));
+        ASSERT_EQ(rig.bubble.requests.size(), 1u);
+        rig.tick(c.later);
+        if (c.showAnother) {
+            ASSERT_EQ(rig.bubble.requests.size(), 2u) << "offered again while the first waits";
+            rig.bubble.showLast();
+        }
+        ASSERT_TRUE(rig.bubble.requests.front().stillWanted);
+        EXPECT_EQ(rig.bubble.requests.front().stillWanted(), c.wanted);
+    }
 }
 
 }  // namespace
