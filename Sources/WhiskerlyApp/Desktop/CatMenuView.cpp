@@ -539,6 +539,11 @@ void CatMenuView::stepSize(int delta) {
 void CatMenuView::refreshSize() {
     const int index = currentSizeIndex();
     const int last = int(AppPreferences::allowedCatSizes.size()) - 1;
+    // A size button that disables itself would hand the focus to the next control in the chain
+    // ("Pet" after "+"), where the next Space acts: it goes to the row's other button first.
+    const auto holdsFocus = [](const QWidget* button) { return button->window()->focusWidget() == button; };
+    if (index == 0 && holdsFocus(smaller_)) bigger_->setFocus(Qt::OtherFocusReason);
+    if (index == last && holdsFocus(bigger_)) smaller_->setFocus(Qt::OtherFocusReason);
     smaller_->setEnabled(index > 0);
     bigger_->setEnabled(index < last);
     const QString name = QString::fromLatin1(AppPreferences::catSizeNames[size_t(index)]);

@@ -226,6 +226,49 @@ TEST_F(CatMenuControllerTest, ReturnAndSpaceActivate) {
     EXPECT_EQ(settings.current.size, 170);
 }
 
+TEST_F(CatMenuControllerTest, ASizeButtonThatDisablesItselfLeavesTheFocusOnTheOtherOne) {
+    struct Case {
+        const char* rule;
+        double from;
+        bool bigger;
+        Qt::Key key;
+        double to;
+    };
+    const Case cases[] = {
+        {"Space on - at the second size", 140, false, Qt::Key_Space, 110},
+        {"Return on - at the second size", 140, false, Qt::Key_Return, 110},
+        {"Space on + at the second largest size", 170, true, Qt::Key_Space, 200},
+        {"Return on + at the second largest size", 170, true, Qt::Key_Return, 200},
+    };
+    // As plain as the menu comes: "Pet" follows "+" in the focus chain.
+    settings.current.focus.enabled = false;
+    menu->canShowMainWindow = [] { return false; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        settings.current.size = c.from;
+        settings.updates = 0;
+        actions.clear();
+        open(CatMenuController::HopDown::hidden);
+        CatMenuView* view = menu->view();
+        QAbstractButton* pressed = c.bigger ? view->biggerButton() : view->smallerButton();
+        QAbstractButton* other = c.bigger ? view->smallerButton() : view->biggerButton();
+        pressed->setFocus();
+        press(c.key);
+        EXPECT_EQ(settings.current.size, c.to);
+        EXPECT_EQ(settings.updates, 1) << "the press that disabled the button does nothing more";
+        EXPECT_FALSE(pressed->isEnabled());
+        EXPECT_EQ(focused(), other) << "the focus stays in the size row";
+        EXPECT_TRUE(menu->isShown());
+
+        press(Qt::Key_Space);
+        EXPECT_EQ(settings.current.size, c.from) << "Space does what the focused button says";
+        EXPECT_TRUE(actions.empty());
+        EXPECT_TRUE(menu->isShown());
+        menu->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(CatMenuControllerTest, TheClosingStepsRunOnTheNextTurnUnlessTheMenuReopened) {
     open();
     menu->close();
