@@ -158,6 +158,11 @@ std::optional<bool> DBusSessionEvents::sessionLocked() {
     return screenSaverActive_;
 }
 
+std::optional<bool> DBusSessionEvents::lastKnownLocked() const {
+    if (sessionProperties_ && lockedHint_) return lockedHint_;
+    return screenSaverActive_;
+}
+
 void DBusSessionEvents::prepareForSleep(const QDBusMessage& message) {
     if (message.signature() != QLatin1String("b") || !login1Owner_->isOwner(message.service())) return;
     if (message.arguments().at(0).toBool())

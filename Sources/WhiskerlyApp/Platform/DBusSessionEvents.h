@@ -31,6 +31,7 @@ public:
     ~DBusSessionEvents() override;
 
     std::optional<bool> sessionLocked() override;
+    std::optional<bool> lastKnownLocked() const override;
 
     // The logind session followed, once found (tests, logs).
     const QString& sessionPath() const { return sessionPath_; }

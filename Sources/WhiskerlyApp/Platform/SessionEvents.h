@@ -15,6 +15,8 @@ public:
     // Whether the session manager says the session is locked; absent when it says nothing.
     // Answers the last known state (a fresh one is asked for at once, for the next call).
     virtual std::optional<bool> sessionLocked() = 0;
+    // The same answer without asking anew: for a caller that reads it every second.
+    virtual std::optional<bool> lastKnownLocked() const = 0;
 
 Q_SIGNALS:
     void willSleep();

@@ -21,6 +21,7 @@ public:
         ++lockQuestions;
         return locked;
     }
+    std::optional<bool> lastKnownLocked() const override { return locked; }
 };
 
 // Answers each sample with the next queued value, then with `fallback`.
