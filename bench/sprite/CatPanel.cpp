@@ -156,14 +156,13 @@ int main(int argc, char** argv) {
     // The behaviour as the application has it: a standing start, the look's drink clip and
     // pass durations, the real random source and timers.
     SystemRandomSource random;
-    SystemClock wallClock;
     CatBehaviorEngine engine(clock, random, settings.preferences().activityLevel, std::nullopt, true);
     std::optional<CatManifest::Clip> drink;
     if (const auto found = look->manifest.clips.find(QStringLiteral("drink")); found != look->manifest.clips.end())
         drink = found->second;
     engine.setWaterCueDuration(CatBehaviorEngine::waterCueDuration(drink));
     engine.setClipPassDurations(LoopRhythm::passDurations(look->manifest.clips));
-    CatController controller(engine, catPanel, clock, wallClock, [] { return std::make_unique<QtCoordinatorTimer>(); });
+    CatController controller(engine, catPanel, clock, [] { return std::make_unique<QtCoordinatorTimer>(); });
     panel.onDragStart = [&controller] { controller.interrupt(CatInterrupts::DragStart{}); };
     panel.onDragEnd = [&panel, &controller] {
         controller.interrupt(CatInterrupts::DragEnd{});

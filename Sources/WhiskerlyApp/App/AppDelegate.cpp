@@ -126,7 +126,8 @@ private:
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
-      standardDefaults_(environment_.defaultsFolder, standardDomain) {}
+      standardDefaults_(environment_.defaultsFolder, standardDomain),
+      steadyClock_(environment_.steadyClock ? *environment_.steadyClock : ownSteadyClock_) {}
 
 AppDelegate::~AppDelegate() {
     // Quitting without applicationWillTerminate (the event loop was never run) still stops the
@@ -309,6 +310,8 @@ void AppDelegate::buildCat() {
     }
     panelEnvironment.displaySleep = desktop_->displaySleep.get();
     panelEnvironment.sessionEvents = sessionEvents_.get();
+    // Not the wall clock: a clock set back mid-fade would keep its 1/30 s timer running.
+    panelEnvironment.clock = &steadyClock_;
     overlayController_ = std::make_unique<OverlayPanelController>(BundledManifestLoader::loadDevPlaceholder(resources),
                                                                   surfaces_, launch.size, panelEnvironment);
     overlayController_->dockPerchingEnabled = launch.dockPerchingEnabled;
@@ -332,7 +335,7 @@ void AppDelegate::buildCat() {
     launchStep("behaviour and cat controller");
     random_ = std::make_unique<SystemRandomSource>();
     engine_ = std::make_unique<CatBehaviorEngine>(steadyClock_, *random_, launch.activityLevel, std::nullopt, true);
-    catController_ = std::make_unique<CatController>(*engine_, *catPanel_, steadyClock_, clock_,
+    catController_ = std::make_unique<CatController>(*engine_, *catPanel_, steadyClock_,
                                                      [] { return std::make_unique<QtCoordinatorTimer>(); });
     catController_->setLaunchHeld(!launchReadiness_.isReady());
     catExit_ = std::make_unique<CatExit>(*catController_, *overlayController_);

@@ -107,6 +107,9 @@ public:
         std::function<std::unique_ptr<DesktopLayers>()> desktopLayers;
         // Battery, power profile and heat; none reads as plugged in, normal and cool.
         std::function<std::unique_ptr<PowerSource>()> powerSource;
+        // The monotonic time the desktop cat runs on; the delegate's own steady clock when
+        // unset (tests move one by hand). It must outlive the delegate.
+        const Clock* steadyClock = nullptr;
 
         static Environment standard();
     };
@@ -314,7 +317,9 @@ private:
     // The desktop cat, on X11 only; every step that needs a part of it skips it when absent.
     std::optional<QString> perfScenario_;
     std::unique_ptr<DesktopLayers> desktop_;
-    SteadyClock steadyClock_;
+    SteadyClock ownSteadyClock_;
+    // The cat's behaviour, window, movements, fades and drawing checks all read this one.
+    const Clock& steadyClock_;
     std::unique_ptr<AccessibilityDockGeometryReader> docks_;
     std::shared_ptr<const SurfaceProvider> surfaces_;
     std::unique_ptr<CatPackCatalog> catCatalog_;

@@ -26,10 +26,9 @@ constexpr double farJumpWidths = 2.5;
 
 }  // namespace
 
-CatController::CatController(CatBehaviorEngine& engine, CatPanel& panel, const Clock& clock, const Clock& wallClock,
-                             TimerFactory timers, QObject* parent)
-    : QObject(parent), engine_(engine), panel_(panel), clock_(clock), wallClock_(wallClock),
-      timers_(std::move(timers)) {
+CatController::CatController(CatBehaviorEngine& engine, CatPanel& panel, const Clock& clock, TimerFactory timers,
+                             QObject* parent)
+    : QObject(parent), engine_(engine), panel_(panel), clock_(clock), timers_(std::move(timers)) {
     QPointer<CatController> self(this);
     panel_.setOnDockEdge([self](bool mustJump) {
         return self && self->handleDockEdge(mustJump ? CatBehaviorEngine::DockEdge::certain
@@ -82,7 +81,7 @@ void CatController::tick() {
         if (!pendingCue_) return;
         setFrozen(false);
     }
-    panel_.checkRenderHealth(wallClock_.now());
+    panel_.checkRenderHealth(clock_.now());
     followDock();
     attemptPendingCue();
     if (const auto transition = engine_.tick(clock_.now())) {

@@ -50,11 +50,12 @@ public:
     static constexpr double glanceRetryDelay = 0.25;
     static constexpr int glanceLastAttempt = 7;
 
-    // `clock` times the engine, the cues and the freeze: a steady clock, so that setting the
-    // system time neither stretches nor cuts them short. `wallClock` stamps the drawing check,
-    // as the scene stamps its frames. Engine, panel and clocks must outlive the controller.
-    CatController(CatBehaviorEngine& engine, CatPanel& panel, const Clock& clock, const Clock& wallClock,
-                  TimerFactory timers, QObject* parent = nullptr);
+    // `clock` times the engine, the cues, the freeze and the drawing check: a steady clock, so
+    // that setting the system time neither stretches nor cuts them short. It must be the
+    // panel's, whose scene stamps its frames on it. Engine, panel and clock must outlive the
+    // controller.
+    CatController(CatBehaviorEngine& engine, CatPanel& panel, const Clock& clock, TimerFactory timers,
+                  QObject* parent = nullptr);
     ~CatController() override;
 
     // Called at once when the cat's overall visibility changes: true when it is now shown.
@@ -147,7 +148,6 @@ private:
     CatBehaviorEngine& engine_;
     CatPanel& panel_;
     const Clock& clock_;
-    const Clock& wallClock_;
     TimerFactory timers_;
     std::unique_ptr<CoordinatorTimer> tickTimer_;
     std::vector<std::unique_ptr<CoordinatorTimer>> delayed_;

@@ -12,28 +12,16 @@
 
 namespace whiskerly::testing {
 
-// The wall clock: the timeline's time, put forward or back by whatever the user sets.
-class SettableWallClock final : public Clock {
-public:
-    explicit SettableWallClock(const Clock& steady) : steady_(steady) {}
-    Date now() const override { return steady_.now() + offset; }
-    double offset = 0;
-
-private:
-    const Clock& steady_;
-};
-
-// The real engine and controller over a recording panel, a steppable clock with its timers, a
-// separate wall clock and random draws given one by one. The cat starts standing and holds its
+// The real engine and controller over a recording panel, a steppable clock with its timers and
+// random draws given one by one. The cat starts standing and holds its
 // first pose 20 s, so nothing is drawn before then unless a test asks for it.
 struct CatControllerHarness {
     FakeTimeline timeline;
-    SettableWallClock wallClock{timeline.clock};
     ScriptedRandomSource random{1.0};
     CatBehaviorEngine engine{timeline.clock, random, ActivityLevel::normal, timeline.clock.now(), true};
     RecordingCatPanel panel;
     std::unique_ptr<CatController> controller =
-        std::make_unique<CatController>(engine, panel, timeline.clock, wallClock, timeline.factory());
+        std::make_unique<CatController>(engine, panel, timeline.clock, timeline.factory());
 
     // Started and shown as the composition root does it; the calls of getting there are forgotten.
     void showCat() {

@@ -122,18 +122,18 @@ TEST_F(CatControllerTest, LockedScreenTicksOnlyForAPendingCue) {
     EXPECT_EQ(panel.renderHealthChecks.size(), checksBefore);
 }
 
-TEST_F(CatControllerTest, SettingTheWallClockBackDoesNotDelayACue) {
+TEST_F(CatControllerTest, ACueWaitsOnTheSteadyClockThatTheDrawingCheckReadsToo) {
     showCat();
     napForFocus();
     timeline.advanceTo(3);
     controller->queueCue(standCue, countStart());
-    wallClock.offset = -3600;
     timeline.advanceTo(10.9);
-    EXPECT_EQ(started, 0) << "not hurried either";
+    EXPECT_EQ(started, 0) << "not hurried";
     timeline.advanceTo(11.25);
     EXPECT_EQ(started, 1);
     ASSERT_FALSE(panel.renderHealthChecks.empty());
-    EXPECT_NEAR(wallClock.now() - panel.renderHealthChecks.back(), 0, 0.25) << "the drawing check keeps the wall clock";
+    // The panel's scene stamps its frames on this clock: a check on another would see stalls.
+    EXPECT_NEAR(timeline.clock.now() - panel.renderHealthChecks.back(), 0, 0.25);
 }
 
 TEST_F(CatControllerTest, CueQueuedWhileTheTickStoppedStartsItAgain) {
