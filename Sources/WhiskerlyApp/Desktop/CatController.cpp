@@ -254,7 +254,12 @@ void CatController::wakeToTalk(std::function<void()> then) {
     if (!isHidden() && state() == CatState::sleep && !isNapping()) {
         if (const auto transition = engine_.requestInterrupt(CatInterrupts::WakeToTalk{}, clock_.now())) {
             apply(*transition);
-            if (then) after(talkDelay, std::move(then));
+            if (!then) return;
+            QPointer<CatController> self(this);
+            after(talkDelay, [self, then = std::move(then)] {
+                // Hidden or locked away meanwhile: no bubble goes up where the cat was.
+                if (self && self->isDrawn()) then();
+            });
             return;
         }
     }

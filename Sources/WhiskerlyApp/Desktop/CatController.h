@@ -97,8 +97,8 @@ public:
     void queueCue(const CatInterrupt& cue, std::function<void()> onStarted);
     // Forgets the pending cue without its callback.
     void dropPendingCue();
-    // Wakes a shown, sleeping cat that is not napping and runs `then` once it is awake;
-    // otherwise runs `then` at once.
+    // Wakes a shown, sleeping cat that is not napping and runs `then` once it is awake, unless
+    // the cat was hidden or the screen locked by then; otherwise runs `then` at once.
     void wakeToTalk(std::function<void()> then);
     // An idle or sitting cat glances at the user; a waking one is asked again shortly.
     void lookAtYou(int attempt = 0);
@@ -128,6 +128,8 @@ private:
     };
 
     void syncRendering();
+    // On screen and not locked away.
+    bool isDrawn() const { return !isHidden() && panelShown_ && !screenLocked_; }
     void startTicking();
     void tick();
     void apply(const CatTransition& transition);

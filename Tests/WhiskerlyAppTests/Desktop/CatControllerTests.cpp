@@ -309,6 +309,33 @@ TEST_F(CatControllerTest, WakeToTalkWakesOnlyAShownSleepingCatThatIsNotNapping) 
     }
 }
 
+TEST_F(CatControllerTest, WakeToTalkDropsTheBubbleWhenTheCatIsGoneFromViewByThen) {
+    struct Case {
+        const char* rule;
+        std::function<void(CatControllerHarness&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"hidden by the user", [](CatControllerHarness& h) { h.controller->interrupt(CatInterrupts::Hide{}); }},
+        {"hidden for a full-screen window", [](CatControllerHarness& h) { h.controller->setFullscreenSuppressed(true); }},
+        {"the screen locked", [](CatControllerHarness& h) { h.controller->setScreenLocked(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        CatControllerHarness h;
+        h.showCat();
+        h.sleepOnItsOwn();
+        const double calledAt = h.timeline.elapsed();
+        int ran = 0;
+        h.controller->wakeToTalk([&] { ++ran; });
+        ASSERT_EQ(h.controller->state(), CatState::wake);
+        h.random.push({0.9});
+        h.timeline.advanceTo(calledAt + 0.5);
+        c.meanwhile(h);
+        h.timeline.advanceTo(calledAt + 3);
+        EXPECT_EQ(ran, 0) << "no bubble where the cat was";
+    }
+}
+
 TEST_F(CatControllerTest, WakeToTalkContinuationIsDroppedWithTheController) {
     showCat();
     sleepOnItsOwn();
