@@ -4,6 +4,7 @@
 #include "CatPacks/CatPackValidator.h"
 #include "CatPainter.h"
 #include "ImageFrameReader.h"
+#include "PngWriter.h"
 #include "PuffArt.h"
 
 #include <QDir>
@@ -15,32 +16,8 @@
 #include <QThreadPool>
 #include <atomic>
 #include <cstdio>
-#include <png.h>
 
 namespace whiskerly {
-
-namespace {
-
-// Written for reading speed: the cat decodes every frame it plays. Without row filters and
-// at light compression a frame reads in about 60 % of the time Qt's writer's files take (all
-// filters, level 1), and the flat-coloured frames come out smaller too.
-bool savePng(const QImage& image, const QString& path) {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(rgba.width());
-    png.height = png_uint_32(rgba.height());
-    png.format = PNG_FORMAT_RGBA;
-    png.flags = PNG_IMAGE_FLAG_FAST;
-    const QByteArray file = QFile::encodeName(path);
-    if (png_image_write_to_file(&png, file.constData(), 0, rgba.constBits(), png_int_32(rgba.bytesPerLine()), nullptr))
-        return true;
-    std::fprintf(stderr, "catart: cannot write %s: %s\n", qPrintable(path), png.message);
-    png_image_free(&png);
-    return false;
-}
-
-}  // namespace
 
 CatManifest CatArtWriter::manifest(const CatLook& look, const QVector<CatClip>& clips) {
     CatManifest m;
@@ -77,7 +54,7 @@ bool CatArtWriter::write(const QVector<CatLook>& looks, const QVector<CatClip>& 
         return false;
     }
     for (int i = 0; i < PuffArt::frameCount; ++i)
-        ok = savePng(PuffArt::frame(i), QDir(effects).filePath(QStringLiteral("puff_%1.png").arg(i, 3, 10, QLatin1Char('0')))) && ok;
+        ok = PngWriter::save(PuffArt::frame(i), QDir(effects).filePath(QStringLiteral("puff_%1.png").arg(i, 3, 10, QLatin1Char('0')))) && ok;
     return ok;
 }
 
@@ -98,7 +75,7 @@ bool CatArtWriter::writeLookFolder(const CatLook& look, const QVector<CatClip>& 
             const QString path = QDir(folder).filePath(file);
             const CatPose pose = frame.pose;
             pool.start([&look, pose, path, &ok] {
-                if (!savePng(CatPainter::render(look, pose), path)) ok = false;
+                if (!PngWriter::save(CatPainter::render(look, pose), path)) ok = false;
             });
         }
     }
