@@ -102,6 +102,8 @@ std::optional<CatPanel::OutOfTheWaySurfaces> PanelPlacement::surfacesForOutOfThe
 }
 
 bool PanelPlacement::canHopDown(const ScreenInfo& to) const {
+    // A full-width bottom panel leaves no floor: the cat would walk to its end and back.
+    if (!nearestFloorPlacement(panel_.surfaces(to.id), panel_.midX(), panel_.boxSize())) return false;
     if (panel_.currentSurfaceKind == SurfaceKind::dockTop) return true;
     const auto screen = panel_.currentScreen();
     return screen && screen->id != to.id;

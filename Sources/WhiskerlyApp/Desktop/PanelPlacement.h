@@ -41,6 +41,7 @@ public:
     std::optional<Rect> currentScreenFrame() const;
     bool isOnDock(Point point) const;
     std::optional<CatPanel::OutOfTheWaySurfaces> surfacesForOutOfTheWay() const;
+    // On the Dock, or on another screen than `to`; and `to` has a floor the cat fits on.
     bool canHopDown(const ScreenInfo& to) const;
 
     // The platform's screens as rectangles of their full frames, in its order.

@@ -156,6 +156,9 @@ TEST(PanelPlacement, Queries) {
     const auto right = floorSurface(".bottom.right", 1208, 1912);
     const auto dock = dockSurface(700, 1200, 60);
     bench.panel.surfacesByScreen[bench.primaryID] = {left, right, dock};
+    bench.panel.surfacesByScreen[QStringLiteral("screen-HDMI-1")] = {
+        Surface{QStringLiteral("screen-HDMI-1.bottom"), QStringLiteral("screen-HDMI-1"), SurfaceKind::screenBottom, 1928,
+                3192, 56, 1.0}};
     auto& placement = bench.movers.placement;
 
     EXPECT_TRUE(placement.isOnDock({900, 60})) << "on its top line";
@@ -185,6 +188,41 @@ TEST(PanelPlacement, Queries) {
     EXPECT_FALSE(placement.surfacesForOutOfTheWay());
     EXPECT_FALSE(placement.canHopDown(bench.primary()));
     EXPECT_FALSE(placement.currentScreenFrame());
+}
+
+TEST(PanelPlacement, HopDownIsOfferedOnlyWithAFloorToLandOn) {
+    struct Case {
+        const char* rule;
+        std::vector<Surface> surfaces;
+        bool onDock;
+        bool expected;
+    };
+    const std::vector<Case> cases{
+        {"on a Dock with floors beside it", {floorSurface(".bottom.left", 8, 692), dockSurface(700, 1200, 60)}, true, true},
+        {"on a full-width bottom panel: no floor at all", {dockSurface(0, 1920, 40)}, true, false},
+        {"beside it only a floor narrower than the cat",
+         {floorSurface(".bottom.left", 8, 60), dockSurface(70, 1920, 40)}, true, false},
+        {"on that screen's floor already", {floorSurface(".bottom", 8, 1912)}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        MoverBench bench;
+        bench.panel.surfacesByScreen[bench.primaryID] = c.surfaces;
+        bench.panel.setCentre(900, c.onDock ? 40 : 0);
+        bench.panel.currentSurfaceKind = c.onDock ? SurfaceKind::dockTop : SurfaceKind::screenBottom;
+        EXPECT_EQ(bench.movers.placement.canHopDown(bench.primary()), c.expected);
+    }
+
+    // From another screen, only onto a screen with a floor.
+    MoverBench bench;
+    addRightScreen(bench.panel);
+    bench.panel.setCentre(2500, 56);
+    const ScreenInfo right = *bench.panel.screens.screen(QStringLiteral("screen-HDMI-1"));
+    bench.panel.surfacesByScreen[bench.primaryID] = {dockSurface(0, 1920, 40)};
+    EXPECT_FALSE(bench.movers.placement.canHopDown(bench.primary()));
+    bench.panel.surfacesByScreen[bench.primaryID] = {floorSurface(".bottom", 8, 1912)};
+    EXPECT_TRUE(bench.movers.placement.canHopDown(bench.primary()));
+    EXPECT_FALSE(bench.movers.placement.canHopDown(right)) << "its own screen's floor";
 }
 
 }  // namespace
