@@ -29,6 +29,10 @@
 #include "Desktop/EnergySettings.h"
 #include "Desktop/EnergySignals.h"
 #include "Desktop/FullscreenMonitor.h"
+#include "App/CatMenuFocusAdapter.h"
+#include "Focus/FocusCat.h"
+#include "Focus/FocusController.h"
+#include "Focus/JSONFileFocusHistoryStore.h"
 #include "Desktop/CatMenuController.h"
 #include "Desktop/CatMenuView.h"
 #include "Desktop/OutOfTheWayController.h"
@@ -131,7 +135,10 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
 
 AppDelegate::~AppDelegate() {
     // Quitting without applicationWillTerminate (the event loop was never run) still stops the
-    // reminders before their collaborators go; the reminders go before the cat they hold.
+    // reminders before their collaborators go; the reminders go before the cat they hold, and
+    // the focus controller before the reminders it holds.
+    catMenuFocus_.reset();
+    focusController_.reset();
     if (reminderCoordinator_) reminderCoordinator_->stop();
     healthyStats_.reset();
     reminderCoordinator_.reset();
@@ -392,7 +399,7 @@ void AppDelegate::screenLockChanged(bool locked) {
                                   << (locked ? QStringLiteral("locked") : QStringLiteral("unlocked"));
     if (catController_) catController_->setScreenLocked(locked);
     applyEnergy();
-    // A reminder bubble stays; the focus bubble goes here too once there is one.
+    // A reminder bubble stays.
     if (locked) withdrawSpeechBubbles();
 }
 
@@ -758,22 +765,27 @@ void AppDelegate::buildReminders() {
     reminderCoordinator_ = std::make_unique<ReminderCoordinator>(
         *settingsStore_, *history_, reminderCat(), remindersBubble(), *notifications_,
         ReminderCoordinator::Signals{sessionEvents_.get(), timeEvents_.get(), idleTime_.get()}, calendar_, clock_);
+    buildFocus();
 
     // Break statistics; every break the history recorded reaches them.
     launchStep("break statistics");
     healthyStats_ = std::make_unique<HealthyStatsModel>(*settingsStore_, *reminderCoordinator_, calendar_);
     reminderCoordinator_->onCompleted = [self](const ReminderEvent& event) {
         if (!self || !self->healthyStats_) return;
-        const auto cheers = self->healthyStats_->completed(event);
-        // Nobody says cheers yet: the focus controller that queues them comes later.
-        for (const auto& cheer : cheers) qCInfo(Log::reminders).noquote() << "Cheer:" << cheer.text();
+        std::vector<StreakCheer> cheers;
+        for (const auto& cheer : self->healthyStats_->completed(event)) cheers.push_back(StreakCheers::Healthy{cheer});
+        if (self->focusController_) self->focusController_->earnHealthyBreak(event.kind, cheers);
     };
+    if (focusController_) focusController_->refreshToday();
+    // The focus history first; the level and the lifetime totals are kept.
     reminderCoordinator_->onClearHistory = [self] {
         if (!self) return;
+        if (self->focusHistory_) self->focusHistory_->clear();
         self->settingsStore_->update([](AppPreferences& preferences) {
             preferences.focusStreak = FocusStreakRecord{};
             preferences.healthy = HealthyRecord{};
         });
+        if (self->focusController_) self->focusController_->refreshToday();
         if (self->healthyStats_) self->healthyStats_->refresh();
     };
 
@@ -805,6 +817,7 @@ void AppDelegate::buildReminders() {
 }
 
 void AppDelegate::refreshForDayChange() {
+    if (focusController_) focusController_->refreshToday();
     if (healthyStats_) healthyStats_->refresh();
 }
 
@@ -887,8 +900,9 @@ void AppDelegate::applicationWillTerminate() {
     if (displayManager_) displayManager_->stop();
     if (fullscreenMonitor_) fullscreenMonitor_->stop();
     disconnect(wakeObserver_);
-    // Focus (a running session is stored as stopped) and Do Not Disturb (switched off when we
-    // switched it on) stop here once they exist.
+    // A running focus is stored as stopped; the coordinator's own stop ends its hold. Do Not
+    // Disturb (switched off when we switched it on) stops here once it exists.
+    if (focusController_) focusController_->appWillQuit();
     if (reminderCoordinator_) reminderCoordinator_->stop();
     if (catController_) catController_->stopTicking();
     if (overlayController_) overlayController_->panel().hide();

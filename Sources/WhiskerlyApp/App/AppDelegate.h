@@ -52,6 +52,10 @@ struct UserNotice;
 class CatSounds;
 class CatLineService;
 class HealthyStatsModel;
+class CatMenuFocusAdapter;
+class FocusCat;
+class FocusController;
+class JSONFileFocusHistoryStore;
 class ExitingCat;
 class MotionPreference;
 class PortalSettings;
@@ -147,6 +151,8 @@ public:
     NotificationPresenting* notifications() const { return notifications_.get(); }
     ReminderCoordinator* reminderCoordinator() const { return reminderCoordinator_.get(); }
     HealthyStatsModel* healthyStats() const { return healthyStats_.get(); }
+    FocusController* focusController() const { return focusController_.get(); }
+    JSONFileFocusHistoryStore* focusHistory() const { return focusHistory_.get(); }
     AppClock* appClock() const { return appClock_.get(); }
     ThemeAppearance* themeAppearance() const { return themeAppearance_.get(); }
     CatSounds* sounds() const { return sounds_.get(); }
@@ -251,6 +257,8 @@ private:
     void launchBecameReady();
     void buildAppearance();
     void buildReminders();
+    // Focus sessions (AppDelegateFocus.cpp).
+    void buildFocus();
     void refreshForDayChange();
     void buildSounds();
     // Speech bubbles (AppDelegateBubbles.cpp).
@@ -297,6 +305,11 @@ private:
     std::unique_ptr<InputIdleTime> idleTime_;
     std::unique_ptr<ReminderCoordinator> reminderCoordinator_;
     std::unique_ptr<HealthyStatsModel> healthyStats_;
+    // Focus sessions, after the reminders they hold and before the statistics.
+    std::unique_ptr<JSONFileFocusHistoryStore> focusHistory_;
+    std::unique_ptr<FocusCat> focusCat_;
+    std::unique_ptr<FocusController> focusController_;
+    std::unique_ptr<CatMenuFocusAdapter> catMenuFocus_;
     LaunchReadiness launchReadiness_;
     std::vector<std::function<void()>> afterLaunchReady_;
     LaunchSplash splash_;

@@ -20,6 +20,7 @@
 #include "Desktop/CatController.h"
 #include "Desktop/OverlayPanelController.h"
 #include "Desktop/OverlayWindow.h"
+#include "Focus/FocusController.h"
 #include "Lines/CatLineService.h"
 #include "Platform/AccessibilityAnnouncer.h"
 #include "Platform/InputRegion.h"
@@ -158,6 +159,7 @@ void AppDelegate::announceReminders() {
 void AppDelegate::withdrawSpeechBubbles() {
     for (auto* bubble : {petBubble_.get(), wrapUpBubble_.get(), suggestionBubble_.get()})
         if (bubble) bubble->withdraw();
+    if (focusController_) focusController_->bubble().withdraw();
     // A drawn bubble that is still playing its leave goes at once too.
     if (drawnBubbles_)
         if (AnchoredBubblePanel* leaving = drawnBubbles_->leavingPanel()) leaving->close();
@@ -172,7 +174,10 @@ SpeakingState AppDelegate::speakingState() const {
         state.screenLocked = catController_->isScreenLocked();
         state.napping = catController_->isNapping();
     }
-    // Focus sessions and their bubble come with the focus timer.
+    if (focusController_) {
+        state.focusPhase = focusController_->phase();
+        state.focusBubbleOnScreen = focusController_->bubble().panel() != nullptr;
+    }
     state.reminderBubbleOnScreen = reminderBubble_ && reminderBubble_->isOnScreen();
     state.reminderActive = reminderCoordinator_ && reminderCoordinator_->hasActiveReminder();
     state.petBubbleOnScreen = hasPanel(petBubble_);
@@ -248,8 +253,12 @@ void AppDelegate::buildWrapUpPresenter() {
         if (self && self->notifications_)
             self->notifications_->postMessage(QStringLiteral("wrapup"), QStringLiteral("Mewtide"), line);
     };
-    // Focus sessions and the week's share card come later: no focus today, no good week.
-    wrapUpPresenter_->focusCompletedToday = [] { return 0; };
+    wrapUpPresenter_->focusCompletedToday = [self] {
+        if (!self || !self->focusController_) return 0;
+        self->focusController_->refreshToday();
+        return self->focusController_->todayCompleted();
+    };
+    // The week's share card comes later: no good week.
     wrapUpPresenter_->weekIsGood = [] { return false; };
     wrapUpPresenter_->start();
 }

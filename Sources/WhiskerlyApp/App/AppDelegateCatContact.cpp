@@ -4,6 +4,7 @@
 #include "App/AppDelegate.h"
 
 #include "App/CatInteractions.h"
+#include "App/CatMenuFocusAdapter.h"
 #include "Bubbles/BubbleGate.h"
 #include "Bubbles/ReminderBubbleController.h"
 #include "Bubbles/SpeechBubbleController.h"
@@ -16,6 +17,7 @@
 #include "Desktop/OverlayPanelController.h"
 #include "Desktop/PanelMovers.h"
 #include "Desktop/PresenceMonitor.h"
+#include "Focus/FocusController.h"
 #include "Lines/CatLineService.h"
 #include "Lines/LineVoiceName.h"
 #include "Platform/AtspiAccessibilityProbe.h"
@@ -69,6 +71,9 @@ void AppDelegate::connectCatContact() {
     };
 
     c.bubbles.reminderShown = [self] { return self && self->reminderBubble_ && self->reminderBubble_->isOnScreen(); };
+    c.bubbles.focusShown = [self] {
+        return self && self->focusController_ && self->focusController_->bubble().panel();
+    };
     c.bubbles.wrapUpShown = [self] { return self && self->wrapUpBubble_ && self->wrapUpBubble_->panel(); };
     c.bubbles.petShown = [self] { return self && self->petBubble_ && self->petBubble_->panel(); };
     c.bubbles.dismissPet = [self] {
@@ -139,7 +144,7 @@ void AppDelegate::openCatMenu(Point at, QWidget* view, bool showsHopDown) {
     if (!settingsStore_ || !desktop_ || !desktop_->screens) return;
     if (!catMenu_) {
         QPointer<AppDelegate> self(this);
-        catMenu_ = std::make_unique<CatMenuController>(*settingsStore_, *desktop_->screens, nullptr, nullptr);
+        catMenu_ = std::make_unique<CatMenuController>(*settingsStore_, *desktop_->screens, catMenuFocus_.get(), nullptr);
         catMenu_->onAction = [self](CatContextAction action) {
             if (self && self->catInteractions_) self->catInteractions_->handleContextMenuAction(action);
         };

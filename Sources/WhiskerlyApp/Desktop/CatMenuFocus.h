@@ -21,6 +21,8 @@ public:
     virtual double remaining() const = 0;
     // 0 ... 1 through the current phase.
     virtual double progress() const = 0;
+    // The focus streak in days.
+    virtual int streak() const = 0;
 
     // Recomputes today's counts and streaks.
     virtual void refreshToday() = 0;

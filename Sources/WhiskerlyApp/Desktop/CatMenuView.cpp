@@ -6,6 +6,7 @@
 #include "Theme/CatGroundShadow.h"
 #include "Theme/MenuRow.h"
 #include "Theme/PillButton.h"
+#include "Theme/StreakBadge.h"
 #include "Theme/Symbol.h"
 #include "Theme/TextStyle.h"
 #include "Theme/Theme.h"
@@ -479,6 +480,10 @@ QWidget* CatMenuView::makeFocusRow() {
         title->addWidget(new ThemeLabel(QStringLiteral("Focus"), TextStyle::headline, Theme::textPrimary, row), 0,
                          Qt::AlignVCenter);
     }
+    if (focus_->streak() >= 1) {
+        streakBadge_ = new StreakBadge(focus_->streak(), StreakMark::focus, QStringLiteral("focus"), row);
+        title->addWidget(streakBadge_, 0, Qt::AlignVCenter);
+    }
     title->addStretch(1);
     left->addLayout(title);
     focusDetail_ = new ThemeLabel(focusDetail(focus_->phase(), focus_->isPaused()), TextStyle::caption,
@@ -495,6 +500,7 @@ QWidget* CatMenuView::makeFocusRow() {
 
 void CatMenuView::refreshFocus() {
     if (focusDetail_ && focus_) focusDetail_->setText(focusDetail(focus_->phase(), focus_->isPaused()));
+    if (streakBadge_ && focus_) streakBadge_->setDays(focus_->streak());
 }
 
 QWidget* CatMenuView::makeSizeRow() {

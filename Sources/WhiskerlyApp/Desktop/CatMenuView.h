@@ -22,6 +22,7 @@ namespace whiskerly {
 
 class CatMenuFocus;
 class FocusDial;
+class StreakBadge;
 
 // The content of the cat's click menu, built anew at every opening: today's card, the
 // commands and the size row in one column 250 points wide. Cards follow the dashboard and the
@@ -80,6 +81,8 @@ public:
     // Null without the focus row.
     FocusDial* dial() const { return dial_; }
     QLabel* focusDetailLabel() const { return focusDetail_; }
+    // Null without the focus row or while the streak is under a day.
+    StreakBadge* streakBadge() const { return streakBadge_; }
     // The control that has the focus when the menu opens.
     QWidget* firstControl() const;
     // The ring's rectangle in the view's coordinates while it shows.
@@ -119,6 +122,7 @@ private:
     std::optional<QString> shownNudge_;
     FocusDial* dial_ = nullptr;
     QLabel* focusDetail_ = nullptr;
+    StreakBadge* streakBadge_ = nullptr;
     QWidget* firstRow_ = nullptr;
     QWidget* sizeRow_ = nullptr;
     QAbstractButton* smaller_ = nullptr;

@@ -401,7 +401,7 @@ TEST_F(AppDelegateLivingCatTest, TheLaunchRunsItsStepsInOrderWithTheCatBeforeThe
         "appearance and clock format", "bubble art", "session events and monitors", "surfaces", "overlay panel",
         "displays", "behaviour and cat controller", "overlay callbacks", "look list and chosen look", "sound level",
         "settings observer", "first-draw hooks", "start the cat", "motion preference and energy monitors",
-        "speech bubbles", "notifications", "reminder history", "reminder coordinator", "break statistics", "lines",
+        "speech bubbles", "notifications", "reminder history", "reminder coordinator", "focus", "break statistics", "lines",
         "screen lock", "start the reminders", "sad moments", "visibility hook", "power events for the log",
         "full-screen apps", "daily wrap-up", "suggestions", "bubble gate"};
     const QStringList catSteps{"surfaces", "overlay panel", "displays", "behaviour and cat controller",

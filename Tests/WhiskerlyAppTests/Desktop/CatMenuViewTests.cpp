@@ -4,6 +4,7 @@
 #include "Desktop/FocusDial.h"
 #include "Theme/MenuRow.h"
 #include "Theme/PillButton.h"
+#include "Theme/StreakBadge.h"
 #include "Theme/Symbol.h"
 #include "Theme/ThemeWidgetSupport.h"
 
@@ -150,6 +151,33 @@ TEST(CatMenuView, TheFocusRowReadsThePhase) {
         EXPECT_EQ(CatMenuView::focusDetail(c.phase, c.paused), c.detail);
         focus.set(c.phase, c.paused, 90);
         EXPECT_EQ(view.focusDetailLabel()->text(), c.detail) << "the open menu follows the controller";
+    }
+}
+
+TEST(CatMenuView, TheFocusRowWearsTheStreakBadgeFromTheFirstDay) {
+    struct Case {
+        const char* rule;
+        int streak;
+        const char* label;  // none: no badge
+    };
+    const Case cases[] = {
+        {"no streak: no badge", 0, nullptr},
+        {"a first day", 1, "1-day focus streak"},
+        {"a longer run", 12, "12-day focus streak"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        FakeCatMenuFocus focus;
+        focus.streakDays = c.streak;
+        FakeCatMenuDashboard dashboard;
+        CatMenuView view({true}, &focus, &dashboard, {});
+        if (!c.label) {
+            EXPECT_EQ(view.streakBadge(), nullptr);
+            continue;
+        }
+        ASSERT_NE(view.streakBadge(), nullptr);
+        EXPECT_EQ(view.streakBadge()->mark(), StreakMark::focus);
+        EXPECT_EQ(catMenuAccessibleName(view.streakBadge()), QString::fromLatin1(c.label));
     }
 }
 

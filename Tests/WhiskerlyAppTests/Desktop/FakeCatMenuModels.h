@@ -15,12 +15,14 @@ public:
     bool paused = false;
     double secondsLeft = 0;
     double fraction = 0;
+    int streakDays = 0;
     QStringList calls;
 
     FocusPhase phase() const override { return currentPhase; }
     bool isPaused() const override { return paused; }
     double remaining() const override { return secondsLeft; }
     double progress() const override { return fraction; }
+    int streak() const override { return streakDays; }
     void refreshToday() override { calls << QStringLiteral("refreshToday"); }
     void start() override { calls << QStringLiteral("start"); }
     void pauseOrResume() override { calls << QStringLiteral("pauseOrResume"); }

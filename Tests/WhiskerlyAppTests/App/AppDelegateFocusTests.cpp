@@ -1,0 +1,109 @@
+#include "App/AppDelegate.h"
+
+#include "App/AppDelegateSuite.h"
+#include "App/CatMenuFocusAdapter.h"
+#include "AppTestSupport.h"
+#include "Desktop/CatMenuView.h"
+#include "Desktop/FakeCatMenuModels.h"
+#include "Focus/FocusController.h"
+#include "Focus/JSONFileFocusHistoryStore.h"
+#include "Reminders/ReminderCoordinator.h"
+#include "Settings/SettingsStore.h"
+#include "Theme/StreakBadge.h"
+
+#include <QFile>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+
+namespace {
+
+class AppDelegateFocusTest : public AppDelegateSuite<AppDelegateFocusTest> {
+protected:
+    // One completed focus that ended a minute ago, counted with a streak goal of 1.
+    static void focusedToday(AppDelegate& delegate) {
+        delegate.settingsStore()->update([](AppPreferences& p) { p.focus.streakGoal = 1; });
+        const Date end = SystemClock().now() - 60;
+        delegate.focusHistory()->append(FocusSession{QUuid::createUuid(), end - 1500, end, 25, 1500, true});
+        delegate.focusController()->refreshToday();
+    }
+};
+
+TEST_F(AppDelegateFocusTest, TheFocusHistoryLivesBesideTheRemindersAndADoneBreakEarns) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_NE(delegate.focusController(), nullptr);
+    ASSERT_NE(delegate.focusHistory(), nullptr);
+    EXPECT_EQ(delegate.focusHistory()->filePath(),
+              QDir(environment().historyDirectory).filePath(QStringLiteral("focus-history.json")));
+
+    delegate.settingsStore()->update([](AppPreferences& p) {
+        p.catLevel = CatLevelRecord{};
+        p.catLevel.started = true;
+        p.lifetime = LifetimeTotals{};
+        p.lifetime.started = true;
+    });
+    ASSERT_TRUE(delegate.reminderCoordinator()->doNow(ReminderKind::stand));
+    const AppPreferences after = delegate.settingsStore()->preferences();
+    EXPECT_EQ(after.catLevel.points, CatLevel::breakPoints) << "the break reached earnHealthyBreak";
+    EXPECT_EQ(after.lifetime.stand, 1);
+    EXPECT_EQ(delegate.focusController()->scoreParts().breaks.done, 1) << "healthyDoneToday counts today's breaks";
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateFocusTest, ClearingTheHistoryEmptiesTheFocusHistoryButKeepsLevelAndLifetime) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    delegate.settingsStore()->update([](AppPreferences& p) {
+        p.catLevel.started = true;
+        p.catLevel.points = 420;
+        p.lifetime.started = true;
+        p.lifetime.focusSessions = 33;
+    });
+    focusedToday(delegate);
+    ASSERT_EQ(delegate.focusController()->streak(), 1);
+
+    ASSERT_TRUE(delegate.reminderCoordinator()->onClearHistory);
+    delegate.reminderCoordinator()->onClearHistory();
+    const AppPreferences after = delegate.settingsStore()->preferences();
+    EXPECT_TRUE(delegate.focusHistory()->sessions(Date()).empty());
+    EXPECT_EQ(after.focusStreak, FocusStreakRecord{});
+    EXPECT_EQ(delegate.focusController()->streak(), 0) << "refreshed after the reset";
+    EXPECT_EQ(delegate.focusController()->todayCompleted(), 0);
+    EXPECT_EQ(after.catLevel.points, 420);
+    EXPECT_EQ(after.lifetime.focusSessions, 33);
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateFocusTest, TheCatMenuShowsTheStreakBadgeFromTheFirstDay) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    CatMenuFocusAdapter focus(*delegate.focusController());
+    FakeCatMenuDashboard dashboard;  // without a dashboard the menu has no cards
+    {
+        CatMenuView view({true}, &focus, &dashboard, {});
+        ASSERT_NE(view.dial(), nullptr) << "the focus row shows";
+        EXPECT_EQ(view.streakBadge(), nullptr) << "no streak yet";
+    }
+    focusedToday(delegate);
+    CatMenuView view({true}, &focus, &dashboard, {});
+    ASSERT_NE(view.streakBadge(), nullptr);
+    EXPECT_EQ(view.streakBadge()->accessibleName(), QStringLiteral("1-day focus streak"));
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateFocusTest, QuittingStoresARunningFocusAsStopped) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    delegate.focusController()->start();
+    ASSERT_EQ(delegate.focusController()->phase(), FocusPhase::focus);
+    delegate.applicationWillTerminate();
+    const auto sessions = delegate.focusHistory()->sessions(Date());
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_FALSE(sessions[0].completed);
+    EXPECT_TRUE(QFile::exists(delegate.focusHistory()->filePath())) << "written to disk";
+}
+
+}  // namespace
