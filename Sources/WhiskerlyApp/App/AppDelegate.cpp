@@ -29,6 +29,7 @@
 #include "Desktop/EnergySettings.h"
 #include "Desktop/EnergySignals.h"
 #include "Desktop/FullscreenMonitor.h"
+#include "Desktop/MotionPreferenceMonitor.h"
 #include "App/CatMenuFocusAdapter.h"
 #include "Focus/FocusCat.h"
 #include "Focus/FocusController.h"
@@ -229,7 +230,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     startCat();
     // Reduce Motion from the desktop, then the energy monitors.
     launchStep("motion preference and energy monitors");
-    connect(motionPreference_.get(), &MotionPreference::reduceMotionChanged, this, &AppDelegate::applyMotionLevel);
+    motionMonitor_->onChange = [self] {
+        if (self) self->applyMotionLevel();
+    };
+    motionMonitor_->start();
     startEnergyMonitors();
     buildBubbles();
     buildReminders();
@@ -728,6 +732,7 @@ void AppDelegate::buildAppearance() {
     portalSettings_ = std::make_unique<PortalSettings>(environment_.sessionBus);
     systemAppearance_ = std::make_unique<PortalSystemAppearance>(*portalSettings_, platformDark);
     motionPreference_ = std::make_unique<PortalMotionPreference>(*portalSettings_);
+    motionMonitor_ = std::make_unique<MotionPreferenceMonitor>(*motionPreference_);
     themeAppearance_ = std::make_unique<ThemeAppearance>(systemAppearance_.get(), motionPreference_.get());
     appClock_ = std::make_unique<AppClock>();
     const AppPreferences launch = settingsStore_->preferences();
@@ -893,7 +898,7 @@ void AppDelegate::applicationWillTerminate() {
     // In this order; parts that do not exist are skipped.
     for (const auto& observer : std::exchange(powerLogObservers_, {})) disconnect(observer);
     launchHealth_.markStable();
-    // The Reduce Motion preference only listens to the portal's signals: nothing to stop.
+    if (motionMonitor_) motionMonitor_->stop();
     if (powerMonitor_) powerMonitor_->stop();
     if (presenceMonitor_) presenceMonitor_->stop();
     if (outOfTheWay_) outOfTheWay_->stop();

@@ -58,6 +58,7 @@ class FocusController;
 class JSONFileFocusHistoryStore;
 class ExitingCat;
 class MotionPreference;
+class MotionPreferenceMonitor;
 class PortalSettings;
 class SettingsObservation;
 class SystemAppearance;
@@ -164,6 +165,7 @@ public:
     CatPackCatalog* catCatalog() const { return catCatalog_.get(); }
     DisplayManager* displayManager() const { return displayManager_.get(); }
     FullscreenMonitor* fullscreenMonitor() const { return fullscreenMonitor_.get(); }
+    MotionPreferenceMonitor* motionMonitor() const { return motionMonitor_.get(); }
     PowerMonitor* powerMonitor() const { return powerMonitor_.get(); }
     PresenceMonitor* presenceMonitor() const { return presenceMonitor_.get(); }
     const std::optional<QString>& perfScenario() const { return perfScenario_; }
@@ -320,6 +322,8 @@ private:
     std::unique_ptr<PortalSettings> portalSettings_;
     std::unique_ptr<SystemAppearance> systemAppearance_;
     std::unique_ptr<MotionPreference> motionPreference_;
+    // Started at launch once the cat and its settings observer exist; stopped at quit.
+    std::unique_ptr<MotionPreferenceMonitor> motionMonitor_;
     std::unique_ptr<ThemeAppearance> themeAppearance_;
     std::unique_ptr<AppClock> appClock_;
     std::unique_ptr<CatSounds> sounds_;

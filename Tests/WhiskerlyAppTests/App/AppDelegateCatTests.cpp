@@ -13,6 +13,7 @@
 #include "Desktop/DesktopCatPose.h"
 #include "Desktop/DisplayManager.h"
 #include "Desktop/FullscreenMonitor.h"
+#include "Desktop/MotionPreferenceMonitor.h"
 #include "Desktop/OverlayPanelController.h"
 #include "Desktop/OverlayWindow.h"
 #include "Desktop/PowerMonitor.h"
@@ -21,6 +22,7 @@
 #include "Platform/UserDefaults.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/SettingsStore.h"
+#include "Theme/ThemeEnvironment.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -328,10 +330,14 @@ TEST_F(AppDelegateLivingCatTest, ReducedMotionWhileSavingEnergyEndsTheCalmRoutin
     QDBusConnection services = bus->connect();
     FakePortalSettings portal;
     ASSERT_TRUE(portal.publishOn(services));
+    LogCapture log;
     AppDelegate delegate(catEnvironment());
     delegate.applicationDidFinishLaunching();
     CatBehaviorEngine& engine = *delegate.catEngine();
     OverlayPanelController& panel = *delegate.overlayController();
+    const auto optionChanges = [&] {
+        return log.linesIn(QStringLiteral("Whiskerly.motion")).count(QStringLiteral("Accessibility display options changed"));
+    };
 
     // Saving alone: reduced, with the calm routine; the fades stay for asked-for reduced motion.
     EXPECT_TRUE(delegate.energySaver());
@@ -345,14 +351,24 @@ TEST_F(AppDelegateLivingCatTest, ReducedMotionWhileSavingEnergyEndsTheCalmRoutin
     ASSERT_TRUE(waitUntil([&] { return !engine.calmRoutine(); }));
     EXPECT_EQ(engine.motionLevel(), MotionLevel::reduced);
     EXPECT_TRUE(panel.userReduceMotion);
+    EXPECT_EQ(optionChanges(), 1) << "the monitor heard the desktop";
 
     // The system lets go; the app's own switch does the same.
     portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("reduced-motion"), uint(0));
     ASSERT_TRUE(waitUntil([&] { return engine.calmRoutine(); }));
+    EXPECT_EQ(optionChanges(), 2);
     delegate.settingsStore()->update([](AppPreferences& p) { p.reduceMotion = true; });
     EXPECT_FALSE(engine.calmRoutine());
     EXPECT_TRUE(panel.userReduceMotion);
     delegate.applicationWillTerminate();
+
+    // After the quit the monitor no longer listens, though the desktop still speaks.
+    EXPECT_FALSE(delegate.motionMonitor()->isObserving());
+    delegate.settingsStore()->update([](AppPreferences& p) { p.reduceMotion = false; });
+    portal.change(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("reduced-motion"), uint(1));
+    ASSERT_TRUE(waitUntil([&] { return ThemeEnvironment::value(nullptr, ThemeEnvironment::reduceMotion).toBool(); }));
+    EXPECT_EQ(optionChanges(), 2);
+    ThemeEnvironment::setForApplication(ThemeEnvironment::reduceMotion, false);
     PrivateBus::close(services);
 }
 
@@ -417,7 +433,10 @@ TEST_F(AppDelegateLivingCatTest, TheLaunchRunsItsStepsInOrderWithTheCatBeforeThe
         AppDelegate delegate(catEnvironment());
         delegate.applicationDidFinishLaunching();
         EXPECT_EQ(stepsOf(log), withCat);
+        ASSERT_NE(delegate.motionMonitor(), nullptr);
+        EXPECT_TRUE(delegate.motionMonitor()->isObserving());
         delegate.applicationWillTerminate();
+        EXPECT_FALSE(delegate.motionMonitor()->isObserving()) << "stopped at quit";
     }
     LogCapture log;
     AppDelegate delegate(environment());
@@ -425,7 +444,9 @@ TEST_F(AppDelegateLivingCatTest, TheLaunchRunsItsStepsInOrderWithTheCatBeforeThe
     QStringList withoutCat = withCat;
     for (const QString& step : catSteps) withoutCat.removeAll(step);
     EXPECT_EQ(stepsOf(log), withoutCat) << "without a desktop cat its steps are skipped, the rest keep their order";
+    EXPECT_TRUE(delegate.motionMonitor()->isObserving()) << "the bubbles' art follows Reduce Motion without a cat";
     delegate.applicationWillTerminate();
+    EXPECT_FALSE(delegate.motionMonitor()->isObserving());
 }
 
 TEST_F(AppDelegateLivingCatTest, AQuitWaitsForTheExitOnlyWhileTheCatIsOut) {
