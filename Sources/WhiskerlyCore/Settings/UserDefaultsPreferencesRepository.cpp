@@ -2,6 +2,7 @@
 
 #include "Platform/Json.h"
 #include "Platform/Log.h"
+#include "Settings/ReplacedSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +16,13 @@ const QString UserDefaultsPreferencesRepository::corruptBackupKey = QStringLiter
 
 namespace {
 
-std::optional<AppPreferences> decodeStored(const QByteArray& bytes) {
+struct StoredPreferences {
+    AppPreferences preferences;
+    // The stored values that decoding replaced, by key.
+    QStringList replacedKeys;
+};
+
+std::optional<StoredPreferences> decodeStored(const QByteArray& bytes) {
     const auto object = Json::parseObject(bytes);
     if (!object) return std::nullopt;
     auto decoded = AppPreferences::fromJson(*object);
@@ -23,7 +30,10 @@ std::optional<AppPreferences> decodeStored(const QByteArray& bytes) {
     if (decoded->schemaVersion < AppPreferences::oldestReadableSchemaVersion ||
         decoded->schemaVersion > AppPreferences::currentSchemaVersion)
         return std::nullopt;
-    return decoded->validated();
+    // Compared before the schema version is brought up to date, which is no replacement.
+    const auto written = decoded->toJson();
+    return StoredPreferences{decoded->validated(),
+                             written ? ReplacedSettings::keys(*object, *written) : QStringList()};
 }
 
 std::optional<QByteArray> encode(const AppPreferences& preferences) {
@@ -72,8 +82,12 @@ void UserDefaultsPreferencesRepository::load() {
     const auto data = defaults_.data(key);
     if (data) {
         if (auto decoded = decodeStored(*data)) {
+            // The key is public; the value may be personal and is left out.
+            for (const QString& replaced : decoded->replacedKeys)
+                qCWarning(Log::settings).noquote()
+                    << QStringLiteral("Stored setting %1 was out of range or of the wrong type; replaced").arg(Log::pub(replaced));
             // Nothing is written: an older record stays as stored until the first update.
-            preferences_ = *decoded;
+            preferences_ = decoded->preferences;
             return;
         }
         defaults_.set(corruptBackupKey, *data);

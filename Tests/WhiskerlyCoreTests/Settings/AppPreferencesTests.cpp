@@ -1,5 +1,7 @@
 #include "Settings/AppPreferences.h"
 
+#include "Settings/ReplacedSettings.h"
+
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -340,6 +342,8 @@ TEST(AppPreferences, EveryFieldSurvivesARoundTrip) {
     const auto decoded = AppPreferences::fromJson(*reparsed);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, original);
+    EXPECT_EQ(ReplacedSettings::keys(*reparsed, decoded->toJson().value()), QStringList())
+        << "a record as written has nothing to replace";
 }
 
 TEST(AppPreferences, AbsentValuesAreLeftOut) {

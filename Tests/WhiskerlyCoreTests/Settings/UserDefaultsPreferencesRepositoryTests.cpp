@@ -2,6 +2,7 @@
 
 #include "Platform/Log.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
@@ -171,6 +172,79 @@ TEST(UserDefaultsPreferencesRepository, AnOlderRecordIsAcceptedAndLeftAsStoredUn
     repository.update([](AppPreferences&) {});
     EXPECT_EQ(decodeData(defaults)->schemaVersion, 2);
     EXPECT_EQ(decodeData(defaults)->catName, QString(30, QLatin1Char('m')));
+}
+
+TEST(UserDefaultsPreferencesRepository, EachStoredValueThatIsReplacedIsLoggedOnceByItsKeyAlone) {
+    AppPreferences base;
+    base.reminders.water.intervalMinutes = 90;  // not the default, so a fallback shows
+    const QJsonObject good = base.toJson().value();
+    const auto edited = [&](const std::function<void(QJsonObject&)>& edit) {
+        QJsonObject object = good;
+        edit(object);
+        return object;
+    };
+    const auto nested = [](QJsonObject& object, const QString& record, const QString& kind, const QString& key,
+                           const QJsonValue& value) {
+        QJsonObject outer = object.value(record).toObject();
+        QJsonObject inner = outer.value(kind).toObject();
+        inner.insert(key, value);
+        outer.insert(kind, inner);
+        object.insert(record, outer);
+    };
+    struct Case {
+        const char* rule;
+        QJsonObject stored;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {"a size off the list", edited([](QJsonObject& o) { o.insert(QStringLiteral("size"), 99999); }), {"size"}},
+        {"a negative interval",
+         edited([&](QJsonObject& o) { nested(o, QStringLiteral("reminders"), QStringLiteral("stand"), QStringLiteral("intervalMinutes"), -5); }),
+         {"reminders.stand.intervalMinutes"}},
+        {"a tone the app does not know", edited([](QJsonObject& o) { o.insert(QStringLiteral("lineTone"), QStringLiteral("shouty")); }),
+         {"lineTone"}},
+        {"a lenient value of the wrong type", edited([](QJsonObject& o) { o.insert(QStringLiteral("soundVolume"), QStringLiteral("shouty")); }),
+         {"soundVolume"}},
+        {"a kind that falls back whole replaces each of its values",
+         edited([&](QJsonObject& o) { nested(o, QStringLiteral("reminders"), QStringLiteral("water"), QStringLiteral("enabled"), QStringLiteral("shouty")); }),
+         {"reminders.water.enabled", "reminders.water.intervalMinutes"}},
+        {"three at once, one line each",
+         edited([](QJsonObject& o) {
+             o.insert(QStringLiteral("size"), 99999);
+             o.insert(QStringLiteral("pauseHours"), 99999);
+             o.insert(QStringLiteral("appearance"), 99999);
+         }),
+         {"appearance", "pauseHours", "size"}},
+        {"a record as written", good, {}},
+        {"an older schema version is no replacement", edited([](QJsonObject& o) { o.insert(QStringLiteral("schemaVersion"), 1); }), {}},
+        {"a key of a newer version", edited([](QJsonObject& o) { o.insert(QStringLiteral("futureKey"), QStringLiteral("shouty")); }), {}},
+        {"a missing or null value takes its default",
+         edited([](QJsonObject& o) {
+             o.remove(QStringLiteral("lineTone"));
+             o.insert(QStringLiteral("pauseHours"), QJsonValue::Null);
+         }),
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        InMemoryUserDefaults defaults;
+        defaults.set(mainKey, Json::compact(c.stored));
+        std::optional<Repository> repository;
+        const QStringList log = settingsLogDuring([&] { repository.emplace(defaults); });
+        EXPECT_FALSE(repository->recoveredFromCorruptPreferences());
+        QStringList keys;
+        for (const QString& line : log) {
+            EXPECT_TRUE(line.contains(QStringLiteral(" warning "))) << line.toStdString();
+            EXPECT_FALSE(line.contains(QStringLiteral("99999")) || line.contains(QStringLiteral("shouty")) ||
+                         line.contains(QStringLiteral("-5")))
+                << "no value in the line: " << line.toStdString();
+            const auto match = QRegularExpression(QStringLiteral("Stored setting (\\S+) was out of range or of the wrong type")).match(line);
+            EXPECT_TRUE(match.hasMatch()) << line.toStdString();
+            keys << match.captured(1);
+        }
+        keys.sort();
+        EXPECT_EQ(keys.join(QStringLiteral(", ")).toStdString(), c.keys.join(QStringLiteral(", ")).toStdString());
+    }
 }
 
 TEST(UserDefaultsPreferencesRepository, UpdatesAreValidatedStoredAndAnnounced) {
