@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
+#include <system_error>
 
 namespace whiskerly::Log {
 
@@ -68,6 +70,9 @@ struct Sink {
     bool showPrivateOnConsole = false;
     // Said once on the console until the file can be written again; the ring goes on meanwhile.
     FailureLatch fileFailures;
+    // Why the file's folder could not be made at install, when it could not: opening the file
+    // then only says that it is missing.
+    QString folderFailure;
 };
 
 Sink& sink() {
@@ -126,6 +131,11 @@ void appendToFile(Sink& s, const QString& line) {
         return;
     }
     if (!s.fileFailures.failed()) return;
+    if (!opened && !s.folderFailure.isEmpty() && !info.absoluteDir().exists()) {
+        std::fprintf(stderr, "Mewtide cannot create its log folder (%s); recent lines are kept in memory only.\n",
+                     s.folderFailure.toLocal8Bit().constData());
+        return;
+    }
     std::fprintf(stderr, "Mewtide cannot %s its log file (%s); recent lines are kept in memory only.\n",
                  opened ? "write" : "open", file.errorString().toLocal8Bit().constData());
 }
@@ -172,14 +182,19 @@ QString redact(const QString& line) {
 
 void install(const QString& logFilePath, int ringCapacity) {
     Sink& s = sink();
+    // QDir::mkpath keeps the reason to itself; std::filesystem tells it.
+    std::error_code made;
+    if (!logFilePath.isEmpty())
+        std::filesystem::create_directories(
+            std::filesystem::path(QFile::encodeName(QFileInfo(logFilePath).absolutePath()).toStdString()), made);
     {
         QMutexLocker lock(&s.mutex);
         s.filePath = logFilePath;
         s.fileFailures = {};
+        s.folderFailure = made ? QString::fromLocal8Bit(made.message()) : QString();
         s.capacity = std::max(1, ringCapacity);
         s.showPrivateOnConsole = qEnvironmentVariable("WHISKERLY_LOG_PRIVATE") == QStringLiteral("1");
     }
-    if (!logFilePath.isEmpty()) QDir().mkpath(QFileInfo(logFilePath).absolutePath());
     s.previous = qInstallMessageHandler(handler);
 }
 

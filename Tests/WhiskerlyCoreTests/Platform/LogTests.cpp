@@ -1,10 +1,15 @@
 #include "Platform/Log.h"
 
+#include "Platform/FailingWrites.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -201,6 +206,32 @@ TEST(Log, ALogFileThatCannotBeOpenedIsReportedOnceAndTheRingGoesOn) {
     EXPECT_EQ(console.count(notice), 2) << "once, and again only after the file was written in between:\n"
                                         << console.toStdString();
     EXPECT_TRUE(console.contains(QStringLiteral("line 3")));
+}
+
+TEST(Log, ALogFolderThatCannotBeMadeIsReportedWithItsOwnCause) {
+    // The data folder's parent is read-only. Root writes anywhere, so the child that logs runs
+    // as nobody when the tests run as root.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                      QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                      QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("Whiskerly/mewtide.log"));
+    const std::string console = whiskerly::testing::inChildWithFileSizeLimit(RLIM_INFINITY, [&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return std::string("<still root>");
+        Log::install(file, 10);
+        ::testing::internal::CaptureStderr();
+        qCInfo(Log::history) << "first";
+        qCInfo(Log::history) << "second";
+        std::string text = ::testing::internal::GetCapturedStderr();
+        Log::uninstall();
+        return text;
+    });
+    const QString text = QString::fromStdString(console);
+    const QString cause = QString::fromLocal8Bit(std::strerror(EACCES));
+    EXPECT_EQ(text.count(QStringLiteral("Mewtide cannot create its log folder (%1)").arg(cause)), 1) << console;
+    EXPECT_FALSE(text.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << "the missing file is no cause";
+    EXPECT_TRUE(text.contains(QStringLiteral("second"))) << "the console goes on";
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 }  // namespace
