@@ -291,7 +291,8 @@ private:
     // When the process started, for the cat-visible measurement.
     Date launchStart_;
     FileUserDefaults standardDefaults_;
-    UserDefaultsLaunchHealthStore launchHealthStore_{standardDefaults_};
+    UserDefaultsLaunchHealthStore launchHealthStore_{standardDefaults_,
+                                                     UserDefaultsLaunchHealthStore::stableMarkPath(environment_.defaultsFolder)};
     LaunchHealth launchHealth_{launchHealthStore_};
     LaunchStatus launchStatus_;
     std::unique_ptr<UserDefaultsPreferencesRepository> settingsStore_;

@@ -4,37 +4,53 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <utility>
 
 namespace whiskerly {
 
 // Where the launch markers live. Every write must reach storage at once: the markers exist to
-// survive a crash of the launch that wrote them.
+// survive a crash of the launch that wrote them. A setter says how its write ended.
 class LaunchHealthStore {
 public:
     virtual ~LaunchHealthStore() = default;
     // A launch has begun and has not yet been marked stable.
     virtual bool inProgress() const = 0;
-    virtual void setInProgress(bool inProgress) = 0;
+    virtual DefaultsWrite setInProgress(bool inProgress) = 0;
     // Failed starts in a row.
     virtual qint64 failedStarts() const = 0;
-    virtual void setFailedStarts(qint64 count) = 0;
+    virtual DefaultsWrite setFailedStarts(qint64 count) = 0;
+    // A launch marked stable whose markers could not be rewritten for lack of space: a mark made
+    // without writing any data, which a full disk still allows. Recording answers false when even
+    // that failed.
+    virtual bool stableWithoutRoom() const = 0;
+    virtual bool recordStableWithoutRoom() = 0;
+    virtual void clearStableWithoutRoom() = 0;
 };
 
-// The markers in a user-defaults domain, read and written straight through (no caching).
+// The markers in a user-defaults domain, read and written straight through (no caching). The
+// mark of a stable launch without room is an empty file at `stableMarkPath` (none: no such mark).
 class UserDefaultsLaunchHealthStore final : public LaunchHealthStore {
 public:
     static inline const QString inProgressKey = QStringLiteral("launch.inProgress");
     static inline const QString failedStartsKey = QStringLiteral("launch.failedStarts");
 
-    explicit UserDefaultsLaunchHealthStore(UserDefaults& defaults) : defaults_(defaults) {}
+    explicit UserDefaultsLaunchHealthStore(UserDefaults& defaults, QString stableMarkPath = {})
+        : defaults_(defaults), stableMarkPath_(std::move(stableMarkPath)) {}
+
+    // The mark's file beside a file-backed domain's own file.
+    static QString stableMarkPath(const QString& defaultsFolder);
 
     bool inProgress() const override { return defaults_.boolean(inProgressKey); }
-    void setInProgress(bool inProgress) override { defaults_.set(inProgressKey, inProgress); }
+    DefaultsWrite setInProgress(bool inProgress) override;
     qint64 failedStarts() const override { return defaults_.integer(failedStartsKey); }
-    void setFailedStarts(qint64 count) override { defaults_.set(failedStartsKey, count); }
+    DefaultsWrite setFailedStarts(qint64 count) override;
+    bool stableWithoutRoom() const override;
+    bool recordStableWithoutRoom() override;
+    void clearStableWithoutRoom() override;
 
 private:
     UserDefaults& defaults_;
+    QString stableMarkPath_;
 };
 
 struct LaunchStatus {
@@ -54,9 +70,11 @@ public:
 
     // Once per launch, before any risky work: counts the previous launch when it never became
     // stable, marks this one as in progress and says whether to run in safe mode. The count
-    // saturates, so a huge stored value cannot overflow.
+    // saturates, so a huge stored value cannot overflow. A previous launch that was marked
+    // stable on a full disk counts as stable, though its markers still say otherwise.
     LaunchStatus begin();
-    // 30 s after launch and on a clean quit.
+    // 30 s after launch and on a clean quit. When the disk is too full for the markers, the
+    // store's mark without room stands in for them.
     void markStable();
 
 private:

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUuid>
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -18,9 +19,17 @@ QString toString(FileWriteError error) {
     case FileWriteError::cannotWrite: return QStringLiteral("cannot write file");
     case FileWriteError::cannotSync: return QStringLiteral("cannot sync file to disk");
     case FileWriteError::cannotCommit: return QStringLiteral("cannot move file into place");
+    case FileWriteError::noSpace: return QStringLiteral("no space left on the disk");
     }
     return {};
 }
+
+namespace {
+
+// Read straight after the failing call, before anything else can change errno.
+bool lacksSpace(int error) { return error == ENOSPC || error == EDQUOT; }
+
+}  // namespace
 
 std::expected<void, FileWriteError> write(const QString& path, const QByteArray& bytes) {
     const QString folder = QFileInfo(path).absolutePath();
@@ -30,13 +39,15 @@ std::expected<void, FileWriteError> write(const QString& path, const QByteArray&
     // which renames the short file into place even when that write failed (a full disk).
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return std::unexpected(FileWriteError::cannotOpen);
     if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
+        const bool full = lacksSpace(errno) || file.error() == QFileDevice::ResourceError;
         file.cancelWriting();
-        return std::unexpected(FileWriteError::cannotWrite);
+        return std::unexpected(full ? FileWriteError::noSpace : FileWriteError::cannotWrite);
     }
     // The data is on the disk before the rename makes it the file; commit() ignores a failed sync.
     if (::fdatasync(file.handle()) != 0) {
+        const bool full = lacksSpace(errno);
         file.cancelWriting();
-        return std::unexpected(FileWriteError::cannotSync);
+        return std::unexpected(full ? FileWriteError::noSpace : FileWriteError::cannotSync);
     }
     if (!file.commit()) return std::unexpected(FileWriteError::cannotCommit);
     return {};

@@ -6,7 +6,8 @@
 
 namespace whiskerly {
 
-enum class FileWriteError { cannotCreateFolder, cannotOpen, cannotWrite, cannotSync, cannotCommit };
+// `noSpace`: a write or sync refused for lack of room (a full disk or an exhausted quota).
+enum class FileWriteError { cannotCreateFolder, cannotOpen, cannotWrite, cannotSync, cannotCommit, noSpace };
 
 namespace AtomicFile {
 

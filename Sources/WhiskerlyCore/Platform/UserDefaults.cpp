@@ -182,12 +182,16 @@ void FileUserDefaults::load() {
 bool FileUserDefaults::save() {
     if (readOnly_) {
         unsaved_ = true;
+        lastWrite_ = DefaultsWrite::failed;
         return false;
     }
     QJsonObject object;
     for (auto it = values_.begin(); it != values_.end(); ++it) object.insert(it.key(), toJson(it.value()));
     auto written = AtomicFile::write(path_, QJsonDocument(object).toJson(QJsonDocument::Indented));
     unsaved_ = !written;
+    lastWrite_ = written ? DefaultsWrite::saved
+                 : written.error() == FileWriteError::noSpace ? DefaultsWrite::noSpace
+                                                             : DefaultsWrite::failed;
     if (!written) {
         if (writeFailures_.failed())
             qCWarning(Log::preferences) << "defaults file could not be written:" << Log::priv(path_)

@@ -11,6 +11,9 @@
 
 namespace whiskerly {
 
+// How a change reached storage: saved, held in memory only, or held for lack of disk space.
+enum class DefaultsWrite { saved, failed, noSpace };
+
 // A key-value store of small settings values, one per defaults domain.
 // Values are bool, integer (qint64), double, QString, QByteArray, QVariantList or QVariantMap.
 // Main thread only.
@@ -24,6 +27,8 @@ public:
     virtual void set(const QString& key, const QVariant& value) = 0;
     virtual void remove(const QString& key) = 0;
     virtual QStringList keys() const = 0;
+    // How the last set() or remove() that changed something ended. Storage in memory always saves.
+    virtual DefaultsWrite lastWrite() const { return DefaultsWrite::saved; }
 
     bool contains(const QString& key) const { return object(key).isValid(); }
     // Typed reads answer nothing when the stored value has another type.
@@ -68,6 +73,7 @@ public:
     void set(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
     QStringList keys() const override { return values_.keys(); }
+    DefaultsWrite lastWrite() const override { return lastWrite_; }
 
     QString filePath() const { return path_; }
     bool isReadOnly() const { return readOnly_; }
@@ -86,6 +92,7 @@ private:
     QHash<QString, QVariant> values_;
     bool readOnly_ = false;
     bool unsaved_ = false;
+    DefaultsWrite lastWrite_ = DefaultsWrite::saved;
     FailureLatch writeFailures_;
     std::optional<QString> movedAside_;
 };

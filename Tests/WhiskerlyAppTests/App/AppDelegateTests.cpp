@@ -11,6 +11,8 @@
 #include "Settings/UserDefaultsPreferencesRepository.h"
 #include "Sounds/CatSounds.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,23 @@ TEST_F(AppDelegateTest, TwoUnfinishedLaunchesInARowStartTheThirdInSafeMode) {
         EXPECT_TRUE(delegate.reminderCoordinator()->isStarted()) << "reminders start in safe mode too";
         // Ends without a clean quit, as a crash would.
     }
+}
+
+TEST_F(AppDelegateTest, ALaunchMarkedStableOnAFullDiskIsNoFailedStart) {
+    // What a quit on a full disk leaves: the markers as the launch began, and the empty mark.
+    standard().set(UserDefaultsLaunchHealthStore::inProgressKey, true);
+    standard().set(UserDefaultsLaunchHealthStore::failedStartsKey, qint64(1));
+    const QString mark = QDir(environment().defaultsFolder).filePath(QStringLiteral("launch.stableWithoutRoom"));
+    QFile file(mark);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(delegate.launchStatus(), (LaunchStatus{false, 0}));
+    EXPECT_FALSE(QFile::exists(mark)) << "spent by this launch";
+    EXPECT_TRUE(standard().boolean(UserDefaultsLaunchHealthStore::inProgressKey));
+    delegate.applicationWillTerminate();
 }
 
 TEST_F(AppDelegateTest, OlderSettingsAreImportedOnce) {
