@@ -745,7 +745,7 @@ void AppDelegate::buildReminders() {
 
     // Notifications: titles name the cat.
     launchStep("notifications");
-    notifications_ = makeNotificationPresenter([self]() -> QString {
+    notifications_ = makeNotificationPresenter(environment_.sessionBus, [self]() -> QString {
         return self && self->settingsStore_ ? self->settingsStore_->preferences().catName : QString();
     });
 

@@ -22,8 +22,8 @@ QString notificationIdentifier(const QUuid& occurrenceID) {
     return occurrenceID.toString(QUuid::WithoutBraces).toUpper();
 }
 
-std::unique_ptr<NotificationPresenting> makeNotificationPresenter(std::function<QString()> catName, QObject* parent) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+std::unique_ptr<NotificationPresenting> makeNotificationPresenter(QDBusConnection bus, std::function<QString()> catName,
+                                                                  QObject* parent) {
     if (!bus.isConnected()) return std::make_unique<UnavailableNotificationPresenter>(parent);
     return std::make_unique<UserNotificationPresenter>(new FreedesktopNotificationCenter(bus),
                                                        NotificationTitle{std::move(catName)}, parent);

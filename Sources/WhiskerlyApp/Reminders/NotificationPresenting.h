@@ -4,6 +4,7 @@
 #include "Reminders/ReminderOccurrence.h"
 #include "Reminders/ReminderUserAction.h"
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -58,9 +59,9 @@ public:
 // The notification id of a reminder: its occurrence id, upper case, without braces.
 QString notificationIdentifier(const QUuid& occurrenceID);
 
-// A presenter over the desktop's notification service when there is a session bus to reach it
-// on, else one that shows nothing. `catName` names the cat in titles.
-std::unique_ptr<NotificationPresenting> makeNotificationPresenter(std::function<QString()> catName,
+// A presenter over the desktop's notification service when `bus` (the session bus) is
+// connected, else one that shows nothing. `catName` names the cat in titles.
+std::unique_ptr<NotificationPresenting> makeNotificationPresenter(QDBusConnection bus, std::function<QString()> catName,
                                                                   QObject* parent = nullptr);
 
 }  // namespace whiskerly
