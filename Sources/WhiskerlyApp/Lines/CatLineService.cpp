@@ -215,7 +215,15 @@ void CatLineService::wrapUpLine(const WrapUpCounts& counts, std::function<void(c
     const QString instructions = CatLinePrompts::instructions(context.catName, context.tone, context.firstName);
     const QString prompt = CatLinePrompts::prompt(CatLineKind::wrapUp(), context);
     // Posted to the application, not the service, so the caller hears back even if the service
-    // has gone by then.
+    // has gone by then; a task the service's end drops from the queue answers with the fallback.
+    auto dropped = [app, fallbackLine, completion] {
+        QMetaObject::invokeMethod(
+            app,
+            [fallbackLine, completion] {
+                if (completion) completion(fallbackLine);
+            },
+            Qt::QueuedConnection);
+    };
     queue().async([self = QPointer<CatLineService>(this), app, writer = writer_, instructions, prompt, context,
                    fallbackLine, completion = std::move(completion), seconds = attemptSeconds,
                    stop = stopping_.get_token()]() mutable {
@@ -232,7 +240,7 @@ void CatLineService::wrapUpLine(const WrapUpCounts& counts, std::function<void(c
                 }
             },
             Qt::QueuedConnection);
-    });
+    }, std::move(dropped));
 }
 
 void CatLineService::wrapUpArrived(const CatLineContext& context, const QString& fallbackLine, const Attempt& attempt,

@@ -274,6 +274,26 @@ TEST_F(ServiceFixture, TheWrapUpCompletionRunsOnceEvenWhenTheServiceIsGone) {
     EXPECT_TRUE(said.front().contains(QStringLiteral("3 stand-ups"))) << said.front().toStdString();
 }
 
+TEST_F(ServiceFixture, AWrapUpStillQueuedWhenTheServiceGoesIsAnsweredWithTheFallback) {
+    build();
+    service->attemptSeconds = 0.2;  // the refill ahead of it ends this soon once the service goes
+    writer->state = AILineAvailability::modelNotReady;
+    service->start();
+    writer->state = AILineAvailability::available;
+    writer->hold();
+    service->reminderLine(ReminderKind::stand);  // a refill that holds the queue
+    ASSERT_TRUE(waitUntil([&] { return writer->calls() == 1; }));
+    std::vector<QString> said;
+    service->wrapUpLine(WrapUpCounts{3, 0, 0, 0, 0}, [&](const QString& line) { said.push_back(line); });
+    service.reset();
+    writer->release();
+    ASSERT_TRUE(waitUntil([&] { return !said.empty(); }));
+    spin(50);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said.front().contains(QStringLiteral("3 stand-ups"))) << said.front().toStdString();
+    EXPECT_EQ(writer->calls(), 1) << "the queued wrap-up was dropped, not written";
+}
+
 TEST_F(ServiceFixture, RenamingClearsWrittenLinesButSurroundingSpacesDoNot) {
     setPreferences([](AppPreferences& p) { p.catName = QStringLiteral("Mochi"); });
     writer->state = AILineAvailability::modelNotReady;
