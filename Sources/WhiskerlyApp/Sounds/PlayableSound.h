@@ -20,12 +20,17 @@ struct PlayableSound {
 
     std::size_t frames() const { return channels > 0 ? samples.size() / std::size_t(channels) : 0; }
 
+    // Clamped to full scale; a product that is not a number (a NaN sample, 0 x infinity)
+    // becomes silence, never an integer conversion of NaN.
     static PlayableSound scaled(const SoundBuffer& buffer, float gain) {
         PlayableSound sound;
         sound.channels = buffer.channels;
         sound.samples.reserve(buffer.samples.size());
-        for (float sample : buffer.samples)
-            sound.samples.push_back(qint16(qRound(std::clamp(sample * gain, -1.0f, 1.0f) * fullScale)));
+        for (float sample : buffer.samples) {
+            const float product = sample * gain;
+            const float clamped = product >= -1.0f ? std::min(product, 1.0f) : (product < -1.0f ? -1.0f : 0.0f);
+            sound.samples.push_back(qint16(qRound(clamped * fullScale)));
+        }
         return sound;
     }
     bool operator==(const PlayableSound&) const = default;

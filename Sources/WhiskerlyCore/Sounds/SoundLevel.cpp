@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace whiskerly {
@@ -18,6 +19,7 @@ double soundLevelSumOfSquares(std::span<const float> samples) {
 std::optional<double> soundLevelRmsDBFS(std::span<const float> samples) {
     if (samples.empty()) return std::nullopt;
     const double meanSquare = soundLevelSumOfSquares(samples) / double(samples.size());
+    if (!std::isfinite(meanSquare)) return std::numeric_limits<double>::quiet_NaN();
     if (!(meanSquare > 0)) return std::nullopt;
     return 20.0 * std::log10(std::sqrt(meanSquare));
 }
@@ -31,8 +33,12 @@ std::optional<double> SoundLevel::loudDBFS(std::span<const float> samples, doubl
     const std::size_t windows = samples.size() / window;  // a shorter tail is left out
     std::vector<double> levels;
     levels.reserve(windows);
-    for (std::size_t i = 0; i < windows; ++i)
-        levels.push_back(std::sqrt(soundLevelSumOfSquares(samples.subspan(i * window, window)) / double(window)));
+    for (std::size_t i = 0; i < windows; ++i) {
+        const double level = std::sqrt(soundLevelSumOfSquares(samples.subspan(i * window, window)) / double(window));
+        // Sorting needs every value comparable.
+        if (!std::isfinite(level)) return std::numeric_limits<double>::quiet_NaN();
+        levels.push_back(level);
+    }
     std::sort(levels.begin(), levels.end(), std::greater<>());
 
     const std::size_t loudest = 3 * windows < 10 ? 1 : (3 * windows) / 10;
@@ -50,8 +56,13 @@ std::optional<double> SoundLevel::peakDBFS(std::span<const float> samples) {
     return 20.0 * std::log10(peak);
 }
 
+bool SoundLevel::canLevel(std::optional<double> loudDBFS) {
+    return loudDBFS && std::isfinite(*loudDBFS) && *loudDBFS >= quietestDBFS;
+}
+
 float SoundLevel::gain(std::optional<double> loudDBFS, std::optional<double> peakDBFS) {
-    if (!loudDBFS || !peakDBFS) return 1.0f;
+    if (!canLevel(loudDBFS) || !peakDBFS || !std::isfinite(*peakDBFS)) return 1.0f;
+    // At most 52 dB up, since the loudness is not below -70 dBFS: finite.
     const double dB = std::min(targetDBFS - *loudDBFS, peakCeilingDBFS - *peakDBFS);
     return float(std::pow(10.0, dB / 20.0));
 }

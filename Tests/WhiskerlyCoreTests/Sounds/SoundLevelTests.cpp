@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace whiskerly;
@@ -102,6 +103,44 @@ TEST(SoundLevel, RaisingAQuietSoundStopsAtThePeakCeiling) {
         SCOPED_TRACE(c.rule);
         EXPECT_NEAR(levelTestDB(SoundLevel::gain(c.loud, c.peak)), c.expectedDB, 1e-4);
     }
+}
+
+TEST(SoundLevel, NearSilenceAndBrokenSamplesAreLeftUnscaledWithAFiniteGain) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> speckedWithNaN(48000, 0.5f);
+    speckedWithNaN[30000] = nan;
+    std::vector<float> shortWithNaN(100, 0.5f);
+    shortWithNaN[7] = nan;
+    struct Case {
+        const char* rule;
+        std::vector<float> samples;
+        bool levelled;
+    };
+    const Case cases[] = {
+        {"-80 dBFS: too quiet to raise", std::vector<float>(48000, 1e-4f), false},
+        {"float denormals near 1e-40 once gave an infinite gain", std::vector<float>(48000, 1e-40f), false},
+        {"all NaN", std::vector<float>(48000, nan), false},
+        {"one NaN among loud samples", speckedWithNaN, false},
+        {"one NaN in a sound shorter than a window", shortWithNaN, false},
+        {"an infinite sample", std::vector<float>(4800, inf), false},
+        {"-69 dBFS is still raised", std::vector<float>(48000, float(std::pow(10.0, -69.0 / 20))), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const auto loud = SoundLevel::loudDBFS(c.samples, levelTestRate);
+        const auto peak = SoundLevel::peakDBFS(c.samples);
+        EXPECT_EQ(SoundLevel::canLevel(loud), c.levelled);
+        const float gain = SoundLevel::gain(loud, peak);
+        EXPECT_TRUE(std::isfinite(gain)) << gain;
+        if (c.levelled) EXPECT_NEAR(levelTestDB(gain), 51.0, 1e-3);
+        else EXPECT_EQ(gain, 1.0f);
+    }
+    EXPECT_EQ(SoundLevel::gain(-80.0, -80.0), 1.0f);
+    EXPECT_EQ(SoundLevel::gain(std::numeric_limits<double>::quiet_NaN(), -3.0), 1.0f);
+    EXPECT_EQ(SoundLevel::gain(-30.0, std::numeric_limits<double>::infinity()), 1.0f);
+    EXPECT_FALSE(SoundLevel::canLevel(-std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(SoundLevel::canLevel(std::nullopt));
 }
 
 }  // namespace
