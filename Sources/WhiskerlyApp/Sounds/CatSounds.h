@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/FailureLatch.h"
 #include "Platform/ResourceBundle.h"
 #include "Sounds/PlayableSound.h"
 #include "Sounds/SoundChoices.h"
@@ -10,17 +11,20 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 
 namespace whiskerly {
 
 class AudioOutput;
+class SerialQueue;
 class SoundMixer;
 
 // Plays every sound of the cat through one output stream and one mixer: each sound decoded and
 // loudness-matched once, played at the user's volume, a sound asked for again while it plays
 // restarts, and the stream is closed a second after the last sound ends so an idle cat costs
 // no audio work; the next sound opens a fresh one. Nothing touches the audio service before
-// the first sound. Main thread only.
+// the first sound. Main thread only; files are decoded on a queue of their own, so the first
+// play of a sound starts once it is loaded, if that is within `firstPlayWait`, else not at all.
 class CatSounds final : public QObject {
     Q_OBJECT
 public:
@@ -37,11 +41,14 @@ public:
     static constexpr float defaultVolume = 0.5f;
     // How long the stream stays open after the last sound ended.
     static constexpr double restAfter = 1.0;
+    // The longest a sound may start after its play: a later one would not belong to its event.
+    static constexpr double firstPlayWait = 0.05;
 
     CatSounds(std::unique_ptr<AudioOutput> output, ResourceBundle bundle, QObject* parent = nullptr);
     ~CatSounds() override;
 
-    // Plays the sound now at the volume and returns at once; nothing at volume 0.
+    // Plays the sound now at the volume and returns at once; nothing at volume 0. A sound not
+    // yet loaded starts when its load is in, if that is within `firstPlayWait`.
     void play(SoundChoice choice);
     // Plays one sound at `level` (the settings' slider), whatever the volume; the volume stays.
     void preview(SoundChoice choice, float level);
@@ -55,21 +62,34 @@ public:
 
     // Sounds started and not yet ended.
     int playing() const { return playing_; }
+    // Sounds being decoded.
+    bool isLoading() const { return !loading_.empty(); }
     // From the first sound of a run until a second after its last.
     bool hasStream() const;
     std::optional<SoundChoice> lastRandom() const { return lastRandom_; }
 
-    // --- seam: the rest timer (set before the first sound) ---
+    // --- seams: the rest timer (set before the first sound) and a monotonic clock in seconds ---
     TimerFactory makeTimer;
+    std::function<double()> steadySeconds;
 
 private:
+    // A file's sound as the queue hands it back: the sound, or why there is none.
+    struct Loaded;
+    struct Waiting {
+        std::optional<float> level;
+        double deadline = 0;
+    };
+
     void start(SoundChoice choice, std::optional<float> level);
-    std::shared_ptr<const PlayableSound> sound(SoundChoice choice);
-    // Decodes and loudness-matches one file; none when it cannot be read.
-    std::shared_ptr<const PlayableSound> load(SoundChoice choice) const;
+    void startVoice(SoundChoice choice, std::shared_ptr<const PlayableSound> sound, std::optional<float> level);
+    void load(SoundChoice choice);
+    // Decodes and loudness-matches one file, on the queue.
+    static Loaded decode(const QString& path, const std::stop_token& stop);
+    void arrived(SoundChoice choice, const Loaded& loaded);
     QString filePath(SoundChoice choice) const;
     QString soundFile(const QString& name) const;
     bool ensureRunning();
+    void engineFailed(const QString& error);
     void finished();
     void restIfQuiet();
     void outputFailed(const QString& error);
@@ -83,9 +103,19 @@ private:
     std::unique_ptr<SoundMixer> mixer_;
     std::unique_ptr<Timer> restTimer_;
     std::map<SoundChoice, std::shared_ptr<const PlayableSound>> sounds_;
-    std::set<SoundChoice> unreadable_;
+    // Why each unreadable sound could not be read.
+    std::map<SoundChoice, QString> unreadable_;
+    std::set<SoundChoice> loading_;
+    // Plays asked for while their sound loads.
+    std::map<SoundChoice, Waiting> waiting_;
     std::optional<SoundChoice> lastRandom_;
     int playing_ = 0;
+    // Holds back the repeats of an engine that keeps failing to start.
+    FailureLatch engineFailures_;
+    // Made on the first load; goes first, dropping loads not yet begun and stopping the one
+    // in progress.
+    std::unique_ptr<SerialQueue> queue_;
+    std::stop_source stopping_;
 };
 
 }  // namespace whiskerly

@@ -5,10 +5,13 @@
 #include "Sounds/SoundFixtures.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace whiskerly;
 using namespace whiskerly::testing;
@@ -61,6 +64,8 @@ protected:
             timer = made.get();
             return made;
         };
+        // Time stands still unless a test moves it, so a load is never too late by accident.
+        sounds->steadySeconds = [this] { return now; };
     }
 
     void write(const QString& relative, const std::vector<float>& samples, int rate = 48000) {
@@ -68,6 +73,21 @@ protected:
     }
     // Delivers the queued completions.
     static void settle() { QCoreApplication::processEvents(); }
+    // Waits until no sound is being decoded, delivering what the queue sends back.
+    void awaitLoads() {
+        QElapsedTimer clock;
+        clock.start();
+        while (sounds->isLoading() && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        ASSERT_FALSE(sounds->isLoading()) << "a load did not come back";
+    }
+    // Plays a sound and waits for it to load, if it must.
+    void playLoaded(SoundChoice choice) {
+        sounds->play(choice);
+        awaitLoads();
+    }
     // Pulls until the mixer has nothing left to play, then delivers the completions.
     std::vector<float> pullAll(int frames = 48000) {
         auto samples = output->pull(frames);
@@ -81,6 +101,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    double now = 0;
     FakeAudioOutput* output = nullptr;
     FakeRestTimer* timer = nullptr;
     std::unique_ptr<CatSounds> sounds;
@@ -97,7 +118,7 @@ TEST_F(CatSoundsTest, ARandomMeowNeverRepeatsTheLastAndPlaysWhatItPicked) {
     std::optional<SoundChoice> previous;
     std::set<SoundChoice> heard;
     for (int i = 0; i < 40; ++i) {
-        sounds->play(SoundChoice::randomMeow);
+        playLoaded(SoundChoice::randomMeow);
         ASSERT_TRUE(sounds->lastRandom().has_value());
         const SoundChoice pick = *sounds->lastRandom();
         ASSERT_TRUE(pool.contains(pick));
@@ -123,7 +144,8 @@ TEST_F(CatSoundsTest, TheLaunchPushAndVolumeZeroTouchNothing) {
     sounds->play(SoundChoice::randomMeow);
     EXPECT_EQ(output->opens, 0);
     EXPECT_EQ(sounds->playing(), 0);
-    EXPECT_EQ(count(log, "gain"), 0) << "a silent play loads nothing";
+    EXPECT_FALSE(sounds->isLoading()) << "a silent play loads nothing";
+    EXPECT_EQ(count(log, "gain"), 0);
 
     sounds->setVolume(-2);
     EXPECT_EQ(sounds->volume(), 0.0f);
@@ -136,7 +158,7 @@ TEST_F(CatSoundsTest, TheLaunchPushAndVolumeZeroTouchNothing) {
 TEST_F(CatSoundsTest, ASoundAgainRestartsAndTheStreamClosesASecondAfterTheLast) {
     write("Sounds/short-meow.wav", constantSound(4800));
     sounds->setVolume(1);
-    sounds->play(SoundChoice::shortMeow);
+    playLoaded(SoundChoice::shortMeow);
     EXPECT_EQ(soundingFrames(output->pull(2400)), 2400);
     sounds->play(SoundChoice::shortMeow);
     EXPECT_EQ(sounds->playing(), 2);
@@ -184,7 +206,7 @@ TEST_F(CatSoundsTest, SoundsPlayLoudnessMatchedAtTheVolumeReadPerChunk) {
         LogCapture log;
         write("Sounds/short-meow.wav", constantSound(48000));
         sounds->setVolume(0.5f);
-        sounds->play(SoundChoice::shortMeow);
+        playLoaded(SoundChoice::shortMeow);
         EXPECT_TRUE(log.contains("Sound shortMeow gain -12.0 dB"));
         const auto first = output->pull(480);
         ASSERT_EQ(first.size(), 960u) << "stereo";
@@ -200,7 +222,7 @@ TEST_F(CatSoundsTest, AStereoFileIsMeasuredOnTheMeanOfItsChannelsAndKeepsThem) {
     for (int f = 0; f < 9600; ++f) stereo.insert(stereo.end(), {0.5f, 0.25f});
     ASSERT_TRUE(writeSoundFile(folder.filePath("Sounds/chirrup.wav"), stereo, 48000, 2));
     sounds->setVolume(1);
-    sounds->play(SoundChoice::chirrup);
+    playLoaded(SoundChoice::chirrup);
     // The mean, 0.375, is -8.5 dBFS: 9.5 dB down to the target.
     EXPECT_TRUE(log.contains("Sound chirrup gain -9.5 dB"));
     const auto heard = output->pull(480);
@@ -229,8 +251,8 @@ TEST_F(CatSoundsTest, DifferentSoundsOverlapAndTheSumIsClamped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         sounds->setVolume(c.volume);
-        sounds->play(c.first);
-        sounds->play(c.second);
+        playLoaded(c.first);
+        playLoaded(c.second);
         const auto samples = output->pull(2400);
         EXPECT_NEAR(samples[0], c.atSpike, 0.002);
         EXPECT_NEAR(samples[1], c.atSpike, 0.002) << "right channel";
@@ -245,21 +267,22 @@ TEST_F(CatSoundsTest, AnUnreadableSoundIsReadOnceAndLoggedEachTime) {
     write("Sounds/meow-7.wav", constantSound(4800));
     sounds->setVolume(1);
 
-    sounds->play(SoundChoice::meow1);
-    EXPECT_EQ(count(log, "Sound not readable: meow1"), 1);
+    playLoaded(SoundChoice::meow1);
+    EXPECT_EQ(count(log, "Sound not readable: meow1 (cannot be opened)"), 1);
     // Mended on disk, it is still not read again in this process.
     write("Sounds/meow-1.wav", constantSound(4800));
     sounds->play(SoundChoice::meow1);
     sounds->play(SoundChoice::meow1);
-    EXPECT_EQ(count(log, "Sound not readable: meow1"), 3);
+    EXPECT_FALSE(sounds->isLoading());
+    EXPECT_EQ(count(log, "Sound not readable: meow1 (cannot be opened)"), 3);
     EXPECT_EQ(count(log, "Sound meow1 gain"), 0);
     EXPECT_EQ(sounds->playing(), 0);
 
     // A missing file is unreadable too.
-    sounds->play(SoundChoice::cuteMeow);
-    EXPECT_EQ(count(log, "Sound not readable: cuteMeow"), 1);
+    playLoaded(SoundChoice::cuteMeow);
+    EXPECT_EQ(count(log, "Sound not readable: cuteMeow (missing)"), 1);
 
-    sounds->play(SoundChoice::meow7);
+    playLoaded(SoundChoice::meow7);
     EXPECT_EQ(sounds->playing(), 1);
     EXPECT_EQ(soundingFrames(pullAll()), 4800);
 }
@@ -283,27 +306,139 @@ TEST_F(CatSoundsTest, FilesAreFoundInTheirFoldersAndPoofFallsBackToPop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        sounds->play(c.choice);
+        playLoaded(c.choice);
         EXPECT_EQ(soundingFrames(pullAll()), c.frames);
     }
     EXPECT_TRUE(log.contains("Sound poof gain"));
     EXPECT_FALSE(log.contains("not readable"));
 }
 
-TEST_F(CatSoundsTest, WithoutADeviceNothingPlaysUntilOneExists) {
+TEST_F(CatSoundsTest, WithoutADeviceNothingPlaysUntilOneExistsAndTheFailureIsLoggedOncePerAbsence) {
     LogCapture log;
+    const QString noDevice = QStringLiteral("Audio engine didn't start: no audio output device");
     write("Sounds/short-meow.wav", constantSound(4800));
     sounds->setVolume(1);
     output->hasDevice = false;
-    sounds->play(SoundChoice::shortMeow);
-    EXPECT_TRUE(log.contains("Audio engine didn't start: no audio output device"));
+    playLoaded(SoundChoice::shortMeow);
+    for (int i = 0; i < 14; ++i) sounds->play(SoundChoice::shortMeow);
+    EXPECT_EQ(count(log, noDevice), 1) << "fifteen sounds without a device, one line";
+    EXPECT_EQ(output->opens, 15) << "each sound still tries";
     EXPECT_EQ(sounds->playing(), 0);
 
+    // A device comes: the sound plays.
     output->hasDevice = true;
+    output->changeOutputs();
     sounds->play(SoundChoice::shortMeow);
-    EXPECT_EQ(output->opens, 2);
     EXPECT_EQ(soundingFrames(pullAll()), 4800);
     EXPECT_EQ(sounds->playing(), 0);
+    timer->fire();
+
+    // It goes again: that absence is logged once more.
+    output->hasDevice = false;
+    output->changeOutputs();
+    for (int i = 0; i < 3; ++i) sounds->play(SoundChoice::shortMeow);
+    EXPECT_EQ(count(log, noDevice), 2);
+
+    // A device that comes and goes while nothing plays counts as well.
+    output->changeOutputs();
+    output->changeOutputs();
+    sounds->play(SoundChoice::shortMeow);
+    EXPECT_EQ(count(log, noDevice), 3);
+}
+
+TEST_F(CatSoundsTest, AFirstPlayStartsWhenItsSoundIsInOrNotAtAll) {
+    struct Case {
+        const char* rule;
+        double secondsBeforeItIsIn;
+        bool mutedMeanwhile;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"in within the wait: it starts", 0.04, false, true},
+        {"in just at the wait: it starts", CatSounds::firstPlayWait, false, true},
+        {"in after the wait: silent", 0.06, false, false},
+        {"muted while it loaded: silent", 0, true, false},
+    };
+    write("Sounds/meow-1.wav", constantSound(4800));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        SetUp();
+        LogCapture log;
+        sounds->setVolume(1);
+        sounds->play(SoundChoice::meow1);
+        // The play returned before the file was read.
+        EXPECT_TRUE(sounds->isLoading());
+        EXPECT_EQ(sounds->playing(), 0);
+        sounds->play(SoundChoice::meow1);  // asked again meanwhile: still one load
+        now += c.secondsBeforeItIsIn;
+        if (c.mutedMeanwhile) sounds->setVolume(0);
+        awaitLoads();
+        EXPECT_EQ(count(log, "Sound meow1 gain"), 1);
+        EXPECT_EQ(sounds->playing(), c.heard ? 1 : 0);
+        EXPECT_EQ(output->opens, c.heard ? 1 : 0) << "a silent first play opens no stream";
+        EXPECT_EQ(soundingFrames(pullAll()), c.heard ? 4800 : 0);
+
+        // Either way the sound is in now, and the next play starts at once.
+        sounds->setVolume(1);
+        sounds->play(SoundChoice::meow1);
+        EXPECT_FALSE(sounds->isLoading());
+        EXPECT_EQ(sounds->playing(), 1);
+        EXPECT_EQ(soundingFrames(pullAll()), 4800);
+    }
+}
+
+TEST_F(CatSoundsTest, BadFilesGiveOneLineEachAndNearSilenceIsNoBurst) {
+    // Zeros among the near-silent samples: once 0 x an infinite gain, NaN.
+    std::vector<float> nearSilence(9600, 1e-40f);
+    for (std::size_t i = 0; i < nearSilence.size(); i += 3) nearSilence[i] = 0;
+    struct Case {
+        const char* rule;
+        SoundChoice choice;
+        QString file;
+        std::function<bool(const QString&)> write;
+        QString line;
+    };
+    const Case cases[] = {
+        {"a FLAC header claiming 2^32 - 2 frames", SoundChoice::meow1, "Sounds/meow-1.wav",
+         [](const QString& p) { return writeBytes(p, flacHeaderBytes(4294967294ull)); },
+         "Sound not readable: meow1 (too long)"},
+        {"an Ogg that says it lasts an hour", SoundChoice::meow7, "Sounds/meow-7.wav",
+         [](const QString& p) { return writeOggClaiming(p, 3600); }, "Sound not readable: meow7 (too long)"},
+        {"a float WAV of samples near 1e-40", SoundChoice::littleMeow, "Sounds/little-meow.wav",
+         [&](const QString& p) { return writeSoundFile(p, nearSilence); }, "Sound littleMeow too quiet to level"},
+    };
+    sounds->setVolume(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        LogCapture log;
+        ASSERT_TRUE(c.write(folder.filePath(c.file)));
+        QElapsedTimer clock;
+        clock.start();
+        playLoaded(c.choice);
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(count(log, c.line), 1);
+        EXPECT_EQ(count(log, toString(c.choice)), 1) << "no other line names the sound";
+        // Played as it is: silence, not a burst at full scale.
+        for (float sample : pullAll()) ASSERT_EQ(sample, 0.0f);
+    }
+}
+
+TEST_F(CatSoundsTest, GoingAwayStopsTheLoadInProgressAndDropsTheRest) {
+    // Thirty seconds at 8 kHz: the longest sound, and seconds of resampling for all four.
+    const std::vector<float> longest(30 * 8000, 0.25f);
+    const SoundChoice choices[] = {SoundChoice::meow1, SoundChoice::meow7, SoundChoice::cuteMeow,
+                                   SoundChoice::littleMeow};
+    for (const char* file : {"meow-1", "meow-7", "cute-meow", "little-meow"})
+        write(QStringLiteral("Sounds/%1.wav").arg(QLatin1String(file)), longest, 8000);
+    sounds->setVolume(1);
+    for (auto choice : choices) sounds->play(choice);
+    ASSERT_TRUE(sounds->isLoading());
+    QThread::msleep(30);  // the first load is under way
+
+    QElapsedTimer clock;
+    clock.start();
+    sounds.reset();
+    EXPECT_LT(clock.elapsed(), 250) << "ms to go away with four long loads asked for";
 }
 
 TEST_F(CatSoundsTest, AStreamThatFailsOrLosesItsDeviceIsOpenedAgain) {
@@ -313,7 +448,7 @@ TEST_F(CatSoundsTest, AStreamThatFailsOrLosesItsDeviceIsOpenedAgain) {
 
     // An error right at the start.
     output->startError = QStringLiteral("OpenError");
-    sounds->play(SoundChoice::longMeow);
+    playLoaded(SoundChoice::longMeow);
     EXPECT_TRUE(log.contains("Audio engine didn't start: OpenError"));
     EXPECT_FALSE(output->isOpen());
     EXPECT_EQ(sounds->playing(), 0);
@@ -362,7 +497,7 @@ TEST_F(CatSoundsTest, AFailureReportedWhileStartingLeavesNothingHalfOpen) {
     sounds->setVolume(1);
     output->startError = QStringLiteral("FatalError");
     output->failsInsideStart = true;
-    sounds->play(SoundChoice::shortMeow);
+    playLoaded(SoundChoice::shortMeow);
     settle();
     EXPECT_TRUE(log.contains("Audio engine didn't start: FatalError"));
     EXPECT_FALSE(output->isOpen());
@@ -377,6 +512,7 @@ TEST_F(CatSoundsTest, APreviewWhileMutedIsHeardAndLeavesTheVolumeAlone) {
     write("Sounds/short-meow.wav", constantSound(4800));
     sounds->setVolume(0);
     sounds->preview(SoundChoice::shortMeow, 0.5f);
+    awaitLoads();
     EXPECT_EQ(sounds->volume(), 0.0f);
     const auto heard = output->pull(480);
     ASSERT_FALSE(heard.empty());
