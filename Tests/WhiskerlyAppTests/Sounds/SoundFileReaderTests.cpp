@@ -185,9 +185,8 @@ TEST_F(SoundFileReaderTest, ASoundIsBoundedBeforeItIsAllocatedAndAsItIsDecoded) 
          [&](const QString& p) { return writeFlacOfUnknownLength(p, tone(40, 8000), 8000); }, "too long"},
         {"a FLAC of unknown length within the bound is read whole", "unknown.flac",
          [&](const QString& p) { return writeFlacOfUnknownLength(p, tone(10, 8000), 8000); }, "480000 frames"},
-        {"31 s of WAV", "long.wav", [&](const QString& p) { return writeSoundFile(p, tone(31, 8000), 8000); },
-         "too long"},
-        {"exactly 30 s of WAV", "edge.wav", [&](const QString& p) { return writeSoundFile(p, tone(30, 8000), 8000); },
+        {"31 s of WAV", "long.wav", [&](const QString& p) { return writeSoundFile(p, tone(31, 48000)); }, "too long"},
+        {"exactly 30 s of WAV", "edge.wav", [&](const QString& p) { return writeSoundFile(p, tone(30, 48000)); },
          "1440000 frames"},
         {"24 channels for 20 s: more than 64 MiB of floats at 48 kHz", "wide.wav",
          [&](const QString& p) {
@@ -207,7 +206,7 @@ TEST_F(SoundFileReaderTest, ASoundIsBoundedBeforeItIsAllocatedAndAsItIsDecoded) 
         const QString file = path(c.file);
         ASSERT_TRUE(c.write(file));
         const ReaderChildRun run = readerInChild([&] { return readerOutcome(file); });
-        EXPECT_EQ(run.answer, c.outcome); std::printf("ROW %s: %s peak +%ld kB %.1f ms\n", c.rule, run.answer.c_str(), run.peakGrowthKB, run.milliseconds);
+        EXPECT_EQ(run.answer, c.outcome);
         EXPECT_GE(run.peakGrowthKB, 0) << "the peak could not be reset";
         EXPECT_LT(run.peakGrowthKB, 100 * 1024) << "kB more at the peak";
         EXPECT_LT(run.milliseconds, 1000);
