@@ -64,6 +64,18 @@ function(whiskerly_shared_pch name header)
   whiskerly_warnings(${name})
 endfunction()
 
+# Programs that no test and no resource needs: the benchmarks, the developer tools, the probes that
+# no test starts. WHISKERLY_EXTRAS_IN_ALL=OFF (CI's test build) leaves them out of the default
+# build; `--target extras` builds them all in any configuration.
+option(WHISKERLY_EXTRAS_IN_ALL "Build the benchmarks and developer tools by default" ON)
+add_custom_target(extras)
+function(whiskerly_extra target)
+  add_dependencies(extras ${target})
+  if(NOT WHISKERLY_EXTRAS_IN_ALL)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+endfunction()
+
 # Keeps files out of the batches of the targets made in the current CMakeLists.txt.
 function(whiskerly_unity_separate)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
