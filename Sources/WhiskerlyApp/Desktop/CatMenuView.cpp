@@ -370,8 +370,8 @@ void CatMenuView::rebuildCards() {
         suggestion = dashboard_->suggestion();
         nudge = dashboard_->focusNudge();
     }
-    std::vector<Card> next;
-    if (dashboard_) next = cards(opening_.focusEnabled, suggestion.has_value(), nudge.has_value());
+    // Without a dashboard there is neither a suggestion nor a nudge: the focus row alone.
+    const std::vector<Card> next = cards(opening_.focusEnabled, suggestion.has_value(), nudge.has_value());
     if (next == shownCards_ && suggestion == shownSuggestion_ && nudge == shownNudge_ && cardsLayout_->count() > 0)
         return;
     const bool hadFocusInside = cardsArea_->isAncestorOf(QApplication::focusWidget());
@@ -384,6 +384,7 @@ void CatMenuView::rebuildCards() {
     }
     dial_ = nullptr;
     focusDetail_ = nullptr;
+    streakBadge_ = nullptr;
     shownCards_ = next;
     shownSuggestion_ = suggestion;
     shownNudge_ = nudge;

@@ -61,7 +61,7 @@ public:
     static QString fallbackSymbol(ReminderKind kind);
 
     // Either model may be null: without the focus controller the menu is as with the focus
-    // timer off; without the dashboard it has no card.
+    // timer off; without the dashboard it has no suggestion or nudge.
     CatMenuView(const Opening& opening, CatMenuFocus* focus, CatMenuDashboard* dashboard, PoseProvider catPose,
                 QWidget* parent = nullptr);
 

@@ -93,7 +93,7 @@ TEST(CatMenuView, WithoutAFocusControllerOrADashboardOnlyTheCommandsShow) {
     };
     const Case cases[] = {
         {"no focus controller: as with the focus timer off", false, true, {Card::suggestion}},
-        {"no dashboard: no card, not even the focus row", true, false, {}},
+        {"no dashboard: no suggestion or nudge, the focus row alone", true, false, {Card::focusRow}},
         {"neither: commands only", false, false, {}},
         {"both: the focus row and the suggestion", true, true, {Card::focusRow, Card::suggestion}},
     };
@@ -179,6 +179,18 @@ TEST(CatMenuView, TheFocusRowWearsTheStreakBadgeFromTheFirstDay) {
         EXPECT_EQ(view.streakBadge()->mark(), StreakMark::focus);
         EXPECT_EQ(catMenuAccessibleName(view.streakBadge()), QString::fromLatin1(c.label));
     }
+    // The cards rebuilt while the menu is open: the new row's badge follows the controller.
+    FakeCatMenuFocus focus;
+    focus.streakDays = 1;
+    FakeCatMenuDashboard dashboard;
+    CatMenuView view({true}, &focus, &dashboard, {});
+    dashboard.currentSuggestion = catMenuSuggestion();
+    Q_EMIT dashboard.changed();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    focus.streakDays = 2;
+    focus.set(FocusPhase::focus, false, 600);
+    ASSERT_NE(view.streakBadge(), nullptr);
+    EXPECT_EQ(view.streakBadge()->days(), 2);
 }
 
 TEST(CatMenuView, APausedFocusWithNinetySecondsLeft) {
