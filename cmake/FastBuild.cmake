@@ -53,9 +53,11 @@ function(whiskerly_unity target)
 endfunction()
 
 # Precompiled headers: one per library, made by a target of its own (`name`) that has the
-# library's compile options but none of its definitions, so that the library and its tests can
-# both use it: GCC refuses a header precompiled with a definition that the using file lacks.
-# Further libraries are given in ARGN for their compile options and include folders.
+# library's compile options but none of its definitions, so that the library and the programs
+# built on it can all use it: GCC refuses a header precompiled with a definition that the using
+# file lacks. Each test program has one of its own, its library's plus GoogleTest (and Qt Test
+# for the app tests), which every test batch would read otherwise. Further libraries are given in
+# ARGN for their compile options and include folders.
 function(whiskerly_shared_pch name header)
   add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/PchAnchor.cpp)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
