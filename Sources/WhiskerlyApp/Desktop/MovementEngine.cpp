@@ -35,6 +35,8 @@ void MovementEngine::putDownArc() {
 
 void MovementEngine::animateMovement(Movement movement) {
     putDownArc();
+    // A cat on its way down to a surface lands there first: whatever comes next starts on it.
+    if (running_ && running_->movement.putsDown) moveTo(running_->movement.to);
     if (running_) {
         // Dropped without its completion.
         auto replaced = std::move(running_->timer);

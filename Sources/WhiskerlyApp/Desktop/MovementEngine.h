@@ -34,6 +34,10 @@ public:
         // Called every tick with the linear progress t.
         std::function<void(double)> cycleRate;
         std::function<void()> completion;
+        // Sets the cat down on a surface (the glide after a drop): until it arrives the cat is
+        // in the air, so a pose that stays in place leaves it running, and a new movement
+        // starts from its end. A cancel still stops it where it is (the user took hold again).
+        bool putsDown = false;
     };
 
     // `clock` must outlive the engine. An empty factory makes Qt timers.
@@ -54,6 +58,7 @@ public:
     void cancelMovement();
 
     bool isMoving() const { return running_.has_value(); }
+    bool isPuttingDown() const { return running_ && running_->movement.putsDown; }
     // The origin of the current tick without the arc lift, while an arc movement runs.
     std::optional<Point> groundOriginInFlight() const { return groundOriginInFlight_; }
     // Only the Dock ride sets it; every start and cancel clears it.

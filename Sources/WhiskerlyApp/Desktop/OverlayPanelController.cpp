@@ -309,7 +309,10 @@ void OverlayPanelController::setPuffSound(bool on) {
 void OverlayPanelController::play(CatState state) {
     lastState_ = state;
     if (onPosePublished) onPosePublished(state);
-    if (state != CatState::walk && state != CatState::jump && state != CatState::land) cancelMovement();
+    // A pose in place stops a travel, but not a drop on its way down: the drag's end answers
+    // with one at once.
+    if (state != CatState::walk && state != CatState::jump && state != CatState::land && !movement_.isPuttingDown())
+        cancelMovement();
     if (skView_) {
         const QString label = CatAccessibility::label(accessibilityName ? accessibilityName() : QString(), state);
         skView_->setAccessibleName(label);

@@ -77,6 +77,7 @@ void PanelDrag::moveAfterDrop(Point origin) {
     glide.duration = glideSeconds;
     glide.to = origin;
     glide.revalidateAtEnd = true;
+    glide.putsDown = true;
     panel_.movement().animateMovement(std::move(glide));
 }
 

@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 #include "Platform/X11Desktop.h"
 
+#include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,66 @@ TEST(ApplicationDesktopCat, TheRealProgramShowsItsCatOnTheFloorAndTakesItAwayOnS
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
+}
+
+// Pressed, moved in steps and released by real pointer events through the X server, as
+// xdotool makes them: the cat follows the pointer while the button is held (the drag's
+// watchdog reads the held button from the server) and lands on the floor when it is let go.
+TEST(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDownOnTheFloor) {
+    const X11Desktop::Parts parts{true, true};
+    const QStringList missing = X11Desktop::missingPrograms(parts, {QStringLiteral("xprop"), QStringLiteral("xdotool")});
+    if (!missing.isEmpty()) GTEST_SKIP() << "not installed: " << missing.join(u' ').toStdString();
+    X11Desktop desktop;
+    const QString failure = desktop.start(parts);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+    MewtideProcess mewtide;
+    mewtide.display = desktop.displayName().toUtf8();
+    QProcess& process = mewtide.start();
+    ASSERT_TRUE(process.waitForStarted(5000));
+    quint64 cat = 0;
+    ASSERT_TRUE(waitUntil([&] { return (cat = catWindowOf(desktop, process.processId())) != 0; }, 10000))
+        << mewtide.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return mewtide.log().contains("Cat visible"); }, 10000));
+    // Standing still on the floor once its entrance is over.
+    QRect start;
+    ASSERT_TRUE(waitUntil([&] {
+        const QRect before = rootFrame(desktop, cat);
+        QThread::msleep(300);
+        start = rootFrame(desktop, cat);
+        return start == before && start.bottom() + 1 == 480;
+    }, 10000));
+
+    const auto xdotool = [&](const QStringList& arguments) { desktop.run(QStringLiteral("xdotool"), arguments); };
+    const QPoint press = start.center() + QPoint(0, 20);
+    xdotool({QStringLiteral("mousemove"), QString::number(press.x()), QString::number(press.y()),
+             QStringLiteral("mousedown"), QStringLiteral("1")});
+    constexpr int steps = 12;
+    const QPoint by(150, -200);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = press + by * i / steps;
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(40);
+    }
+    // Held on for longer than the drag's watchdog takes to look.
+    QThread::msleep(600);
+    QRect carried;
+    EXPECT_TRUE(waitUntil([&] { return (carried = rootFrame(desktop, cat)) == start.translated(by); }, 2000))
+        << "carried to " << carried.x() << "," << carried.y() << " from " << start.x() << "," << start.y();
+
+    // Let go, and the pointer goes its way.
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("5"),
+             QStringLiteral("5")});
+    QRect landed;
+    EXPECT_TRUE(waitUntil([&] {
+        landed = rootFrame(desktop, cat);
+        // Where it was let go, or a little on when it walks off at once.
+        return landed.bottom() + 1 == 480 && std::abs(landed.x() - (start.x() + by.x())) <= 80;
+    }, 1500)) << "landed at " << landed.x() << "," << landed.y() << "\n" << mewtide.log().toStdString();
+    EXPECT_FALSE(mewtide.log().contains("Drag ended without a mouse-up")) << "the held button was seen";
+
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(10000));
 }
 
 }  // namespace

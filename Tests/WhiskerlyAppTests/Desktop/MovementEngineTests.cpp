@@ -207,6 +207,39 @@ TEST(MovementEngine, ANewMovementPutsAJumpDownAndDropsTheOldOne) {
     EXPECT_EQ(newCompletions, 1);
 }
 
+TEST(MovementEngine, ANewMovementSetsAPutDownCatOnItsSurfaceFirst) {
+    // A walk that begins while a dropped cat is on its way down walks along the floor, not
+    // through the air.
+    EngineBench bench;
+    int dropCompletions = 0;
+    auto drop = bench.walk({300, 0}, 0.25, &dropCompletions);
+    drop.putsDown = true;
+    bench.position = {300, 400};
+    bench.engine->animateMovement(std::move(drop));
+    EXPECT_TRUE(bench.engine->isPuttingDown());
+    ASSERT_TRUE(bench.tickAfter(0.1));
+    ASSERT_GT(bench.position.y, 100) << "still in the air";
+
+    bench.engine->animateMovement(bench.walk({500, 0}, 2.0));
+    EXPECT_FALSE(bench.engine->isPuttingDown());
+    EXPECT_EQ(bench.position, (Point{300, 0})) << "on the floor before walking";
+    ASSERT_TRUE(bench.tickAfter(1.0));
+    EXPECT_NEAR(bench.position.y, 0, movementTolerance);
+    EXPECT_NEAR(bench.position.x, 400, movementTolerance);
+    EXPECT_EQ(dropCompletions, 0) << "replaced, as any movement";
+    EXPECT_EQ(bench.revalidations, 0);
+
+    // Cancelled (the user grabs the cat again), it stays where it is.
+    auto again = bench.walk({300, 0}, 0.25);
+    again.putsDown = true;
+    bench.position = {300, 400};
+    bench.engine->animateMovement(std::move(again));
+    ASSERT_TRUE(bench.tickAfter(0.1));
+    const Point caught = bench.position;
+    bench.engine->cancelMovement();
+    EXPECT_EQ(bench.position, caught);
+}
+
 TEST(MovementEngine, ACancelLeavesTheCatOnTheGroundWithoutArriving) {
     EngineBench bench;
     int completions = 0;

@@ -696,6 +696,32 @@ TEST(OverlayPanelController, ADragThroughTheSceneMovesThePanelAndSettlesItOnTheF
     EXPECT_EQ(h.log.size(), 1u) << "the glide's arrival checked the placement";
 }
 
+TEST(OverlayPanelController, ADroppedCatLandsThoughItChangesPoseOnTheWayDown) {
+    // The cat controller answers the drag's end with the idle pose, and its next tick may pick
+    // another pose that stays in place before the 0.25 s glide is over.
+    PanelHarness h({800, 0}, std::make_shared<WholeFloor>());
+    h.showDrawn();
+    h.panel->onDragEnd = [&] { h.panel->play(CatState::idle); };
+    const auto send = [&](QEvent::Type type, QPointF global, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(70, 70), global, button, held, Qt::NoModifier);
+        if (type == QEvent::MouseButtonPress) h.panel->scene().mousePressed(&event);
+        else if (type == QEvent::MouseMove) h.panel->scene().mouseMoved(&event);
+        else h.panel->scene().mouseReleased(&event);
+    };
+    // The panel's top left is at Qt (800, 940); lifted 400 points and 200 to the right.
+    send(QEvent::MouseButtonPress, QPointF(870, 1010), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(1070, 610), Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(h.panel->frame(), Rect(1000, 400, 140, 140));
+    send(QEvent::MouseButtonRelease, QPointF(1070, 610), Qt::LeftButton, Qt::NoButton);
+    h.line.advanceBy(0.1);
+    h.panel->play(CatState::sit);
+    h.line.advanceBy(0.3);
+    EXPECT_FALSE(h.panel->isMoving());
+    EXPECT_NEAR(h.panel->frame().minY(), 0, 1e-6) << "on the floor, not left in the air";
+    EXPECT_NEAR(h.panel->frame().minX(), 1000, 1e-6);
+    EXPECT_EQ(h.log.size(), 1u) << "the glide's arrival checked the placement";
+}
+
 TEST(OverlayPanelController, TheCatControllersViewMovesTheRealWindow) {
     PanelHarness h({800, 300}, std::make_shared<WholeFloor>());
     OverlayCatPanel cat(*h.panel);
