@@ -1,5 +1,6 @@
 // Plays every sound choice through the real audio output, one after another with a pause
-// between them, or measures a recording of that run sound by sound.
+// between them, or measures a recording of that run sound by sound, or (--stalls) asks for
+// every sound at once and reports how long the main thread was kept from its events.
 #include "Platform/Log.h"
 #include "Platform/QtAudioOutput.h"
 #include "Platform/ResourceBundle.h"
@@ -11,8 +12,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 using whiskerly::CatSounds;
 using whiskerly::SoundChoice;
@@ -23,7 +26,7 @@ namespace {
 int soundcheckMeasureRecording(const QString& path, double pause) {
     const auto read = whiskerly::SoundFileReader::read(path);
     if (!read) {
-        std::fprintf(stderr, "soundcheck: %s %s\n", qPrintable(path), qPrintable(whiskerly::toString(read.error())));
+        std::fprintf(stderr, "soundcheck: %s: %s\n", qPrintable(path), qPrintable(whiskerly::toString(read.error())));
         return 1;
     }
     const std::vector<float> mono = read->channelMean();
@@ -52,6 +55,78 @@ int soundcheckMeasureRecording(const QString& path, double pause) {
     return 0;
 }
 
+// Runs the event loop with a 1 ms timer until `done` holds and reports the longest gap between
+// its ticks: how long the main thread was busy with something else.
+struct SoundcheckStall {
+    double longestMs = 0;
+    double seconds = 0;
+};
+
+SoundcheckStall soundcheckLongestStall(QCoreApplication& app, const std::function<void()>& begin,
+                                       const std::function<bool()>& done) {
+    SoundcheckStall stall;
+    QElapsedTimer clock;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    qint64 last = 0;
+    QObject::connect(&tick, &QTimer::timeout, &app, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        stall.longestMs = std::max(stall.longestMs, double(now - last) / 1e6);
+        last = now;
+        if (done()) {
+            tick.stop();
+            app.quit();
+        }
+    });
+    clock.start();
+    tick.start();
+    begin();
+    // The time spent inside `begin` counts as a stall of its own.
+    const qint64 afterBegin = clock.nsecsElapsed();
+    stall.longestMs = std::max(stall.longestMs, double(afterBegin) / 1e6);
+    last = afterBegin;
+    app.exec();
+    stall.seconds = double(clock.nsecsElapsed()) / 1e9;
+    return stall;
+}
+
+int soundcheckStalls(QCoreApplication& app, CatSounds& sounds) {
+    // The first sound opens the stream, which is the audio service's cost, not loading's.
+    int maxPlaying = 0;
+    const auto first = soundcheckLongestStall(
+        app, [&] { sounds.play(SoundChoice::pop); },
+        [&] { return !sounds.isLoading() && sounds.playing() == 0; });
+    std::printf("first sound (loads Pop, opens the stream): longest stall %.1f ms over %.2f s\n", first.longestMs,
+                first.seconds);
+    // Every other sound at once, on the open stream. Sounds that come in later than the player
+    // waits for stay silent; the rise of `playing` counts those that started.
+    int asked = 0;
+    int started = 0;
+    int lastPlaying = 0;
+    const auto all = soundcheckLongestStall(
+        app,
+        [&] {
+            for (auto choice : whiskerly::SoundChoiceCases::allCases) {
+                if (choice == SoundChoice::pop || choice == SoundChoice::randomMeow) continue;
+                sounds.play(choice);
+                ++asked;
+            }
+        },
+        [&] {
+            const int playing = sounds.playing();
+            started += std::max(0, playing - lastPlaying);
+            lastPlaying = playing;
+            maxPlaying = std::max(maxPlaying, playing);
+            return !sounds.isLoading() && playing == 0;
+        });
+    std::printf("all other sounds loading at once: longest stall %.1f ms over %.2f s; %d of %d started, "
+                "%d playing together at most\n",
+                all.longestMs, all.seconds, started, asked, maxPlaying);
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +145,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption measure(QStringLiteral("measure"),
                                      QStringLiteral("Measure each sound in a recording instead of playing."),
                                      QStringLiteral("file"));
-    parser.addOptions({gap, volume, before, after, measure});
+    const QCommandLineOption stalls(QStringLiteral("stalls"),
+                                    QStringLiteral("Ask for every sound at once and report the main thread's stalls."));
+    parser.addOptions({gap, volume, before, after, measure, stalls});
     parser.process(app);
     if (parser.isSet(measure)) return soundcheckMeasureRecording(parser.value(measure), 0.5);
 
@@ -82,6 +159,7 @@ int main(int argc, char** argv) {
     }
     CatSounds sounds(std::make_unique<whiskerly::QtAudioOutput>(), *bundle);
     sounds.setVolume(parser.value(volume).toFloat());
+    if (parser.isSet(stalls)) return soundcheckStalls(app, sounds);
 
     const double pause = parser.value(gap).toDouble();
     std::size_t next = 0;
