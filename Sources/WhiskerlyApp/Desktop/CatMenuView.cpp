@@ -481,10 +481,10 @@ QWidget* CatMenuView::makeFocusRow() {
         title->addWidget(new ThemeLabel(QStringLiteral("Focus"), TextStyle::headline, Theme::textPrimary, row), 0,
                          Qt::AlignVCenter);
     }
-    if (focus_->streak() >= 1) {
-        streakBadge_ = new StreakBadge(focus_->streak(), StreakMark::focus, QStringLiteral("focus"), row);
-        title->addWidget(streakBadge_, 0, Qt::AlignVCenter);
-    }
+    // Shown from a streak of one day; an open menu follows a streak that starts or ends.
+    streakBadge_ = new StreakBadge(focus_->streak(), StreakMark::focus, QStringLiteral("focus"), row);
+    streakBadge_->setVisible(focus_->streak() >= 1);
+    title->addWidget(streakBadge_, 0, Qt::AlignVCenter);
     title->addStretch(1);
     left->addLayout(title);
     focusDetail_ = new ThemeLabel(focusDetail(focus_->phase(), focus_->isPaused()), TextStyle::caption,
@@ -501,7 +501,10 @@ QWidget* CatMenuView::makeFocusRow() {
 
 void CatMenuView::refreshFocus() {
     if (focusDetail_ && focus_) focusDetail_->setText(focusDetail(focus_->phase(), focus_->isPaused()));
-    if (streakBadge_ && focus_) streakBadge_->setDays(focus_->streak());
+    if (streakBadge_ && focus_) {
+        streakBadge_->setDays(focus_->streak());
+        streakBadge_->setVisible(focus_->streak() >= 1);
+    }
 }
 
 QWidget* CatMenuView::makeSizeRow() {

@@ -81,7 +81,7 @@ public:
     // Null without the focus row.
     FocusDial* dial() const { return dial_; }
     QLabel* focusDetailLabel() const { return focusDetail_; }
-    // Null without the focus row or while the streak is under a day.
+    // Null without the focus row; hidden while the streak is under a day.
     StreakBadge* streakBadge() const { return streakBadge_; }
     // The control that has the focus when the menu opens.
     QWidget* firstControl() const;

@@ -85,11 +85,13 @@ TEST_F(AppDelegateFocusTest, TheCatMenuShowsTheStreakBadgeFromTheFirstDay) {
     {
         CatMenuView view({true}, &focus, &dashboard, {});
         ASSERT_NE(view.dial(), nullptr) << "the focus row shows";
-        EXPECT_EQ(view.streakBadge(), nullptr) << "no streak yet";
+        ASSERT_NE(view.streakBadge(), nullptr);
+        EXPECT_FALSE(view.streakBadge()->isVisibleTo(&view)) << "no streak yet";
     }
     focusedToday(delegate);
     CatMenuView view({true}, &focus, &dashboard, {});
     ASSERT_NE(view.streakBadge(), nullptr);
+    EXPECT_TRUE(view.streakBadge()->isVisibleTo(&view));
     EXPECT_EQ(view.streakBadge()->accessibleName(), QStringLiteral("1-day focus streak"));
     delegate.applicationWillTerminate();
 }

@@ -171,19 +171,20 @@ TEST(CatMenuView, TheFocusRowWearsTheStreakBadgeFromTheFirstDay) {
         focus.streakDays = c.streak;
         FakeCatMenuDashboard dashboard;
         CatMenuView view({true}, &focus, &dashboard, {});
-        if (!c.label) {
-            EXPECT_EQ(view.streakBadge(), nullptr);
-            continue;
-        }
         ASSERT_NE(view.streakBadge(), nullptr);
+        EXPECT_EQ(view.streakBadge()->isVisibleTo(&view), c.label != nullptr);
+        if (!c.label) continue;
         EXPECT_EQ(view.streakBadge()->mark(), StreakMark::focus);
         EXPECT_EQ(catMenuAccessibleName(view.streakBadge()), QString::fromLatin1(c.label));
     }
-    // The cards rebuilt while the menu is open: the new row's badge follows the controller.
+    // While the menu is open, also after its cards were rebuilt, the badge follows the streak.
     FakeCatMenuFocus focus;
-    focus.streakDays = 1;
     FakeCatMenuDashboard dashboard;
     CatMenuView view({true}, &focus, &dashboard, {});
+    focus.streakDays = 1;
+    focus.set(FocusPhase::shortBreak, false, 300);
+    ASSERT_NE(view.streakBadge(), nullptr);
+    EXPECT_TRUE(view.streakBadge()->isVisibleTo(&view)) << "the first day's session just finished";
     dashboard.currentSuggestion = catMenuSuggestion();
     Q_EMIT dashboard.changed();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -191,6 +192,9 @@ TEST(CatMenuView, TheFocusRowWearsTheStreakBadgeFromTheFirstDay) {
     focus.set(FocusPhase::focus, false, 600);
     ASSERT_NE(view.streakBadge(), nullptr);
     EXPECT_EQ(view.streakBadge()->days(), 2);
+    focus.streakDays = 0;
+    focus.set(FocusPhase::idle, false, 0);
+    EXPECT_FALSE(view.streakBadge()->isVisibleTo(&view));
 }
 
 TEST(CatMenuView, APausedFocusWithNinetySecondsLeft) {
