@@ -3,6 +3,7 @@
 #include "CatPacks/CatManifestValidator.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
@@ -34,6 +35,27 @@ std::optional<CatFrameInfo> infoOf(QImageReader& reader) {
     const QSize size = reader.size();
     if (!size.isValid() || size.width() < 1 || size.height() < 1) return std::nullopt;
     return CatFrameInfo{size.width(), size.height()};
+}
+
+constexpr size_t kPngSignature = 8;
+// The signature and the IHDR chunk whole: length, type, 13 bytes of data, CRC.
+constexpr size_t kPngHeaderBytes = kPngSignature + 4 + 4 + 13 + 4;
+
+bool hasPngSignature(const char* bytes, size_t size) {
+    return size >= kPngSignature && png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes), 0, kPngSignature) == 0;
+}
+
+// A PNG's size read from its IHDR, as libpng checks it: the first chunk, 13 bytes long, its
+// CRC intact, both sides from 1 to 2^31 - 1. Nothing past it is looked at, so no other chunk
+// can make the measuring allocate or wait.
+std::optional<CatFrameInfo> pngHeaderInfo(const char* bytes, size_t size) {
+    if (size < kPngHeaderBytes) return std::nullopt;
+    const auto* chunk = reinterpret_cast<const uchar*>(bytes) + kPngSignature;
+    if (qFromBigEndian<quint32>(chunk) != 13 || std::memcmp(chunk + 4, "IHDR", 4) != 0) return std::nullopt;
+    if (libdeflate_crc32(0, chunk + 4, 4 + 13) != qFromBigEndian<quint32>(chunk + 8 + 13)) return std::nullopt;
+    const quint32 width = qFromBigEndian<quint32>(chunk + 8), height = qFromBigEndian<quint32>(chunk + 12);
+    if (width < 1 || height < 1 || width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) return std::nullopt;
+    return CatFrameInfo{int(width), int(height)};
 }
 
 // Opaque and clear pixels, most of a frame, are left alone or zeroed without the multiply.
@@ -128,11 +150,20 @@ void readPngBytes(png_structp png, png_bytep out, size_t length) {
 [[noreturn]] void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void pngWarned(png_structp, png_const_charp) {}
 
+// A side chunk may claim up to 2 GiB, which libpng would allocate and zero before finding the
+// file shorter. None is of use here (no gamma, colour profile or text is applied), so all are
+// read past without being kept, and whatever libpng still keeps may not need more than this.
+constexpr png_alloc_size_t kPngChunkBytes = 4 << 20;
+
 bool readPngHeader(png_structp png, png_infop info, PngSource* source, png_uint_32* width, png_uint_32* height,
                    int* depth) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, source, readPngBytes);
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_set_user_limits(png, png_uint_32(kMaxSide), png_uint_32(kMaxSide));
+    png_set_chunk_malloc_max(png, kPngChunkBytes);
+    // Every ancillary chunk but tRNS, known to libpng or not, is passed over.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     *width = png_get_image_width(png, info);
     *height = png_get_image_height(png, info);
@@ -140,13 +171,17 @@ bool readPngHeader(png_structp png, png_infop info, PngSource* source, png_uint_
     return true;
 }
 
-// Rows of Format_ARGB32 words from any colour type of up to 8 bits, with no gamma or colour
-// conversion, as Qt's reader makes none.
-PngRead readPngRows(png_structp png, png_infop info, png_bytepp rows, png_uint_32 width) {
+// Rows of Format_ARGB32 words from any colour type of up to 8 bits, or of Format_RGBA64 from
+// 16-bit ones, with no gamma or colour conversion, as Qt's reader makes none.
+PngRead readPngRows(png_structp png, png_infop info, png_bytepp rows, png_uint_32 width, bool wide) {
     if (setjmp(png_jmpbuf(png))) return PngRead::failed;
     png_set_expand(png);  // palettes, gray of under 8 bits and tRNS colours to 8-bit channels and alpha
     png_set_gray_to_rgb(png);
-    if constexpr (std::endian::native == std::endian::little) {
+    if (wide) {
+        // Red, green, blue, alpha, each a native 16-bit word.
+        if constexpr (std::endian::native == std::endian::little) png_set_swap(png);
+        png_set_filler(png, 0xffff, PNG_FILLER_AFTER);
+    } else if constexpr (std::endian::native == std::endian::little) {
         png_set_bgr(png);
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     } else {
@@ -155,7 +190,7 @@ PngRead readPngRows(png_structp png, png_infop info, png_bytepp rows, png_uint_3
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != size_t(width) * 4) return PngRead::leftToQt;
+    if (png_get_rowbytes(png, info) != size_t(width) * (wide ? 8 : 4)) return PngRead::failed;
     png_read_image(png, rows);
     // To the end, as Qt's reader goes: a broken chunk after the pixels fails the frame as well.
     png_read_end(png, nullptr);
@@ -171,7 +206,6 @@ PngRead readPngRows(png_structp png, png_infop info, png_bytepp rows, png_uint_3
 // chunk) is left to libpng.
 enum class RgbRead { done, failed, leftToLibpng };
 
-constexpr size_t kPngSignature = 8;
 // Scratch memory a decoding thread keeps between frames, sparing it the page faults of fresh
 // buffers; a frame needing more than a few of a look's usual ones gives it back.
 constexpr size_t kKeptScratchBytes = 4 << 20;
@@ -362,10 +396,9 @@ RgbRead readRgbPng(const QByteArray& bytes, int showLimit, QImage& image, bool& 
     return outcome;
 }
 
+// Every PNG is read here, never by Qt's reader, whose libpng takes every side chunk at its word.
 PngRead readPng(const QByteArray& bytes, int showLimit, QImage& image, bool& halvedOnce) {
-    if (size_t(bytes.size()) < kPngSignature ||
-        png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, kPngSignature) != 0)
-        return PngRead::leftToQt;
+    if (!hasPngSignature(bytes.constData(), size_t(bytes.size()))) return PngRead::leftToQt;
     switch (readRgbPng(bytes, showLimit, image, halvedOnce)) {
     case RgbRead::done: return PngRead::done;
     case RgbRead::failed: return PngRead::failed;
@@ -376,22 +409,21 @@ PngRead readPng(const QByteArray& bytes, int showLimit, QImage& image, bool& hal
         png_infop info = png ? png_create_info_struct(png) : nullptr;
         ~ReadStruct() { png_destroy_read_struct(&png, &info, nullptr); }
     } read;
-    if (!read.info) return PngRead::leftToQt;
+    if (!read.info) return PngRead::failed;
     PngSource source{bytes.constData(), size_t(bytes.size()), 0};
     png_uint_32 width = 0, height = 0;
     int depth = 0;
     if (!readPngHeader(read.png, read.info, &source, &width, &height, &depth)) return PngRead::failed;
-    // libpng keeps both sides under 2^31.
+    // The user limits keep both sides within the cap already.
     if (!withinCap(QSize(int(width), int(height)))) return PngRead::failed;
-    // Qt premultiplies 16-bit channels before it narrows them, which rounds otherwise than
-    // narrowing first; such frames, rare in looks, are left to it.
-    if (depth > 8) return PngRead::leftToQt;
-    // Within the cap, four bytes a pixel stay within the reader's allocation limit.
-    QImage frame(int(width), int(height), QImage::Format_ARGB32);
+    // 16-bit channels are kept whole, so that the conversion premultiplies them before it
+    // narrows them, as Qt's reader and its conversion would.
+    const bool wide = depth > 8;
+    QImage frame(int(width), int(height), wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
     if (frame.isNull()) return PngRead::failed;
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = frame.scanLine(int(y));
-    const PngRead outcome = readPngRows(read.png, read.info, rows.data(), width);
+    const PngRead outcome = readPngRows(read.png, read.info, rows.data(), width, wide);
     if (outcome == PngRead::done) image = std::move(frame);
     return outcome;
 }
@@ -430,12 +462,20 @@ int CatImageDecoder::allocationLimitMegabytes() {
 }
 
 std::optional<CatFrameInfo> CatImageDecoder::infoAt(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    char head[kPngHeaderBytes];
+    const qint64 read = file.read(head, qint64(sizeof head));
+    if (read < 0) return std::nullopt;
+    if (hasPngSignature(head, size_t(read))) return pngHeaderInfo(head, size_t(read));
+    file.close();
     QImageReader reader(path);
     bound(reader);
     return infoOf(reader);
 }
 
 std::optional<CatFrameInfo> CatImageDecoder::info(const QByteArray& bytes) const {
+    if (hasPngSignature(bytes.constData(), size_t(bytes.size()))) return pngHeaderInfo(bytes.constData(), size_t(bytes.size()));
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;

@@ -1,4 +1,5 @@
 #include "CatPacks/CatImageDecoder.h"
+#include "CatPacks/ChildPeak.h"
 #include "CatPacks/LookFixtures.h"
 
 #include <QImage>
@@ -437,6 +438,89 @@ TEST(CatImageDecoder, TheAllocationLimitStillAdmitsACanvasAtTheCap) {
     const auto image = CatImageDecoder::thumbnail(atCap, 400);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->size(), QSize(400, 400));
+}
+
+// The file with a side chunk inserted right after its IHDR: `data` whole, its length field
+// saying `claimed` bytes.
+QByteArray withSideChunk(const QByteArray& png, const QByteArray& type, const QByteArray& data, quint32 claimed) {
+    char length[4];
+    qToBigEndian(claimed, length);
+    char crc[4];
+    qToBigEndian(crc32(type + data), crc);
+    constexpr qsizetype pastIhdr = 8 + 12 + 13;
+    return png.left(pastIhdr) + QByteArray(length, 4) + type + data + QByteArray(crc, 4) + png.mid(pastIhdr);
+}
+
+TEST(CatImageDecoder, SideChunksClaimingGigabytesAreSkippedUnallocated) {
+    const QByteArray text = QByteArray("Comment\0", 8) + QByteArray(200, 'x');
+    const struct {
+        const char* rule;
+        QByteArray bytes;
+        bool decodes;
+    } cases[] = {
+        // 324 bytes or so, as found: libpng zero-filled 2.1 GB for the text before it found the file short.
+        {"8-bit RGBA, a tEXt claiming 0x7e000003 bytes", withSideChunk(pngBytes(8, 8), "tEXt", text, 0x7e000003), false},
+        {"16-bit RGBA, which Qt's reader was left",
+         withSideChunk(writtenPng({"", PNG_COLOR_TYPE_RGBA, 16}, 8, 8), "tEXt", text, 0x7e000003), false},
+        {"a palette, read by libpng", withSideChunk(writtenPng({"", PNG_COLOR_TYPE_PALETTE, 8}, 8, 8), "zTXt", text, 0x7e000003),
+         false},
+        {"an unknown side chunk", withSideChunk(writtenPng({"", PNG_COLOR_TYPE_GRAY, 8}, 8, 8), "zzZz", text, 0x7ffffff0), false},
+        {"an ICC profile of 5 MB present in full, over the chunk limit",
+         withSideChunk(writtenPng({"", PNG_COLOR_TYPE_PALETTE, 8}, 8, 8), "iCCP", QByteArray(5 << 20, 'p'), 5 << 20), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const QByteArray bytes = c.bytes;
+        const ChildRun run = inChild([&bytes] {
+            const CatImageDecoder decoder;
+            const auto info = decoder.info(bytes);
+            const bool decodes = decoder.decodes(bytes);
+            const auto image = CatImageDecoder::thumbnail(bytes, 64);
+            return std::string(info == CatFrameInfo{8, 8} ? "8x8" : "?") + (decodes ? " decodes" : " refused") +
+                   (image ? " image" : " none");
+        });
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.answer, c.decodes ? "8x8 decodes image" : "8x8 refused none");
+        EXPECT_LT(run.peakGrowthMiB, 40);
+        EXPECT_LT(run.elapsedMs, 1000);
+    }
+}
+
+TEST(CatImageDecoder, APngIsMeasuredFromItsIhdrAlone) {
+    const QByteArray png = pngBytes(33, 44);
+    const auto flipped = [&png](qsizetype at) {
+        QByteArray bytes = png;
+        bytes[at] = char(bytes[at] ^ 0x01);
+        return bytes;
+    };
+    QByteArray notFirst = png;
+    notFirst.replace(12, 4, "IHDx");
+    const struct {
+        const char* rule;
+        QByteArray bytes;
+        std::optional<CatFrameInfo> expected;
+    } cases[] = {
+        {"the header, and garbage past it", png.left(33) + QByteArray(1000, '\xff'), CatFrameInfo{33, 44}},
+        {"30000 by 30000, whatever follows", pngClaimingSize(30000, 30000), CatFrameInfo{30000, 30000}},
+        {"cut inside the header", png.left(32), std::nullopt},
+        {"the header's CRC wrong", flipped(29), std::nullopt},
+        {"a first chunk other than IHDR", notFirst, std::nullopt},
+        {"a width of 0", pngClaimingSize(0, 44), std::nullopt},
+        {"a side over 2^31 - 1", pngClaimingSize(0x80000000u, 44), std::nullopt},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(CatImageDecoder().info(c.bytes), c.expected);
+        writeFile(dir.filePath("frame.png"), c.bytes);
+        EXPECT_EQ(CatImageDecoder::infoAt(dir.filePath("frame.png")), c.expected);
+    }
+    // Other formats are still measured.
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImage(12, 7, QImage::Format_RGB32).save(&buffer, "BMP"));
+    EXPECT_EQ(CatImageDecoder().info(bmp), (CatFrameInfo{12, 7}));
 }
 
 }  // namespace
