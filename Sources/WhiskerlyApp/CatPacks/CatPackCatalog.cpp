@@ -91,7 +91,8 @@ std::vector<CatPack> CatPackCatalog::readFolders(const QStringList& roots) {
             const QString folder = QDir::cleanPath(rootDir.absoluteFilePath(folderName));
             if (!QFileInfo(folder).isDir()) continue;
             const auto source = std::make_shared<FolderPackSource>(folder);
-            const auto bytes = source->data(QStringLiteral("cat.json"));
+            // One byte past the limit is enough for the decoder to refuse an oversized manifest.
+            const auto bytes = source->data(QStringLiteral("cat.json"), CatManifestLoader::maxManifestBytes);
             if (!bytes) {
                 qCCritical(Log::assets).noquote() << QStringLiteral("Cat pack %1 skipped: cat.json missing or unreadable").arg(folderName);
                 continue;

@@ -67,12 +67,7 @@ SerialQueue& CatTextureCache::queue() {
     return *sharedTextureQueue;
 }
 
-std::set<QString> CatTextureCache::pinnedClips() const {
-    std::set<QString> pinned{QStringLiteral("idle"), QStringLiteral("walk"), pack_.manifest.fallbackClip};
-    for (const char* optional : {"walk_left", "drink", "happy", "sit"})
-        if (pack_.manifest.clips.contains(QLatin1String(optional))) pinned.insert(QLatin1String(optional));
-    return pinned;
-}
+std::set<QString> CatTextureCache::pinnedClips() const { return TextureBudget::pinnedClips(pack_.manifest); }
 
 void CatTextureCache::markUsed(const QString& clip) {
     std::erase(lru_, clip);

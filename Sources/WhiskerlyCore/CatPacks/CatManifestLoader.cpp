@@ -6,6 +6,8 @@
 namespace whiskerly::CatManifestLoader {
 
 std::expected<CatManifest, QString> decode(const QByteArray& bytes) {
+    if (bytes.size() > maxManifestBytes)
+        return std::unexpected(QStringLiteral("larger than %1 bytes").arg(maxManifestBytes));
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)

@@ -57,6 +57,9 @@ std::expected<CatManifest, ManifestError> validate(const CatManifest& manifest) 
             QStringLiteral("*"), QStringLiteral("canvas larger than %1 pixels").arg(maxCanvasPixels)));
     for (const auto& [name, clip] : manifest.clips) {
         if (clip.frames.empty()) return std::unexpected(ManifestError::invalidClip(name, QStringLiteral("no frames")));
+        if (clip.frames.size() > size_t(maxFramesPerClip))
+            return std::unexpected(
+                ManifestError::invalidClip(name, QStringLiteral("more than %1 frames").arg(maxFramesPerClip)));
         if (!(clip.fps >= 1.0 && clip.fps <= 60.0))
             return std::unexpected(ManifestError::invalidClip(name, QStringLiteral("fps out of range")));
         for (const auto& frame : clip.frames)

@@ -37,6 +37,9 @@ inline constexpr int supportedSchemaVersion = 1;
 // Largest canvas side a look may have. The cat is at most 200 points tall, so this leaves
 // room for margins and dense screens while keeping one decoded frame at 16 MiB or less.
 inline constexpr int maxCanvasPixels = 2048;
+// Most frames one clip may list: a clip of several seconds at 60 fps, far beyond any look's.
+// Every listed frame is measured when the look is checked, and kept once decoded.
+inline constexpr int maxFramesPerClip = 1000;
 
 // The manifest unchanged, or its first fault. Clips are checked in ascending name order.
 [[nodiscard]] std::expected<CatManifest, ManifestError> validate(const CatManifest& manifest);

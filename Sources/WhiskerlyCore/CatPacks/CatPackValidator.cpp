@@ -2,8 +2,10 @@
 
 #include "CatPacks/CatManifestLoader.h"
 #include "CatPacks/PackFileName.h"
+#include "CatPacks/TextureBudget.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace whiskerly {
@@ -31,6 +33,8 @@ QString toString(const CatPackError& e) {
     case K::invalidStride: return QStringLiteral("invalidStride");
     case K::invalidBodyLength: return QStringLiteral("invalidBodyLength");
     case K::missingManifest: return QStringLiteral("missingManifest");
+    case K::overTextureBudget:
+        return QStringLiteral("overTextureBudget(bytes: %1, budget: %2)").arg(e.bytes).arg(TextureBudget::defaultBudgetBytes);
     }
     return {};
 }
@@ -60,6 +64,9 @@ std::expected<CatManifest, CatPackError> validate(const CatManifest& manifest, c
     if (!isPositiveLength(manifest.walkBodyPixels)) return std::unexpected(CatPackError::invalidBodyLength());
     if (manifest.previewImage && !PackFileName::isSafe(*manifest.previewImage))
         return std::unexpected(CatPackError::unsafeFileName(*manifest.previewImage));
+    // Whatever the screen, the pinned clips and the one playing stay decoded together.
+    if (const std::int64_t bytes = TextureBudget::lookBytes(manifest); bytes > TextureBudget::defaultBudgetBytes)
+        return std::unexpected(CatPackError::overTextureBudget(bytes));
     // std::map keeps the clips in ascending name order.
     for (const auto& [clipName, clip] : manifest.clips) {
         for (const auto& frame : clip.frames) {
@@ -89,12 +96,15 @@ std::expected<CatManifest, CatPackError> validate(const CatPackSource& source, c
     if (!manifest) return std::unexpected(CatPackError::badManifest(manifest.error()));
 
     std::optional<QString> undecodable;
+    std::map<QString, std::optional<CatFrameInfo>> measured;
     const auto frameInfo = [&](const QString& file) -> std::optional<CatFrameInfo> {
-        const auto bytes = source.data(file);
-        if (!bytes) return std::nullopt;
-        const auto info = reader.info(*bytes);
-        if (!info) return std::nullopt;
-        if (frameCheck == FrameCheck::fullDecode && !undecodable && !reader.decodes(*bytes)) undecodable = file;
+        if (const auto known = measured.find(file); known != measured.end()) return known->second;
+        std::optional<CatFrameInfo> info;
+        if (const auto bytes = source.data(file)) {
+            info = reader.info(*bytes);
+            if (info && frameCheck == FrameCheck::fullDecode && !undecodable && !reader.decodes(*bytes)) undecodable = file;
+        }
+        measured.emplace(file, info);
         return info;
     };
     auto checked = validate(*manifest, expectedID.value_or(manifest->id), frameInfo);

@@ -26,6 +26,12 @@ std::vector<QString> FolderPackSource::fileNames() const {
 }
 
 std::optional<QByteArray> FolderPackSource::data(const QString& name) const {
+    auto bytes = data(name, maxFileBytes);
+    if (bytes && bytes->size() > maxFileBytes) return std::nullopt;
+    return bytes;
+}
+
+std::optional<QByteArray> FolderPackSource::data(const QString& name, qint64 limit) const {
     if (!PackFileName::isSafe(name)) return std::nullopt;
     const QString path = PackFileName::joined(folder_, name);
     if (!PackFileName::isResolved(path, folder_)) return std::nullopt;
@@ -33,8 +39,8 @@ std::optional<QByteArray> FolderPackSource::data(const QString& name) const {
     if (!info.isFile() || info.size() > maxFileBytes) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = readAtMost(file, maxFileBytes);
-    if (bytes.size() > maxFileBytes || file.error() != QFileDevice::NoError) return std::nullopt;
+    QByteArray bytes = readAtMost(file, std::min(limit, maxFileBytes));
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;
 }
 

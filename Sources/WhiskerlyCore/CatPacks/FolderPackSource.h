@@ -21,6 +21,9 @@ public:
     std::vector<QString> fileNames() const override;
     // None unless the name is safe and the file, links resolved, lies inside the folder.
     std::optional<QByteArray> data(const QString& name) const override;
+    // As data(), but reading at most `limit` + 1 bytes: a caller with a tighter limit than
+    // maxFileBytes can tell a file over it without reading it whole.
+    std::optional<QByteArray> data(const QString& name, qint64 limit) const;
 
 private:
     QString folder_;

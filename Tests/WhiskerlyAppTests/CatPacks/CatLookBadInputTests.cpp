@@ -3,6 +3,10 @@
 // read from outside the look.
 #include "CatPacks/CatImageDecoder.h"
 #include "CatPacks/CatPackCatalog.h"
+#include "CatPacks/CatTextureCache.h"
+#include "CatPacks/ChildPeak.h"
+#include "CatPacks/LogCapture.h"
+#include "Platform/SerialQueue.h"
 #include "CatLooks/CatPackArchive.h"
 #include "CatLooks/FilePackSource.h"
 #include "CatPacks/FolderPackSource.h"
@@ -12,7 +16,9 @@
 #include "CatPacks/LookFixtures.h"
 #include "CatPacks/PackFileName.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -99,8 +105,9 @@ TEST(CatLookBadInput, Manifests) {
 
     // Oversized: a huge frame list, a deeply nested value and a canvas far over the cap.
     CatManifest many = smallLook();
-    many.clips["idle"].frames.assign(200000, QStringLiteral("idle_000"));
-    EXPECT_TRUE(CatManifestValidator::validate(*CatManifestLoader::decode(many.encoded())).has_value());
+    many.clips["idle"].frames.assign(20000, QStringLiteral("idle_000"));
+    EXPECT_EQ(CatManifestValidator::validate(*CatManifestLoader::decode(many.encoded())).error(),
+              ManifestError::invalidClip("idle", "more than 1000 frames"));
     const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
     EXPECT_FALSE(CatManifestLoader::decode(deep).has_value());
     CatManifest wide = smallLook();
@@ -263,6 +270,116 @@ TEST_F(HostileFolder, MutatedLooksThroughFolderAndPackFileSources) {
         }
         for (const auto& look : CatPackCatalog::readFolders({root.path()})) EXPECT_EQ(look.manifest.id, QStringLiteral("calico"));
     }
+}
+
+// A clear 2048 by 2048 frame: a few kilobytes on disk, 16 MiB decoded.
+QByteArray clearCanvasPng(int side) {
+    QImage clear(side, side, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    return pngBytes(clear);
+}
+
+// The frame with a tEXt chunk after its IHDR whose length field claims 0x7e000003 bytes.
+QByteArray pngWithHugeTextClaim() {
+    const QByteArray png = pngBytes(32, 32);
+    const QByteArray text = QByteArray("tEXtComment\0", 12) + QByteArray(200, 'x');
+    char length[4];
+    qToBigEndian(quint32(0x7e000003), length);
+    return png.left(33) + QByteArray(length, 4) + text + QByteArray(4, '\0') + png.mid(33);
+}
+
+// Each bad look, put beside a good one, is left out of the catalog with one line of its own,
+// in a forked child whose memory and time are measured; the good look stays.
+TEST(CatLookBadInput, OversizedLooksAreLeftOutWithOneLineWithinBounds) {
+    struct Case {
+        const char* rule;
+        std::function<void(const QString& root)> write;
+        QString line;
+    };
+    const auto manifestWith = [](const std::function<void(CatManifest&)>& change) {
+        CatManifest m = simpleManifest("white", "White", 32);
+        change(m);
+        return m;
+    };
+    const Case cases[] = {
+        {"a frame whose IHDR says 30000 by 30000",
+         [](const QString& root) {
+             const QString folder = writeLook(root, "white", simpleManifest("white", "White", 32));
+             writeFile(QDir(folder).filePath("idle_000.png"), pngClaimingSize(30000, 30000));
+         },
+         R"(Cat pack white skipped: wrongFrameSize(clip: "idle", file: "idle_000.png", width: 30000, height: 30000))"},
+        {"a 12 MB manifest listing one frame a million times",
+         [&](const QString& root) {
+             const QString folder = writeLook(root, "white", simpleManifest("white", "White", 32));
+             CatManifest m = manifestWith([](CatManifest& m) { m.clips["idle"].frames.assign(1'000'000, "idle_000"); });
+             writeFile(QDir(folder).filePath("cat.json"), m.encoded());
+         },
+         "Cat pack white skipped: cat.json invalid: larger than 1048576 bytes"},
+        {"a clip of 1001 frames",
+         [&](const QString& root) {
+             writeLook(root, "white", manifestWith([](CatManifest& m) { m.clips["idle"].frames.assign(1001, "idle_000"); }));
+         },
+         R"(Cat pack white skipped: manifest(invalidClip(name: "idle", reason: "more than 1000 frames")))"},
+        {"2048 by 2048 clear frames beyond the texture budget",
+         [&](const QString& root) {
+             CatManifest m = manifestWith([](CatManifest& m) { m.canvasPixels = {2048, 2048}; });
+             const QString folder = QDir(root).filePath("white");
+             writeFile(QDir(folder).filePath("cat.json"), m.encoded());
+             const QByteArray clear = clearCanvasPng(2048);
+             for (const auto& [name, clip] : m.clips)
+                 for (const auto& frame : clip.frames) writeFile(QDir(folder).filePath(frame + ".png"), clear);
+         },
+         "Cat pack white skipped: overTextureBudget(bytes: 83886080, budget: 41943040)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        QTemporaryDir root;
+        writeLook(root.path(), "calico", smallLook());
+        c.write(root.path());
+        const QString rootPath = root.path();
+        const ChildRun run = inChild([&rootPath] {
+            LogCapture log;
+            QStringList kept;
+            for (const auto& look : CatPackCatalog::readFolders({rootPath})) kept.append(look.manifest.id);
+            return (kept.join(',') + '\n' + log.linesIn("Whiskerly.assets").join('\n')).toStdString();
+        });
+        ASSERT_TRUE(run.exited) << run.answer;
+        const QStringList answer = QString::fromStdString(run.answer).split('\n');
+        EXPECT_EQ(answer.value(0), "calico");
+        EXPECT_EQ(answer.mid(1), QStringList{c.line});
+        EXPECT_LT(run.peakGrowthMiB, 100);
+        EXPECT_LT(run.elapsedMs, 1000);
+    }
+}
+
+// A frame whose header is sound passes the scan; its clip then fails to decode, with the
+// cache's one line, and nothing like the size its side chunk claims is ever allocated.
+TEST(CatLookBadInput, AFrameWithAGigabyteSideChunkFailsItsClipWithinBounds) {
+    const QByteArray hostile = pngWithHugeTextClaim();
+    const ChildRun run = inChild([&hostile] {
+        const auto image = CatImageDecoder::thumbnail(hostile, 64);
+        return std::string(image ? "decoded" : "refused");
+    });
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.answer, "refused");
+    EXPECT_LT(run.peakGrowthMiB, 100);
+    EXPECT_LT(run.elapsedMs, 1000);
+
+    QTemporaryDir root;
+    const QString folder = writeLook(root.path(), "calico", smallLook());
+    writeFile(QDir(folder).filePath("idle_000.png"), hostile);
+    const auto looks = CatPackCatalog::readFolders({root.path()});
+    ASSERT_EQ(looks.size(), 1u);
+    LogCapture log;
+    CatTextureCache cache(looks.front(), 64);
+    std::optional<CatTextureCache::Result> result;
+    cache.load("idle", [&result](const CatTextureCache::Result& r) { result = r; });
+    CatTextureCache::queue().sync([] {});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(result.has_value());
+    ASSERT_FALSE(result->has_value());
+    EXPECT_EQ(result->error(), CatTextureCache::LoadError::decodeFailed("idle_000"));
+    EXPECT_EQ(log.linesIn("Whiskerly.assets"), QStringList{"Cat calico clip idle failed to load: decodeFailed(frame: idle_000)"});
 }
 
 }  // namespace

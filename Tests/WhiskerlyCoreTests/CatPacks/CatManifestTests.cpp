@@ -2,7 +2,9 @@
 #include "CatPacks/CatManifestLoader.h"
 #include "CatPacks/CatManifestValidator.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -130,5 +132,26 @@ TEST(CatManifest, ThePlaceholderIsAValidIdleOnlyLook) {
     EXPECT_EQ(placeholder.clips.size(), 1u);
     EXPECT_TRUE(CatManifestValidator::validate(placeholder).has_value());
 }
+
+TEST(CatManifest, AManifestOverOneMebibyteIsRefusedUnparsed) {
+    const QByteArray minimal(kMinimal);
+    const auto padded = [&minimal](qint64 size) { return minimal + QByteArray(size - minimal.size(), ' '); };
+    EXPECT_TRUE(CatManifestLoader::decode(padded(CatManifestLoader::maxManifestBytes)).has_value());
+    const auto over = CatManifestLoader::decode(padded(CatManifestLoader::maxManifestBytes + 1));
+    ASSERT_FALSE(over.has_value());
+    EXPECT_EQ(over.error(), "larger than 1048576 bytes");
+
+    // The 12 MB look that lists its one frame a million times.
+    auto object = QJsonDocument::fromJson(kMinimal).object();
+    QJsonArray frames;
+    for (int i = 0; i < 1'000'000; ++i) frames.append(QStringLiteral("idle_000"));
+    QJsonObject clips = object.value("clips").toObject();
+    clips.insert("idle", QJsonObject{{"frames", frames}, {"fps", 12}, {"loop", true}});
+    object.insert("clips", clips);
+    const QByteArray huge = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    ASSERT_GT(huge.size(), 11'000'000);
+    EXPECT_EQ(CatManifestLoader::decode(huge).error(), "larger than 1048576 bytes");
+}
+
 
 }  // namespace

@@ -126,6 +126,24 @@ TEST(CatPackValidator, AsksOncePerFrameOccurrenceAndNeverForANameWithAnExtension
     EXPECT_TRUE(table.asked.empty());
 }
 
+TEST(CatPackValidator, ALookOverTheTextureBudgetIsRefusedBeforeAnyFrameIsMeasured) {
+    // idle and walk hold four distinct frames: ten of 1024 by 1024 are exactly the budget.
+    CatManifest m = lookManifest();
+    m.canvasPixels = {1024, 1024};
+    m.clips["sit"] = {{"s0", "s1", "s2", "s3", "s4", "s5"}, 12, false, false};
+    FrameTable table = completeTable(m);
+    for (auto& [file, size] : table.sizes) size = {1024, 1024};
+    EXPECT_TRUE(CatPackValidator::validate(m, "black-heart", table.function()).has_value());
+
+    m.clips["sit"].frames.push_back("s6");
+    table = completeTable(m);
+    const auto refused = CatPackValidator::validate(m, "black-heart", table.function());
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), CatPackError::overTextureBudget(11 * 1024 * 1024 * 4));
+    EXPECT_EQ(toString(refused.error()), "overTextureBudget(bytes: 46137344, budget: 41943040)");
+    EXPECT_TRUE(table.asked.empty());
+}
+
 // Whole looks read from a source.
 class WholeLook : public ::testing::Test {
 protected:
@@ -186,6 +204,33 @@ TEST_F(WholeLook, FaultsOfTheFileSet) {
             EXPECT_EQ(toString(result.error()), toString(c.expected));
         }
     }
+}
+
+TEST_F(WholeLook, EachDistinctFileIsReadAndDecodedOnce) {
+    // A source that counts its reads.
+    class Counting final : public CatPackSource {
+    public:
+        explicit Counting(std::map<QString, QByteArray> files) : inner_("pack", std::move(files)) {}
+        QString name() const override { return inner_.name(); }
+        std::vector<QString> fileNames() const override { return inner_.fileNames(); }
+        std::optional<QByteArray> data(const QString& name) const override {
+            ++reads[name];
+            return inner_.data(name);
+        }
+        mutable std::map<QString, int> reads;
+
+    private:
+        MemoryPackSource inner_;
+    };
+    manifest.clips["idle"].frames.assign(1000, "idle_000");
+    manifest.clips["groom"] = {std::vector<QString>(1000, "idle_000"), 12, true, false};
+    files["cat.json"] = manifest.encoded();
+    files.erase("idle_001.png");
+    const Counting source(files);
+    const auto result = CatPackValidator::validate(source, std::nullopt, CatPackValidator::FrameCheck::fullDecode, reader);
+    ASSERT_TRUE(result.has_value()) << toString(result.error()).toStdString();
+    EXPECT_EQ(source.reads.at("idle_000.png"), 1);
+    EXPECT_EQ(reader.decodeCalls, 3);  // idle_000, walk_000, walk_001
 }
 
 TEST_F(WholeLook, WithoutAnExpectedIDTheManifestsOwnIDHolds) {

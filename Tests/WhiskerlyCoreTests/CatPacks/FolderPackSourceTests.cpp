@@ -92,4 +92,13 @@ TEST_F(FolderPackSourceTest, NamesBeginningWithAColonAreFilesOfTheFolder) {
     EXPECT_EQ(*valid, manifest);
 }
 
+TEST_F(FolderPackSourceTest, ABoundedReadStopsOneBytePastItsLimit) {
+    writeFile(QDir(folder).filePath("big.json"), QByteArray(100'000, 'x'));
+    const FolderPackSource source(folder);
+    EXPECT_EQ(source.data("big.json", 1000)->size(), 1001);
+    EXPECT_EQ(source.data("big.json", 100'000)->size(), 100'000);
+    EXPECT_EQ(source.data("../secret.txt", 1000), std::nullopt);
+    EXPECT_EQ(source.data("missing.json", 1000), std::nullopt);
+}
+
 }  // namespace

@@ -41,4 +41,42 @@ TEST(TextureBudget, DropsLeastRecentlyUsedUnpinnedClipsUntilWithinBudget) {
     }
 }
 
+TEST(TextureBudget, ALooksBytesAreItsPinnedClipsAndLargestOtherClipAtTheCanvas) {
+    const auto clip = [](std::vector<QString> frames) { return CatManifest::Clip{std::move(frames), 12, true, false}; };
+    const auto look = [](int canvas, std::map<QString, CatManifest::Clip> clips) {
+        CatManifest m;
+        m.canvasPixels = {canvas, canvas};
+        m.clips = std::move(clips);
+        m.fallbackClip = QStringLiteral("idle");
+        return m;
+    };
+    const std::int64_t frame100 = 100 * 100 * 4;
+    struct Case {
+        const char* rule;
+        CatManifest manifest;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"idle and walk, a repeat counted once", look(100, {{"idle", clip({"a", "b", "a"})}, {"walk", clip({"c"})}}),
+         3 * frame100},
+        {"pinned optional clips count, sharing frames with idle",
+         look(100, {{"idle", clip({"a"})}, {"walk", clip({"b"})}, {"sit", clip({"a", "s"})}, {"drink", clip({"d"})}}),
+         4 * frame100},
+        {"of the other clips only the largest, without frames the pinned ones hold",
+         look(100, {{"idle", clip({"a"})},
+                    {"walk", clip({"b"})},
+                    {"groom", clip({"a", "b", "g1"})},
+                    {"sleep", clip({"z1", "z2"})}}),
+         4 * frame100},
+        {"the canvas, not the sprite, sizes a frame", look(2048, {{"idle", clip({"a", "b"})}, {"walk", clip({"c"})}}),
+         3 * 2048 * 2048 * 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(TextureBudget::lookBytes(c.manifest), c.expected);
+    }
+    EXPECT_EQ(TextureBudget::pinnedClips(look(100, {{"idle", clip({"a"})}, {"sit", clip({"s"})}, {"groom", clip({"g"})}})),
+              (std::set<QString>{"idle", "walk", "sit"}));
+}
+
 }  // namespace
