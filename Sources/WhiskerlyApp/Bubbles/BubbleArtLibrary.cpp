@@ -1,6 +1,8 @@
 #include "Bubbles/BubbleArtLibrary.h"
 
 #include "Bubbles/BubbleManifestValidator.h"
+#include "CatPacks/BoundedRead.h"
+#include "CatPacks/CatImageDecoder.h"
 #include "CatPacks/PackFileName.h"
 #include "Platform/Log.h"
 #include "Platform/SerialQueue.h"
@@ -9,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <map>
 
 namespace whiskerly {
 
@@ -20,10 +22,9 @@ const QStringList bubbleArtFolders = {QStringLiteral("Resources/Bubbles"), QStri
 std::optional<BubbleFrameSize> bubbleArtPixelSize(const QString& root, const QString& relative) {
     const QString path = QDir(root).filePath(relative);
     if (!PackFileName::isResolved(path, root)) return std::nullopt;
-    QImageReader reader(path);
-    const QSize size = reader.size();  // header only
-    if (!size.isValid()) return std::nullopt;
-    return BubbleFrameSize{size.width(), size.height()};
+    const auto info = CatImageDecoder::infoAt(path);  // header only
+    if (!info) return std::nullopt;
+    return BubbleFrameSize{info->width, info->height};
 }
 
 }  // namespace
@@ -70,13 +71,18 @@ std::optional<BubbleArtLibrary::Loaded> BubbleArtLibrary::loadManifest(const QSt
         qCCritical(Log::assets).noquote() << QStringLiteral("Bubble art: invalid (%1)").arg(file.errorString());
         return std::nullopt;
     }
-    const auto decoded = BubbleManifest::decode(file.readAll());
+    // One byte past the limit is enough for the decoder to refuse an oversized manifest.
+    const auto decoded = BubbleManifest::decode(readAtMost(file, BubbleManifest::maxFileBytes));
     if (!decoded) {
         qCCritical(Log::assets).noquote() << QStringLiteral("Bubble art: invalid (%1)").arg(decoded.error());
         return std::nullopt;
     }
-    const auto valid = BubbleManifestValidator::validate(
-        *decoded, [&root](const QString& relative) { return bubbleArtPixelSize(root, relative); });
+    // The validator asks once per listed frame; each file is measured once.
+    std::map<QString, std::optional<BubbleFrameSize>> measured;
+    const auto valid = BubbleManifestValidator::validate(*decoded, [&root, &measured](const QString& relative) {
+        if (const auto known = measured.find(relative); known != measured.end()) return known->second;
+        return measured.emplace(relative, bubbleArtPixelSize(root, relative)).first->second;
+    });
     if (!valid) {
         qCCritical(Log::assets).noquote() << QStringLiteral("Bubble art: invalid (%1)").arg(valid.error().describe());
         return std::nullopt;

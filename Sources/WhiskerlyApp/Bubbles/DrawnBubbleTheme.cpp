@@ -1,11 +1,15 @@
 #include "Bubbles/DrawnBubbleTheme.h"
 
 #include "Bubbles/BubbleManifestValidator.h"
+#include "CatPacks/BoundedRead.h"
+#include "CatPacks/CatImageDecoder.h"
+#include "CatPacks/FolderPackSource.h"
 #include "CatPacks/PackFileName.h"
 
-#include <QImageReader>
+#include <QFile>
 #include <QPainter>
 #include <algorithm>
+#include <set>
 
 namespace whiskerly {
 
@@ -27,23 +31,15 @@ std::vector<QImage> DrawnBubbleTheme::images(const BubbleClip& clip) const {
     return result;
 }
 
-int DrawnBubbleTheme::allocationLimitMegabytes(QSize canvas) {
-    const qint64 side = std::max<qint64>(BubbleManifestValidator::buttonFrameSize.width,
-                                         BubbleManifestValidator::tailFrameSize.width);
-    const qint64 pixels = std::max<qint64>(qint64(std::max(canvas.width(), 0)) * std::max(canvas.height(), 0),
-                                           side * side);
-    return int(std::max<qint64>((pixels * 4 + (1 << 20) - 1) >> 20, 1));
-}
-
 std::optional<DrawnBubbleTheme> DrawnBubbleTheme::decode(const BubbleTheme& spec, const QString& root,
                                                          const QString& name, QSize canvas) {
     const QSize tail(int(BubbleManifestValidator::tailFrameSize.width), int(BubbleManifestValidator::tailFrameSize.height));
     const QSize button(int(BubbleManifestValidator::buttonFrameSize.width),
                        int(BubbleManifestValidator::buttonFrameSize.height));
     std::vector<std::pair<QString, QSize>> wanted;
-    const auto want = [&wanted](const QString& frame, QSize size) {
-        if (std::none_of(wanted.begin(), wanted.end(), [&frame](const auto& entry) { return entry.first == frame; }))
-            wanted.emplace_back(frame, size);
+    std::set<QString> seen;
+    const auto want = [&wanted, &seen](const QString& frame, QSize size) {
+        if (seen.insert(frame).second) wanted.emplace_back(frame, size);
     };
     for (const auto& [label, clip] : spec.labelledClips()) {
         // The cloud grows in from its idle picture, so the show clip's frames are never drawn:
@@ -55,18 +51,21 @@ std::optional<DrawnBubbleTheme> DrawnBubbleTheme::decode(const BubbleTheme& spec
     want(spec.buttonPressed, button);
 
     const QString folder = PackFileName::joined(root, name);
-    const int limit = allocationLimitMegabytes(canvas);
+    const CatImageDecoder decoder;
     DrawnBubbleTheme theme{spec, canvas, {}, {}, {}};
     for (const auto& [frame, size] : wanted) {
         const QString path = PackFileName::joined(folder, frame + QStringLiteral(".png"));
         if (!PackFileName::isResolved(path, root)) return std::nullopt;
-        QImageReader reader(path, "png");
-        reader.setAllocationLimit(limit);
-        if (reader.size() != size) return std::nullopt;
-        QImage image;
-        if (!reader.read(&image) || image.isNull()) return std::nullopt;
-        // Premultiplied once here, so painting never converts.
-        const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        const QByteArray bytes = readAtMost(file, FolderPackSource::maxFileBytes);
+        if (bytes.size() > FolderPackSource::maxFileBytes) return std::nullopt;
+        const auto info = decoder.info(bytes);
+        if (!info || QSize(info->width, info->height) != size) return std::nullopt;
+        // Premultiplied by the decoder, so painting never converts; never scaled at this limit.
+        const auto decoded = CatImageDecoder::thumbnail(bytes, std::max(size.width(), size.height()));
+        if (!decoded) return std::nullopt;
+        const QImage& premultiplied = *decoded;
         // The buttons are drawn as they are, so only the clips' frames are trimmed.
         const bool isButton = frame == spec.buttonNormal || frame == spec.buttonPressed;
         theme.imagesByName.emplace(frame, isButton ? SpriteImage(premultiplied) : SpriteImage::trimmed(premultiplied));

@@ -25,13 +25,12 @@ struct DrawnBubbleTheme {
     // A clip's frames in its order, each on its whole canvas; names without a picture are skipped.
     std::vector<QImage> images(const BubbleClip& clip) const;
 
-    // Decodes the theme's pictures from `root`/`name`. Each file must lie inside `root` once
-    // symbolic links are resolved and have the size its use requires; the reader may allocate
-    // no more than the largest such picture. Nothing when any picture fails. Any thread.
+    // Decodes the theme's pictures from `root`/`name`, each distinct one once, as the cats'
+    // frames are decoded (no picture over their canvas bound). Each file must lie inside `root`
+    // once symbolic links are resolved and have the size its use requires. Nothing when any
+    // picture fails. Any thread.
     static std::optional<DrawnBubbleTheme> decode(const BubbleTheme& spec, const QString& root, const QString& name,
                                                   QSize canvas);
-    // Megabytes the reader may allocate for one picture of a theme with this canvas.
-    static int allocationLimitMegabytes(QSize canvas);
 };
 
 }  // namespace whiskerly

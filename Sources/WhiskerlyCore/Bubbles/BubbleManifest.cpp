@@ -168,6 +168,7 @@ std::expected<BubbleManifest, QString> BubbleManifest::fromJson(const QJsonObjec
 }
 
 std::expected<BubbleManifest, QString> BubbleManifest::decode(const QByteArray& bytes) {
+    if (bytes.size() > maxFileBytes) return std::unexpected(QStringLiteral("larger than %1 bytes").arg(maxFileBytes));
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)

@@ -67,6 +67,10 @@ struct BubbleManifest {
     qint64 canvasHeight = 0;
     std::map<QString, BubbleTheme> themes;
 
+    // Largest "bubble.json" read: the file is a few kilobytes, and its parsed document takes
+    // many times its text's size in memory.
+    static constexpr qint64 maxFileBytes = 1 << 20;
+
     bool operator==(const BubbleManifest&) const = default;
 
     QJsonObject toJson() const;
@@ -76,7 +80,8 @@ struct BubbleManifest {
     // an "integer" that is not a whole number within 64 bits. Unknown keys are ignored. The
     // error describes the first fault. Does not validate.
     static std::expected<BubbleManifest, QString> fromJson(const QJsonObject& object);
-    // fromJson over the bytes of the file; text that is not one JSON object fails too.
+    // fromJson over the bytes of the file; text that is not one JSON object fails too, and
+    // bytes over maxFileBytes are refused unparsed.
     static std::expected<BubbleManifest, QString> decode(const QByteArray& bytes);
 };
 

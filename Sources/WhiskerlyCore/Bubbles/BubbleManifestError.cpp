@@ -16,6 +16,8 @@ QString bubbleErrorCaseName(BubbleManifestError::Kind kind) {
     case Kind::textOverlapsButton: return QStringLiteral("textOverlapsButton");
     case Kind::missingFrame: return QStringLiteral("missingFrame");
     case Kind::wrongFrameSize: return QStringLiteral("wrongFrameSize");
+    case Kind::canvasTooLarge: return QStringLiteral("canvasTooLarge");
+    case Kind::tooManyFrames: return QStringLiteral("tooManyFrames");
     }
     return {};
 }

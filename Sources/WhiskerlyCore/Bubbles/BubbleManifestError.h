@@ -18,11 +18,13 @@ struct BubbleManifestError {
         textOverlapsButton,
         missingFrame,
         wrongFrameSize,
+        canvasTooLarge,
+        tooManyFrames,
     };
 
     Kind kind = Kind::missingTheme;
     qint64 schemaVersion = 0;  // unsupportedSchema: the version found
-    QString name;              // every other case: a theme, a clip or rect key, or a frame path
+    QString name;              // every other case: a theme, a clip, rect or canvas key, or a frame path
 
     static BubbleManifestError unsupportedSchema(qint64 found) { return {Kind::unsupportedSchema, found, {}}; }
     static BubbleManifestError missingTheme(const QString& theme) { return {Kind::missingTheme, 0, theme}; }
@@ -33,6 +35,8 @@ struct BubbleManifestError {
     static BubbleManifestError textOverlapsButton(const QString& theme) { return {Kind::textOverlapsButton, 0, theme}; }
     static BubbleManifestError missingFrame(const QString& path) { return {Kind::missingFrame, 0, path}; }
     static BubbleManifestError wrongFrameSize(const QString& path) { return {Kind::wrongFrameSize, 0, path}; }
+    static BubbleManifestError canvasTooLarge(const QString& key) { return {Kind::canvasTooLarge, 0, key}; }
+    static BubbleManifestError tooManyFrames(const QString& clipKey) { return {Kind::tooManyFrames, 0, clipKey}; }
 
     // The case name and its payload for the log, a text payload in double quotes:
     // missingFrame("dark/idle_000.png"), unsupportedSchema(2).

@@ -27,6 +27,7 @@ BubbleCheck checkBubbleNames(const QString& name, const BubbleTheme& theme) {
     for (const auto& [label, clip] : theme.labelledClips()) {
         const QString key = name + QLatin1Char('.') + label;
         if (clip->frames.empty()) return BubbleManifestError::emptyClip(key);
+        if (qint64(clip->frames.size()) > maxFramesPerClip) return BubbleManifestError::tooManyFrames(key);
         if (!(1 <= clip->fps && clip->fps <= 60)) return BubbleManifestError::badFPS(key);
         for (const QString& frame : clip->frames)
             if (!PackFileName::isSafe(frame)) return BubbleManifestError::unsafeFrame(key);
@@ -74,6 +75,9 @@ std::expected<BubbleManifest, BubbleManifestError> validate(const BubbleManifest
     for (const char* required : requiredThemes)
         if (!manifest.themes.contains(QLatin1String(required)))
             return std::unexpected(BubbleManifestError::missingTheme(QLatin1String(required)));
+    if (manifest.canvasWidth > maxCanvasPixels) return std::unexpected(BubbleManifestError::canvasTooLarge(QStringLiteral("canvasWidth")));
+    if (manifest.canvasHeight > maxCanvasPixels)
+        return std::unexpected(BubbleManifestError::canvasTooLarge(QStringLiteral("canvasHeight")));
 
     // Names in Unicode scalar order (not UTF-16 order); names that only normalise alike keep a
     // fixed order between them.

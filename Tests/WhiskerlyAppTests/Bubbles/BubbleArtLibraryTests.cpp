@@ -1,11 +1,14 @@
 #include "Bubbles/BubbleArtLibrary.h"
 
 #include "../AppTestSupport.h"
+#include "../CatPacks/ChildPeak.h"
 #include "../CatPacks/LogCapture.h"
+#include "../CatPacks/LookFixtures.h"
 #include "../Platform/FakeAppearanceLayers.h"
 #include "Bubbles/BubbleArtFixture.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -251,6 +254,89 @@ TEST(DrawnBubbleThemeTest, FramesAreKeptTrimmedAndHandedOutWhole) {
     ASSERT_EQ(dismiss.size(), 2u);
     EXPECT_EQ(dismiss[0], shrinking.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     EXPECT_EQ(dismiss[1], gone.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+}  // namespace
+
+namespace {
+
+// Art that asks for gigabytes: each is found invalid with one line, or loads and then fails
+// its theme's decode, in a forked child whose memory and time are measured; the bubbles then
+// fall back to the clouds drawn in code.
+TEST(BubbleArtBounds, OversizedArtIsRefusedWithOneLineWithinBounds) {
+    const auto rewrite = [](const QString& folder, const BubbleManifest& m) {
+        QFile json(QDir(folder).filePath(QStringLiteral("bubble.json")));
+        ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+        json.write(m.encoded());
+    };
+    struct Case {
+        const char* rule;
+        std::function<void(const QString& folder)> spoil;
+        const char* logged;
+        bool themeDecodes;
+    };
+    const Case cases[] = {
+        {"the art as written", [](const QString&) {}, "Bubble art: valid", true},
+        {"a canvas of 8000 by 8000 whose frames say so",
+         [&](const QString& folder) {
+             BubbleManifest m = BubbleArtFolder::manifest();
+             m.canvasWidth = m.canvasHeight = 8000;
+             for (auto& [name, theme] : m.themes)
+                 for (const BubbleClip* clip : {&theme.show, &theme.idle, &theme.dismiss})
+                     for (const QString& frame : clip->frames)
+                         writeFile(QDir(folder).filePath(name + "/" + frame + ".png"), pngClaimingSize(8000, 8000));
+             rewrite(folder, m);
+         },
+         R"(Bubble art: invalid (canvasTooLarge("canvasWidth")))", false},
+        {"a 12 MB manifest whose idle clip lists one frame a million times",
+         [&](const QString& folder) {
+             BubbleManifest m = BubbleArtFolder::manifest();
+             m.themes.at("light").idle.frames.assign(1'000'000, QStringLiteral("idle_0"));
+             rewrite(folder, m);
+         },
+         "Bubble art: invalid (larger than 1048576 bytes)", false},
+        {"a clip of 1001 frames",
+         [&](const QString& folder) {
+             BubbleManifest m = BubbleArtFolder::manifest();
+             m.themes.at("dark").dismiss.frames.assign(1001, QStringLiteral("dismiss_0"));
+             rewrite(folder, m);
+         },
+         R"(Bubble art: invalid (tooManyFrames("dark.dismiss")))", false},
+        {"a frame with a tEXt chunk claiming 0x7e000003 bytes",
+         [](const QString& folder) {
+             const QString path = QDir(folder).filePath("light/idle_0.png");
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             const QByteArray png = file.readAll();
+             file.close();
+             char length[4];
+             qToBigEndian(quint32(0x7e000003), length);
+             writeFile(path, png.left(33) + QByteArray(length, 4) + "tEXtComment" + QByteArray(200, '\0') + png.mid(33));
+         },
+         "Bubble art: valid", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        QTemporaryDir root;
+        const QString folder = QDir(root.path()).filePath("Bubbles");
+        BubbleArtFolder::write(folder);
+        c.spoil(folder);
+        const QString rootPath = root.path();
+        const ChildRun run = inChild([&rootPath] {
+            LogCapture log;
+            const auto loaded = BubbleArtLibrary::loadManifest({rootPath});
+            bool decodes = false;
+            if (loaded)
+                decodes = DrawnBubbleTheme::decode(loaded->manifest.themes.at("light"), loaded->root, "light",
+                                                   QSize(int(loaded->manifest.canvasWidth), int(loaded->manifest.canvasHeight)))
+                              .has_value();
+            return (log.linesIn("Whiskerly.assets").join('\n') + (decodes ? "\ndecodes" : "")).toStdString();
+        });
+        ASSERT_TRUE(run.exited) << run.answer;
+        EXPECT_EQ(QString::fromStdString(run.answer), QString(c.logged) + (c.themeDecodes ? "\ndecodes" : ""));
+        EXPECT_LT(run.peakGrowthMiB, 100);
+        EXPECT_LT(run.elapsedMs, 1000);
+    }
 }
 
 }  // namespace

@@ -154,4 +154,13 @@ TEST(BubbleManifest, DamagedGeneratedManifestsNeverCrash) {
     EXPECT_GT(failedCount, 0);
 }
 
+TEST(BubbleManifest, AFileOverOneMebibyteIsRefusedUnparsed) {
+    const QByteArray valid = bytesOf(validJson());
+    const auto padded = [&valid](qint64 size) { return valid + QByteArray(size - valid.size(), ' '); };
+    EXPECT_TRUE(BubbleManifest::decode(padded(BubbleManifest::maxFileBytes)).has_value());
+    const auto over = BubbleManifest::decode(padded(BubbleManifest::maxFileBytes + 1));
+    ASSERT_FALSE(over.has_value());
+    EXPECT_EQ(over.error(), "larger than 1048576 bytes");
+}
+
 }  // namespace

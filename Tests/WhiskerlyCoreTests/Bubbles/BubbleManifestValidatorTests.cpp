@@ -87,6 +87,40 @@ TEST(BubbleManifestValidator, RulesInOrder) {
     }
 }
 
+TEST(BubbleManifestValidator, TheCanvasAndEachClipAreBoundedBeforeAnyFrameIsAsked) {
+    struct Case {
+        const char* rule;
+        qint64 width, height;
+        int idleFrames;
+        std::optional<Error> expected;
+    };
+    const Case cases[] = {
+        {"a canvas at the cats' cap", 2048, 2048, 1, std::nullopt},
+        {"one pixel wider", 2049, 340, 1, Error::canvasTooLarge("canvasWidth")},
+        {"one pixel taller", 520, 2049, 1, Error::canvasTooLarge("canvasHeight")},
+        {"8000 by 8000, before any theme", 8000, 8000, 0, Error::canvasTooLarge("canvasWidth")},
+        {"a clip of 1000 frames", 520, 340, 1000, std::nullopt},
+        {"a clip of 1001 frames", 520, 340, 1001, Error::tooManyFrames("dark.idle")},
+        {"a clip of a million frames", 520, 340, 1'000'000, Error::tooManyFrames("dark.idle")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        BubbleManifest m = bubbleManifest();
+        m.canvasWidth = c.width;
+        m.canvasHeight = c.height;
+        m.themes.at("dark").idle.frames.assign(size_t(c.idleFrames), QStringLiteral("idle_000"));
+        RecordingFrameSizes sizes;
+        sizes.canvasWidth = c.width;
+        sizes.canvasHeight = c.height;
+        EXPECT_EQ(faultOf(m, sizes), c.expected);
+        if (c.expected) {
+            EXPECT_TRUE(sizes.asked.empty());
+        }
+    }
+    EXPECT_EQ(Error::canvasTooLarge("canvasWidth").describe(), "canvasTooLarge(\"canvasWidth\")");
+    EXPECT_EQ(Error::tooManyFrames("dark.idle").describe(), "tooManyFrames(\"dark.idle\")");
+}
+
 TEST(BubbleManifestValidator, FrameFaultsNameTheFilePath) {
     struct Case {
         const char* rule;
