@@ -210,7 +210,8 @@ void FocusController::syncTickTimer() {
 }
 
 void FocusController::secondTick() {
-    handle(timer_.tick(clock_.now(), settings()));
+    // Most ticks end nothing: the publish below is then the only one.
+    if (const auto events = timer_.tick(clock_.now(), settings()); !events.empty()) handle(events);
     if (timer_.phase() == FocusPhase::focus) presenceTick();
     publish();
 }
