@@ -76,6 +76,7 @@
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
 #include "Theme/AppClock.h"
+#include "Theme/ArtLibrary.h"
 #include "Theme/ThemeAppearance.h"
 #include "Sounds/CatSounds.h"
 
@@ -155,6 +156,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (launched_) return;
     launched_ = true;
     QPointer<AppDelegate> self(this);
+    QGuiApplication::setWindowIcon(ArtLibrary::windowIcon());
 
     // The process's start, the reference of the cat-visible measurement.
     launchStart_ = clock_.now() - secondsSinceProcessStart().value_or(0);

@@ -1,11 +1,13 @@
 #include "App/LaunchSplash.h"
 
+#include "Theme/ArtLibrary.h"
+#include "Theme/ArtNames.h"
+#include "Theme/ArtSlot.h"
 #include "Theme/TextStyle.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemeAccessibility.h"
 #include "Theme/ThemeBackground.h"
 #include "Theme/ThemeText.h"
-#include "Theme/ThemedDialogView.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -61,13 +63,10 @@ LaunchSplashView::LaunchSplashView(QWidget* parent) : QWidget(parent) {
     stack->setContentsMargins(28, 30, 28, 26);
     stack->setSpacing(14);
 
-    // The cat's art arrives with the art slots; until then the application's icon.
-    auto* art = new QLabel(this);
-    ThemeAccessibility::mark(art, ThemeAccessibility::Kind::decorative);
-    art->setFixedSize(110, 88);
-    art->setAlignment(Qt::AlignCenter);
-    art->setPixmap(ThemedDialogView::artPixmap(QStringLiteral("popover-cat"), QSize(110, 88), devicePixelRatioF()));
-    stack->addWidget(art, 0, Qt::AlignHCenter);
+    // The cat, or the application's icon when its art is missing.
+    art_ = new ArtSlot(ArtNames::popoverCat, ArtLibrary::appIcon(), QSizeF(110, 88), std::nullopt, ArtSlot::Layout::fixed,
+                       ArtSlot::FallbackPlacement::asIs, this);
+    stack->addWidget(art_, 0, Qt::AlignHCenter);
 
     auto* label = new ThemeLabel(text, TextStyles::font(TextStyle::title3, QFont::DemiBold), Theme::textPrimary, this);
     label->setAlignment(Qt::AlignCenter);

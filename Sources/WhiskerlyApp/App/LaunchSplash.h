@@ -6,6 +6,8 @@
 
 namespace whiskerly {
 
+class ArtSlot;
+
 // The splash's content: the cat's art, "Getting Mewtide ready…" and a small spinner over the
 // theme's backdrop; 300 points wide at its natural height.
 class LaunchSplashView final : public QWidget {
@@ -16,9 +18,14 @@ public:
 
     explicit LaunchSplashView(QWidget* parent = nullptr);
 
+    ArtSlot* artSlot() const { return art_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    ArtSlot* art_ = nullptr;
 };
 
 // The one splash window of a launch, shown when getting ready takes more than a second. It

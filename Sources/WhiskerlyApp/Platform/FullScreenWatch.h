@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -11,9 +12,18 @@ namespace whiskerly {
 
 // The window that has the input focus, as the window manager names it.
 struct ActiveWindowReading {
+    // The names come last, so that a reading without them need not spell them out.
+    ActiveWindowReading(std::optional<std::int64_t> processID = std::nullopt, bool fullScreen = false,
+                        std::optional<QPoint> position = std::nullopt, QString instanceName = {}, QString className = {})
+        : processID(processID), fullScreen(fullScreen), position(position), instanceName(std::move(instanceName)),
+          className(std::move(className)) {}
+
     std::optional<std::int64_t> processID;  // none when the window does not say
     bool fullScreen = false;                 // the window manager marks it full screen
     std::optional<QPoint> position;          // its top-left corner in root pixels, when known
+    // The two names of its WM_CLASS, as the window gives them; empty when it gives none.
+    QString instanceName;
+    QString className;
     bool operator==(const ActiveWindowReading&) const = default;
 };
 

@@ -94,11 +94,15 @@ std::optional<ActiveWindowReading> X11FullScreenWatch::activeWindow() {
     const auto pidCookie = x_->requestProperty(*window, a._NET_WM_PID, XCB_ATOM_CARDINAL, 2);
     const auto stateCookie = x_->requestProperty(*window, a._NET_WM_STATE, XCB_ATOM_ATOM, 64);
     const auto positionCookie = xcb_translate_coordinates(c, *window, x_->root(), 0, 0);
+    const auto classCookie = xcb_get_property(c, 0, *window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
     const auto pid = x_->values(pidCookie, XCB_ATOM_CARDINAL, 1);
     const auto state = x_->values(stateCookie, XCB_ATOM_ATOM);
     xcb_generic_error_t* error = nullptr;
     xcb_translate_coordinates_reply_t* position = xcb_translate_coordinates_reply(c, positionCookie, &error);
     std::free(error);
+    xcb_generic_error_t* classError = nullptr;
+    xcb_get_property_reply_t* windowClass = xcb_get_property_reply(c, classCookie, &classError);
+    std::free(classError);
 
     std::optional<ActiveWindowReading> reading;
     const bool pidSound = pid || pid.error() == PropertyError::absent;
@@ -109,7 +113,16 @@ std::optional<ActiveWindowReading> X11FullScreenWatch::activeWindow() {
         if (pid) reading->processID = std::int64_t(pid->front());
         reading->fullScreen = state && watchHasAtom(*state, a._NET_WM_STATE_FULLSCREEN);
         reading->position = QPoint(position->dst_x, position->dst_y);
+        // WM_CLASS is the instance and the class, each ended by a NUL.
+        if (windowClass && windowClass->format == 8 && windowClass->type == XCB_ATOM_STRING) {
+            const QList<QByteArray> names =
+                QByteArray(static_cast<const char*>(xcb_get_property_value(windowClass)), xcb_get_property_value_length(windowClass))
+                    .split('\0');
+            if (!names.isEmpty()) reading->instanceName = QString::fromLocal8Bit(names.value(0));
+            if (names.size() > 1) reading->className = QString::fromLocal8Bit(names.value(1));
+        }
     }
+    std::free(windowClass);
     std::free(position);
     scheduleQueuedEvents();
     return reading;

@@ -12,7 +12,7 @@ namespace whiskerly {
 class EwmhConnection;
 
 // EWMH over a connection of its own ($DISPLAY unless named): _NET_ACTIVE_WINDOW and the active
-// window's _NET_WM_STATE, _NET_WM_PID and position; _NET_SUPPORTED; the windows of
+// window's _NET_WM_STATE, _NET_WM_PID, WM_CLASS and position; _NET_SUPPORTED; the windows of
 // _NET_CLIENT_LIST_STACKING on the current desktop. Change comes from PropertyNotify on the root
 // (_NET_ACTIVE_WINDOW, _NET_CURRENT_DESKTOP) and on the active window (_NET_WM_STATE), read as
 // the socket has data; nothing is polled. Without a display every answer is "none".

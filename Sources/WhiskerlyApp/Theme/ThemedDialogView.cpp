@@ -1,6 +1,7 @@
 #include "Theme/ThemedDialogView.h"
 
-#include "Platform/ResourceBundle.h"
+#include "Theme/ArtLibrary.h"
+#include "Theme/ArtSlot.h"
 #include "Theme/PillButton.h"
 #include "Theme/TextStyle.h"
 #include "Theme/ThemeAccessibility.h"
@@ -8,34 +9,17 @@
 #include "Theme/ThemeText.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWindow>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 namespace whiskerly {
 
 namespace {
-
-// The application's icon: the source tree's packaging copy, or the installed theme icon.
-QString dialogIconPath() {
-    const auto bundle = ResourceBundle::locate();
-    if (!bundle) return {};
-    for (const QString& root : bundle->roots()) {
-        for (const QString& relative : {QStringLiteral("../packaging/mewtide.svg"),
-                                        QStringLiteral("../../icons/hicolor/scalable/apps/mewtide.svg")}) {
-            const QString path = QDir(root).filePath(relative);
-            if (QFileInfo::exists(path)) return QDir::cleanPath(path);
-        }
-    }
-    return {};
-}
 
 // A bullet point: an accent dot whose bottom sits 4 points above the text's first baseline.
 class DialogPoint final : public QWidget {
@@ -65,24 +49,6 @@ private:
 
 }  // namespace
 
-QPixmap ThemedDialogView::artPixmap(const QString&, const QSize& box, double devicePixelRatio) {
-    // Named art arrives with the art slots; until then every dialog shows the icon.
-    static const QString path = dialogIconPath();
-    if (path.isEmpty()) return {};
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid()) return {};
-    QSizeF size = renderer.defaultSize();
-    size.scale(QSizeF(box), Qt::KeepAspectRatio);
-    QImage image((size * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
-}
-
 ThemedDialogView::ThemedDialogView(ThemedDialog dialog, QWidget* parent) : QDialog(parent), dialog_(std::move(dialog)) {
     setWindowTitle(dialog_.title);
     setSizeGripEnabled(false);
@@ -91,12 +57,8 @@ ThemedDialogView::ThemedDialogView(ThemedDialog dialog, QWidget* parent) : QDial
     column->setContentsMargins(28, dialog_.art ? 30 : 26, 28, 22);
 
     if (dialog_.art) {
-        art_ = new QLabel(this);
-        // Marked first: its accessible interface is made at the first change.
-        ThemeAccessibility::mark(art_, ThemeAccessibility::Kind::decorative);
-        art_->setFixedSize(110, 84);
-        art_->setAlignment(Qt::AlignCenter);
-        art_->setPixmap(artPixmap(*dialog_.art, QSize(110, 84), devicePixelRatioF()));
+        art_ = new ArtSlot(*dialog_.art, ArtLibrary::appIcon(), QSizeF(110, 84), std::nullopt, ArtSlot::Layout::fixed,
+                           ArtSlot::FallbackPlacement::asIs, this);
         column->addWidget(art_, 0, Qt::AlignHCenter);
     }
     auto* title = new ThemeLabel(dialog_.title, TextStyles::font(TextStyle::title3, QFont::DemiBold), Theme::textPrimary, this);

@@ -6,10 +6,9 @@
 #include <functional>
 #include <vector>
 
-class QLabel;
-
 namespace whiskerly {
 
+class ArtSlot;
 class PillButton;
 
 // Draws one themed dialog, exactly 380 points wide and as tall as its content. Keys are the
@@ -28,13 +27,10 @@ public:
 
     const ThemedDialog& dialog() const { return dialog_; }
     const std::vector<PillButton*>& buttons() const { return buttons_; }
-    QLabel* artLabel() const { return art_; }
+    ArtSlot* artSlot() const { return art_; }
 
     // A sheet over `window`: window-modal, closed by its buttons and keys.
     static ThemedDialogView* presentSheet(QWidget* window, ThemedDialog dialog);
-
-    // The picture for an art name: the application's icon until named art exists.
-    static QPixmap artPixmap(const QString& name, const QSize& box, double devicePixelRatio);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -51,7 +47,7 @@ private:
 
     ThemedDialog dialog_;
     std::vector<PillButton*> buttons_;
-    QLabel* art_ = nullptr;
+    ArtSlot* art_ = nullptr;
     bool dismissing_ = false;
 };
 

@@ -1,4 +1,6 @@
 #include "Theme/ThemedDialogView.h"
+
+#include "Theme/ArtSlot.h"
 #include "Theme/ThemedDialogWindow.h"
 
 #include "AppTestSupport.h"
@@ -135,10 +137,11 @@ TEST(ThemedDialogWindow, StandAloneWindowsAreNamedNotModalAndTheCloseButtonRunsN
     EXPECT_FALSE(one->isModal());
     EXPECT_EQ(one->windowModality(), Qt::NonModal);
     EXPECT_EQ(one->width(), 380);
-    ASSERT_NE(one->artLabel(), nullptr);
-    EXPECT_EQ(one->artLabel()->size(), QSize(110, 84));
-    EXPECT_FALSE(one->artLabel()->pixmap().isNull()) << "the application's icon stands in for the art";
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(one->artLabel())->state().invisible) << "decorative";
+    ASSERT_NE(one->artSlot(), nullptr);
+    EXPECT_EQ(one->artSlot()->size(), QSize(110, 84));
+    EXPECT_EQ(one->artSlot()->name(), QStringLiteral("empty-state"));
+    EXPECT_FALSE(one->artSlot()->art().isNull()) << "the drawn empty-state cat";
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(one->artSlot())->state().invisible) << "decorative";
 
     QPointer<ThemedDialogView> guard(one);
     one->close();  // as the window's close button does
