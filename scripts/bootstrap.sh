@@ -16,13 +16,42 @@ packages=(
   at-spi2-core dunst imagemagick
 )
 
+# The wordmark's font, Nunito Black, as the npm package of Google's fonts carries it, kept in
+# .cache/fonts where CMake finds it; a tarball that is not the one we know is thrown away.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+fonts="$root/.cache/fonts"
+fetch_font() {
+  [[ -f "$fonts/Nunito.ttf" ]] && return 0
+  command -v npm >/dev/null 2>&1 || return 0
+  local tarball=expo-google-fonts-nunito-0.4.2.tgz
+  local sha=0587c2bb273575fcd9238db5ea4405a65cb4f7ae8fcadfbef059c1b16ef8e773
+  mkdir -p "$fonts"
+  if ! (cd "$fonts" && npm pack --silent @expo-google-fonts/nunito@0.4.2 --pack-destination "$fonts" >/dev/null 2>&1); then
+    echo "bootstrap: could not fetch the Nunito font; the wordmark falls back to Quicksand" >&2
+    return 0
+  fi
+  if [[ "$(sha256sum "$fonts/$tarball" | cut -d' ' -f1)" != "$sha" ]]; then
+    echo "bootstrap: $tarball does not have the expected SHA-256; not using it" >&2
+    rm -f "$fonts/$tarball"
+    return 0
+  fi
+  tar -xzf "$fonts/$tarball" -C "$fonts" --strip-components=1 package/900Black/Nunito_900Black.ttf package/LICENSE_FONT
+  mv "$fonts/900Black/Nunito_900Black.ttf" "$fonts/Nunito.ttf"
+  mv "$fonts/LICENSE_FONT" "$fonts/Nunito-OFL.txt"
+  rmdir "$fonts/900Black"
+  rm -f "$fonts/$tarball"
+}
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
+# npm fetches the font; a Node.js that brings its own npm (NodeSource's) conflicts with Debian's.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 if ((${#missing[@]} == 0)); then
+  fetch_font
   exit 0
 fi
 
@@ -38,3 +67,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fetch_font
