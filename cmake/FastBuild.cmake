@@ -13,7 +13,9 @@
 # and compiled on its own. moc's files and files with compile options of their own are never
 # batched; the generated D-Bus proxies are batched among themselves.
 option(WHISKERLY_UNITY_BUILD "Compile the sources of each target in batches" ON)
-set(WHISKERLY_UNITY_BATCH_SIZE 16 CACHE STRING "Most sources of one folder per unity batch (0: no limit)")
+# 32 puts most folders in one batch; a bound keeps a batch of a folder that grows within what one
+# compiler process handles in about half a minute.
+set(WHISKERLY_UNITY_BATCH_SIZE 32 CACHE STRING "Most sources of one folder per unity batch (0: no limit)")
 
 # Batches the sources of `target` by folder; call it where the target is made.
 function(whiskerly_unity target)
