@@ -236,6 +236,8 @@ void AppDelegate::applicationDidFinishLaunching() {
         if (self) self->applyMotionLevel();
     };
     motionMonitor_->start();
+    // The monitor tells changes only: the stored choice and the desktop's present one apply now.
+    applyMotionLevel();
     startEnergyMonitors();
     buildBubbles();
     buildReminders();

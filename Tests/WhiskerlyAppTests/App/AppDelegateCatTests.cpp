@@ -372,6 +372,17 @@ TEST_F(AppDelegateLivingCatTest, ReducedMotionWhileSavingEnergyEndsTheCalmRoutin
     PrivateBus::close(services);
 }
 
+TEST_F(AppDelegateLivingCatTest, ReducedMotionStoredBeforeTheLaunchHoldsFromTheFirstStep) {
+    store([](AppPreferences& p) { p.reduceMotion = true; });
+    AppDelegate delegate(catEnvironment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_NE(delegate.catEngine(), nullptr);
+    EXPECT_EQ(delegate.catEngine()->motionLevel(), MotionLevel::reduced);
+    EXPECT_FALSE(delegate.catEngine()->calmRoutine());
+    EXPECT_TRUE(delegate.overlayController()->userReduceMotion) << "no settings change needed first";
+    delegate.applicationWillTerminate();
+}
+
 TEST_F(AppDelegateLivingCatTest, TheHiddenScenarioAndSafeModeStartTheCatHiddenWithoutALaunchTime) {
     struct Case {
         const char* rule;
