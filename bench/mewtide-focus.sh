@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# What a running focus costs the real program while the cat is hidden: each run starts the built
+# program on a private desktop (Xvfb, openbox, xcompmgr, a private session bus, fresh XDG
+# folders), lets it settle, and measures CPU (the threads' run time, in nanoseconds) and
+# wake-ups (all threads, and the main thread alone, where the timers run) over a window.
+#   idle:    no focus, the cat hidden from launch ("perf.scenario" hidden);
+#   running: a focus started from the cat's menu by xdotool (the dial, then "Hide Cat" from the
+#            keyboard), so the one-second focus tick runs with the cat hidden.
+# The plainest Qt animation (sprite-reference at 30 fps) runs in the same invocation, so the CPU
+# ratios hold on a loaded machine.
+#
+#   bench/mewtide-focus.sh BUILD_DIR [DISPLAY_NUMBER (:96)] [RUN...]
+#   RUN: idle running (both by default). SETTLE=35 WINDOW=30 by default: past the launch's own
+#   mark at 30 s (the launch is noted as clean then, in a settings write).
+#
+# Targets: both <= 0.02 x the reference; idle <= 1 main-thread wake-up/s beyond the design's
+# timers (presence every 2 s, the rescue every 3 s, the reminders), running at most 1 wake-up/s
+# more than idle: the focus tick, with no question to the bus on it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:?build folder}
+display=:${2:-96}
+shift $(($# < 2 ? $# : 2))
+chosen=("$@")
+((${#chosen[@]})) || chosen=(idle running)
+settle=${SETTLE:-35}
+window=${WINDOW:-30}
+mewtide="$build/Sources/WhiskerlyApp/mewtide"
+reference="$build/bench/sprite/sprite-reference"
+for program in "$mewtide" "$reference"; do
+  [[ -x $program ]] || { echo "no $program; build it first" >&2; exit 1; }
+done
+for tool in xdotool import; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/bootstrap.sh installs it)" >&2; exit 1; }
+done
+source "$here/lib/desktop.sh"
+desktop_start "$display"
+
+# The design's timers, in wake-ups per second: presence 2 s, rescue 3 s.
+design_timers=0.83
+
+# The cat's window, "X Y W H": the program's largest square window below the screen's middle.
+cat_frame() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname '^mewtide$' 2>/dev/null); do
+    xdotool getwindowgeometry --shell "$id" 2>/dev/null | tr '\n' ' '
+    echo
+  done | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+               if (v["WIDTH"] > 40 && v["WIDTH"] == v["HEIGHT"] && v["Y"] > 540 && v["WIDTH"] * v["HEIGHT"] > best) {
+                 best = v["WIDTH"] * v["HEIGHT"]; line = v["X"] " " v["Y"] " " v["WIDTH"] " " v["HEIGHT"] } }
+             END { print (line == "") ? "none" : line }'
+}
+
+# Right-click on the cat; the menu opens with the focus dial focused. Space starts the focus,
+# Tab twice reaches "Hide Cat" (the dial, then "Pet"), Space hides the cat.
+start_focus_and_hide() {
+  local frame x y w h
+  frame=$(cat_frame)
+  [[ $frame == none ]] && { echo "no cat on screen" >&2; return 1; }
+  read -r x y w h <<<"$frame"
+  xdotool mousemove $((x + w / 2)) $((y + h * 2 / 3)) click 3
+  sleep 1.5
+  xdotool key space
+  sleep 1
+  xdotool key Tab Tab space
+  sleep 1
+  [[ $(cat_frame) == none ]] || { echo "the cat is still out" >&2; return 1; }
+}
+
+"$reference" --fps 30 --seconds $((10 + window + 2)) >/dev/null 2>&1 &
+ref=$!
+sleep 10
+read -r ref_run ref_switches < <(run_during "$ref" "$window")
+wait "$ref" || true
+echo "reference-30: run time ${ref_run} s, $(awk -v s="$ref_switches" -v w="$window" 'BEGIN { printf "%.2f", s / w }') wake-ups/s"
+
+idle_main=
+run() {
+  local name=$1
+  rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
+  mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
+  [[ $name == idle ]] && printf '{"perf.scenario": "hidden"}\n' >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+  "$mewtide" >"$DESKTOP_TMP/mewtide-$name.out" 2>&1 &
+  local pid=$!
+  local log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
+  if [[ $name == running ]]; then
+    for _ in $(seq 100); do grep -q 'Cat visible' "$log" 2>/dev/null && break; sleep 0.1; done
+    sleep 3
+    start_focus_and_hide
+    sleep $((settle - 8))
+  else
+    sleep "$settle"
+  fi
+  local m0 m1 rss run switches
+  m0=$(main_thread_switches "$pid")
+  read -r run switches < <(run_during "$pid" "$window")
+  m1=$(main_thread_switches "$pid"); rss=$(process_rss_mb "$pid")
+  kill -TERM "$pid"; wait "$pid" || true
+  local stored=none
+  [[ -s "$XDG_DATA_HOME/Whiskerly/focus-history.json" ]] &&
+    stored=$(python3 -c 'import json,sys; s=json.load(open(sys.argv[1]))["sessions"]; print(len(s), "session(s), completed:", [x["completed"] for x in s])' \
+      "$XDG_DATA_HOME/Whiskerly/focus-history.json")
+  local main
+  main=$(awk -v a="$m0" -v b="$m1" -v w="$window" 'BEGIN { printf "%.2f", (b - a) / w }')
+  [[ $name == idle ]] && idle_main=$main
+  awk -v n="$name" -v c="$run" -v r="$ref_run" -v w="$(awk -v s="$switches" -v w="$window" 'BEGIN { printf "%.2f", s / w }')" \
+      -v main="$main" -v design="$design_timers" -v idle="${idle_main:-}" -v rss="$rss" -v st="$stored" 'BEGIN {
+    more = (idle == "") ? "" : sprintf("  (%+.2f than idle)", main - idle)
+    printf "%-8s run time %7.4f s (%.4f x)  wake-ups/s %6.2f  main %5.2f (beyond the design timers %5.2f)%s  rss %5.1f MB  stored at quit: %s\n",
+           n, c, (r > 0) ? c / r : 0, w, main, main - design, more, rss, st }'
+}
+
+echo "settle ${settle} s, window ${window} s"
+for name in "${chosen[@]}"; do
+  case $name in
+    idle | running) run "$name" ;;
+    *) echo "unknown run $name" >&2; exit 1 ;;
+  esac
+done
+echo "targets: both <= 0.02 x; idle <= 1 wake-up/s beyond the design timers; running at most 1 wake-up/s more than idle"
