@@ -19,9 +19,10 @@ ArtPalette ArtPalette::darkPalette() {
     ArtPalette p;
     p.accent = QColor(0xF2, 0x99, 0x4A);      // the dark accent
     p.accentSoft = QColor(0x2B, 0x27, 0x40);  // the solid dark card
-    p.prop = QColor(0x3A, 0x30, 0x58);
-    p.propShade = QColor(0x2A, 0x1E, 0x3A);   // the backdrop's upper end
-    p.propLine = QColor(0x8A, 0x78, 0xB0);
+    // A shade above the backdrop (0x2A1E3A at its top), so the props stay dark but seen.
+    p.prop = QColor(0x4C, 0x40, 0x72);
+    p.propShade = QColor(0x38, 0x2C, 0x54);
+    p.propLine = QColor(0x9A, 0x88, 0xC4);
     p.mark = QColor(0xF2, 0x99, 0x4A);
     p.markSoft = QColor(0xC9, 0xBF, 0xD6);    // the dark secondary text
     p.water = QColor(0x8F, 0xB3, 0xE8);
