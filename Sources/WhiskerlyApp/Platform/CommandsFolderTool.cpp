@@ -137,7 +137,7 @@ std::optional<ToolRun> CommandsFolderTool::execute(const QString& name, const QS
 
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        qCWarning(Log::dnd).noquote() << "Could not launch" << name << ":" << qt_error_string(errno);
+        qCCritical(Log::dnd).noquote() << "Could not launch" << name << ":" << qt_error_string(errno);
         return std::nullopt;
     }
     const int readEnd = pipeEnds[0];
@@ -158,7 +158,7 @@ std::optional<ToolRun> CommandsFolderTool::execute(const QString& name, const QS
     ::close(writeEnd);
     if (!process.waitForStarted(-1)) {
         ::close(readEnd);
-        qCWarning(Log::dnd).noquote() << "Could not launch" << name << ":" << process.errorString();
+        qCCritical(Log::dnd).noquote() << "Could not launch" << name << ":" << process.errorString();
         return std::nullopt;
     }
     const qint64 group = process.processId();
@@ -178,8 +178,8 @@ std::optional<ToolRun> CommandsFolderTool::execute(const QString& name, const QS
             qCInfo(Log::dnd).noquote() << "Stopping" << name << "- its caller is going";
         } else {
             signalCommandGroup(group, SIGTERM);
-            qCWarning(Log::dnd).noquote() << "Command" << (QStringList{QStringLiteral("run"), name} + arguments).join(u' ')
-                                          << "timed out";
+            qCCritical(Log::dnd).noquote() << "Command" << (QStringList{QStringLiteral("run"), name} + arguments).join(u' ')
+                                           << "timed out";
             awaitEnd(QDeadlineTimer(milliseconds(limits_.kill)));
         }
         if (process.state() != QProcess::NotRunning) {

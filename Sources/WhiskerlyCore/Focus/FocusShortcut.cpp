@@ -14,7 +14,7 @@ bool isCopyNumber(QStringView text) {
     if (digits.isEmpty()) return false;
     if (!std::ranges::all_of(digits, [](QChar c) { return c >= u'0' && c <= u'9'; })) return false;
     bool fits = false;
-    text.toLongLong(&fits);
+    static_cast<void>(text.toLongLong(&fits));
     return fits;
 }
 
