@@ -438,6 +438,15 @@ void FocusController::presenceTick() {
 
 void FocusController::pollAway() {
     if (pausedByUser_ || !signals_.idleTime || idleSampleInFlight_) return;
+    // While at the desk, a question is only worth asking once the threshold is within reach:
+    // this spares a round trip to the display server on almost every tick. Away, every tick
+    // asks, so that input ends the pause within about a second.
+    if (!idleAway_ && lastIdleReading_) {
+        const auto [seconds, at] = *lastIdleReading_;
+        const Date now = clock_.now();
+        const double threshold = double(store_.preferences().schedule.idleThresholdMinutes) * 60;
+        if (now >= at && seconds + (now - at) < threshold - idleReadingSlack) return;
+    }
     // One question at a time; its answer counts only while the focus still runs as it did.
     idleSampleInFlight_ = true;
     QPointer<FocusController> self(this);
@@ -450,7 +459,9 @@ void FocusController::pollAway() {
 }
 
 void FocusController::idleSampled(std::optional<double> seconds) {
+    lastIdleReading_.reset();
     if (!seconds || !std::isfinite(*seconds) || *seconds < 0) return;
+    lastIdleReading_ = std::pair{*seconds, clock_.now()};
     if (idleAway_) {
         if (*seconds >= backAtTheDeskIdle) return;
         idleAway_ = false;

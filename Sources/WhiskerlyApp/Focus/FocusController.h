@@ -81,6 +81,8 @@ public:
     static constexpr double cheerSeconds = 6;
     // Input this recent ends a pause for idleness.
     static constexpr double backAtTheDeskIdle = 2;
+    // An idle reading may be this much older than its answer (the layer asks ahead).
+    static constexpr double idleReadingSlack = 5;
     // Every rebuild from history looks this far back: the focus history's retention.
     static constexpr double historyWindow = 2'592'000;
     static constexpr int reminderHistoryLimit = 20000;
@@ -259,6 +261,9 @@ private:
     bool locked_ = false;
     bool sessionInactive_ = false;
     bool idleSampleInFlight_ = false;
+    // The last idle reading and when it came: idle time grows no faster than the clock, so
+    // until it could reach the threshold no question is needed.
+    std::optional<std::pair<double, Date>> lastIdleReading_;
     bool quitting_ = false;
     std::optional<Date> lastPruneDay_;
     std::vector<QMetaObject::Connection> observers_;

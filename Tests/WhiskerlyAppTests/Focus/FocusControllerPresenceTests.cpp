@@ -22,9 +22,9 @@ protected:
         build();
         focus->start();
     }
-    // One tick `seconds` later whose idle sample answers `idle`.
+    // One tick `seconds` later whose idle sample, if it asks one, answers `idle`.
     void tickWithIdle(double seconds, std::optional<double> idle) {
-        idleTime.answers.push_back(idle);
+        idleTime.answers.assign(1, idle);
         tickAfter(seconds);
     }
 };
@@ -74,6 +74,39 @@ TEST_F(FocusPresenceTest, IdleReadingsThatMeanNothingChangeNothing) {
         tickWithIdle(1, c.reading);
         EXPECT_TRUE(focus->isAwayPaused());
     }
+}
+
+TEST_F(FocusPresenceTest, IdleTimeIsAskedOnlyOnceTheThresholdIsWithinReach) {
+    startFocus();  // threshold 5 minutes
+    tickWithIdle(1, 10);
+    ASSERT_EQ(idleTime.samples, 1);
+    // 10 s idle can reach 300 s no sooner than 290 s later; asking starts a little before.
+    for (int i = 0; i < 284; ++i) tickWithIdle(1, 0);
+    EXPECT_EQ(idleTime.samples, 1);
+    tickWithIdle(1, 295);
+    EXPECT_EQ(idleTime.samples, 2);
+    EXPECT_FALSE(focus->isAwayPaused());
+    tickWithIdle(5, 300);
+    EXPECT_TRUE(focus->isAwayPaused()) << "paused at the threshold as when every tick asked";
+
+    // Away, every tick asks, so that input is seen within a second.
+    const int away = idleTime.samples;
+    tickWithIdle(1, 400);
+    tickWithIdle(1, 401);
+    EXPECT_EQ(idleTime.samples, away + 2);
+    tickWithIdle(1, 0.5);
+    EXPECT_FALSE(focus->isAwayPaused());
+
+    // A lower threshold counts at once; a clock set back asks again.
+    const int back = idleTime.samples;
+    tickWithIdle(1, 0);
+    EXPECT_EQ(idleTime.samples, back);
+    setPreferences([](AppPreferences& p) { p.schedule.idleThresholdMinutes = 1; });
+    for (int i = 0; i < 54; ++i) tickWithIdle(1, 0);
+    EXPECT_EQ(idleTime.samples, back + 1) << "half a second idle can reach 60 s within 55 s";
+    wall.advance(-3600);
+    tickWithIdle(1, 0);
+    EXPECT_EQ(idleTime.samples, back + 2);
 }
 
 TEST_F(FocusPresenceTest, OneIdleQuestionAtATimeAndALateAnswerAfterAUserPauseIsIgnored) {
