@@ -80,7 +80,6 @@ bool X11DockWindowSource::connect() {
     // No display at all is tried once; a connection that broke is opened again.
     if (x_ && !everOpened_) return false;
     x_ = std::make_unique<EwmhConnection>(displayName_);
-    listedLast_.clear();
     watched_.clear();
     kept_.reset();
     if (!x_->isOpen()) return false;
@@ -115,15 +114,17 @@ std::optional<std::vector<DockWindowReading>> X11DockWindowSource::readFromServe
     const EwmhConnection& x = *x_;
     const auto listCookie =
         x.requestProperty(x.root(), x.atoms()._NET_CLIENT_LIST, XCB_ATOM_WINDOW, dockSourceMaxClients);
+    // Last time's docks are asked for with the list, the one kind of window whose reading
+    // changes; every other window is asked for only once the list names it, so that none is
+    // asked for after it has gone (a closing bubble of ours, every time).
     std::map<xcb_window_t, DockWindowRequests> asked;
-    for (xcb_window_t window : listedLast_) asked.emplace(window, requestDockWindow(x, window));
+    for (xcb_window_t window : watched_) asked.emplace(window, requestDockWindow(x, window));
     xcb_flush(x.connection());
 
     const auto listed = x.values(listCookie, XCB_ATOM_WINDOW);
     std::map<xcb_window_t, std::optional<DockWindowReading>> read;
     for (const auto& [window, requests] : asked) read.emplace(window, collectDockWindow(x, requests));
     if (!listed) {
-        listedLast_.clear();
         if (listed.error() != PropertyError::absent)
             qCDebug(Log::display) << "the window manager's client list cannot be read";
         return std::nullopt;
@@ -133,7 +134,6 @@ std::optional<std::vector<DockWindowReading>> X11DockWindowSource::readFromServe
         if (!asked.contains(window) && !added.contains(window)) added.emplace(window, requestDockWindow(x, window));
     for (const auto& [window, requests] : added) read.emplace(window, collectDockWindow(x, requests));
 
-    listedLast_.assign(listed->begin(), listed->end());
     std::vector<DockWindowReading> docks;
     std::set<xcb_window_t> docksNow;
     bool newlyWatched = false;

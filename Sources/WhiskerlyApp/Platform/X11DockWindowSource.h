@@ -36,7 +36,6 @@ private:
     QByteArray displayName_;
     std::unique_ptr<EwmhConnection> x_;
     bool everOpened_ = false;
-    std::vector<unsigned int> listedLast_;
     std::set<unsigned int> watched_;
     std::optional<std::vector<DockWindowReading>> kept_;
 };

@@ -1,7 +1,9 @@
 #include "Platform/X11DockWindowSource.h"
 
+#include "CatPacks/LogCapture.h"
 #include "Platform/PrivateXvfb.h"
 
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -112,4 +114,28 @@ TEST(X11DockWindowSource, ReadsTheDockWindowsOfTheClientListAndSkipsUnsoundOnes)
     EXPECT_EQ(source.dockWindows(), std::nullopt) << "a list of another type is no list";
 }
 
+// A window that leaves the client list and is destroyed, as a bubble of ours does when it
+// closes, is not asked about again: no query of the server fails for it.
+TEST(X11DockWindowSource, AWindowThatLeftTheListIsNotAskedForAgain) {
+    PrivateXvfb xvfb;
+    if (!xvfb.isRunning()) GTEST_SKIP() << xvfb.skipReason;
+    TestWindowManager wm(xvfb.displayName());
+    ASSERT_TRUE(wm.isConnected());
+    const xcb_window_t panel = makeTestDock(wm, QRect(480, 1048, 960, 32));
+    const xcb_window_t bubble = wm.createWindow(QRect(100, 700, 260, 228));
+    wm.setWindows(wm.root(), "_NET_CLIENT_LIST", {panel, bubble});
+    X11DockWindowSource source(xvfb.displayName());
+    const std::vector<DockWindowReading> docks{{QRect(480, 1048, 960, 32), std::nullopt}};
+    ASSERT_EQ(source.dockWindows(), docks);
+
+    QLoggingCategory::setFilterRules(QStringLiteral("Whiskerly.display.debug=true"));
+    LogCapture log;
+    wm.setWindows(wm.root(), "_NET_CLIENT_LIST", {panel});
+    wm.destroyWindow(bubble);
+    EXPECT_EQ(source.dockWindows(), docks);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_FALSE(log.contains(QStringLiteral("X query failed"))) << log.lines().join(u'\n').toStdString();
+}
+
 }  // namespace
+
