@@ -50,7 +50,8 @@ Rect AnchoredBubblePanel::anchorFrame(const BubblePanelEnvironment& environment,
 }
 
 AnchoredBubblePanel::AnchoredBubblePanel(QWidget* content, BubbleTail* tail, QWidget* anchor, BubbleClicks clicks,
-                                         Placement placement, BubblePanelEnvironment environment)
+                                         Placement placement, BubblePanelEnvironment environment,
+                                         const BeforeShow& beforeShow)
     : window_(std::make_unique<QWidget>(
           nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)),
       content_(content),
@@ -76,11 +77,13 @@ AnchoredBubblePanel::AnchoredBubblePanel(QWidget* content, BubbleTail* tail, QWi
     if (QWindow* handle = window_->windowHandle()) {
         if (passThrough_) handle->setFlag(Qt::WindowTransparentForInput, true);
         if (anchor_ && anchor_->windowHandle()) handle->setTransientParent(anchor_->windowHandle());
+        handle->installEventFilter(this);
     }
     if (environment_.windowing)
         environment_.windowing->prepareToMap(
             window_->winId(), environment_.workspaceMode ? environment_.workspaceMode() : WorkspaceMode::allWorkspaces);
     reposition();
+    if (beforeShow) beforeShow(*this);
     window_->show();
     window_->raise();
     if (anchor_) {
@@ -89,7 +92,10 @@ AnchoredBubblePanel::AnchoredBubblePanel(QWidget* content, BubbleTail* tail, QWi
     }
 }
 
-AnchoredBubblePanel::~AnchoredBubblePanel() { removeObservers(); }
+AnchoredBubblePanel::~AnchoredBubblePanel() {
+    removeObservers();
+    if (environment_.windowing && sentDrawn_) environment_.windowing->forgetWindow(window_->internalWinId());
+}
 
 void AnchoredBubblePanel::removeObservers() {
     if (!following_) return;
@@ -105,7 +111,25 @@ void AnchoredBubblePanel::close() {
 bool AnchoredBubblePanel::eventFilter(QObject* watched, QEvent* event) {
     if (following_ && watched == anchor_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         reposition();
+    if (!reshaped_ && event->type() == QEvent::Expose && watched == window_->windowHandle() &&
+        window_->windowHandle()->isExposed())
+        reshapeFrame();
     return QObject::eventFilter(watched, event);
+}
+
+// A window manager frames the window as it maps it, reading its drawing then but its input shape
+// only from the change notices that follow: until told again the frame takes every click over the
+// whole window, a click-through bubble's included.
+void AnchoredBubblePanel::reshapeFrame() {
+    reshaped_ = true;
+    const WId id = window_->internalWinId();
+    if (!id) return;
+    if (passThrough_) {
+        if (environment_.inputRegion) environment_.inputRegion->setInputRegion(id, QRegion());
+    } else if (sent_ && environment_.inputRegion) {
+        environment_.inputRegion->setInputRegion(id, *sent_);
+    }
+    if (sentDrawn_ && environment_.windowing) environment_.windowing->setDrawnRegion(id, *sentDrawn_);
 }
 
 void AnchoredBubblePanel::reposition() {
@@ -164,6 +188,15 @@ void AnchoredBubblePanel::applyInputShape() {
         unavailableLogged_ = true;
         qCWarning(Log::render) << "Bubble: no input shapes here; the whole bubble takes clicks";
     }
+}
+
+void AnchoredBubblePanel::setDrawnRegion(std::optional<QRegion> region) {
+    const WId id = window_->internalWinId();
+    if (!environment_.windowing || !id) return;
+    if (region) *region = panelToDevicePixels(*region, window_->devicePixelRatioF());
+    if (sentDrawn_ == region) return;
+    sentDrawn_ = region;
+    environment_.windowing->setDrawnRegion(id, region);
 }
 
 }  // namespace whiskerly

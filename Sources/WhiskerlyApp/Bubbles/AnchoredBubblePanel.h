@@ -48,10 +48,15 @@ public:
     // (head anchor, visible frame, panel size) -> the panel's origin.
     using Placement = std::function<Point(const Rect& head, const Rect& visible, Size panel)>;
 
+    // Runs once the window is placed and before it is first shown: where it takes its input
+    // and drawn regions, which a window manager reads once as it takes the window on (a change
+    // made as it does so can go unseen, leaving its frame taking every click).
+    using BeforeShow = std::function<void(AnchoredBubblePanel&)>;
+
     // `content` becomes the window's only child at its own size. `tail` (may be null) gets the
     // tail x of the default rule; a `placement` replaces that rule and leaves the tail alone.
     AnchoredBubblePanel(QWidget* content, BubbleTail* tail, QWidget* anchor, BubbleClicks clicks, Placement placement,
-                        BubblePanelEnvironment environment);
+                        BubblePanelEnvironment environment, const BeforeShow& beforeShow = {});
     ~AnchoredBubblePanel() override;
 
     QWidget* window() const { return window_.get(); }
@@ -73,6 +78,10 @@ public:
     // The region last handed to the input layer, in device pixels; none when the whole
     // window takes clicks.
     const std::optional<QRegion>& sentInputRegion() const { return sent_; }
+    // The pixels that show anything (the panel's logical coordinates); none: the whole window.
+    // Handed to the window layer, which cuts the window to them wherever clear pixels cannot
+    // be seen through, and follows a compositing manager coming and going.
+    void setDrawnRegion(std::optional<QRegion> region);
 
     // Places the panel for the anchor's current frame.
     void reposition();
@@ -91,6 +100,8 @@ protected:
 
 private:
     void applyInputShape();
+    // Says both shapes again once the window shows.
+    void reshapeFrame();
 
     std::unique_ptr<QWidget> window_;
     QPointer<QWidget> content_;
@@ -102,7 +113,9 @@ private:
     bool passThrough_ = false;
     std::optional<QRegion> region_;
     std::optional<QRegion> sent_;
+    std::optional<std::optional<QRegion>> sentDrawn_;
     bool unavailableLogged_ = false;
+    bool reshaped_ = false;
 };
 
 }  // namespace whiskerly

@@ -5,6 +5,7 @@
 #include "Platform/SystemAppearance.h"
 #include "Theme/TextStyle.h"
 
+#include <QBitmap>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -70,6 +71,18 @@ std::vector<CloudBubbleView::Puff> CloudBubbleView::puffs() const {
     // In the stack's coordinates, which start `padding` in.
     return {{QPointF(padding + cx + x1, padding + cy + bottom + 6.5), 9},
             {QPointF(padding + cx + offset + 2 * sign, padding + cy + bottom + 14), 5}};
+}
+
+QRegion CloudBubbleView::drawnRegion() const {
+    const double line = palette_.lineWidth;
+    QPainterPath whole = outline(line);
+    for (const Puff& puff : puffs()) whole.addEllipse(puff.centre, puff.diameter / 2 + line, puff.diameter / 2 + line);
+    QImage mask(size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter painter(&mask);
+    painter.fillPath(whole, Qt::black);
+    painter.end();
+    return QRegion(QBitmap::fromImage(mask.createAlphaMask()));
 }
 
 void CloudBubbleView::paintEvent(QPaintEvent*) {
@@ -173,9 +186,17 @@ std::unique_ptr<AnchoredBubblePanel> CloudBubblePanel::make(QWidget* above, cons
     auto* view = new CloudBubbleView(tail, fit.ellipse, palette, content);
     tail->setParent(view);
     view->setAccessibleName(accessibleName);
-    return std::make_unique<AnchoredBubblePanel>(view, tail, above,
-                                                 hasButtons ? BubbleClicks::taken : BubbleClicks::passThrough,
-                                                 AnchoredBubblePanel::Placement{}, environment);
+    // Where clear pixels cannot be seen through, the window shows the cloud only: from before it
+    // shows, its puffs following the tail after.
+    const auto syncDrawn = [guardView = QPointer(view)](AnchoredBubblePanel& panel) {
+        if (guardView) panel.setDrawnRegion(guardView->drawnRegion().translated(guardView->pos()));
+    };
+    auto panel = std::make_unique<AnchoredBubblePanel>(view, tail, above,
+                                                       hasButtons ? BubbleClicks::taken : BubbleClicks::passThrough,
+                                                       AnchoredBubblePanel::Placement{}, environment, syncDrawn);
+    AnchoredBubblePanel* raw = panel.get();
+    QObject::connect(tail, &BubbleTail::xChanged, raw, [raw, syncDrawn] { syncDrawn(*raw); });
+    return panel;
 }
 
 }  // namespace whiskerly

@@ -46,6 +46,9 @@ public:
     // The cloud outline (union of the ellipse and its bumps) grown by `grow`, in the bubble's
     // coordinates.
     QPainterPath outline(double grow) const;
+    // The pixels the cloud and its puffs show, outlines included and the soft shadow not, in
+    // the bubble's coordinates; it follows the puffs as the tail moves.
+    QRegion drawnRegion() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

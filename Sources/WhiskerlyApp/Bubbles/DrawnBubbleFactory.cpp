@@ -100,16 +100,24 @@ std::optional<DrawnBubbleFactory::Made> DrawnBubbleFactory::make(const QString& 
         if (guardView) guardView->aimTrail(headRect.midX() - origin.x);
         return origin;
     };
-    auto panel = std::make_unique<AnchoredBubblePanel>(view, nullptr, above,
-                                                       items.empty() ? BubbleClicks::passThrough : BubbleClicks::taken,
-                                                       std::move(placement), environment_);
-    // Below the cloud and before the text is in, clicks reach the window behind.
-    QPointer<AnchoredBubblePanel> guardPanel(panel.get());
-    const auto syncInput = [guardPanel, guardView] {
-        if (guardPanel && guardView) guardPanel->setInputRegion(guardView->inputRegion().translated(guardView->pos()));
+    // Below the cloud and before the text is in, clicks reach the window behind; where clear
+    // pixels cannot be seen through, the window shows the bubble's drawing only. Both are on the
+    // window before it shows, and follow the view after.
+    const auto syncInput = [guardView](AnchoredBubblePanel& panel) {
+        if (guardView) panel.setInputRegion(guardView->inputRegion().translated(guardView->pos()));
     };
-    QObject::connect(view, &DrawnBubbleView::inputRegionChanged, panel.get(), syncInput);
-    syncInput();
+    const auto syncDrawn = [guardView](AnchoredBubblePanel& panel) {
+        if (guardView) panel.setDrawnRegion(guardView->drawnRegion().translated(guardView->pos()));
+    };
+    auto panel = std::make_unique<AnchoredBubblePanel>(
+        view, nullptr, above, items.empty() ? BubbleClicks::passThrough : BubbleClicks::taken, std::move(placement),
+        environment_, [&](AnchoredBubblePanel& shown) {
+            syncInput(shown);
+            syncDrawn(shown);
+        });
+    AnchoredBubblePanel* raw = panel.get();
+    QObject::connect(view, &DrawnBubbleView::inputRegionChanged, raw, [raw, syncInput] { syncInput(*raw); });
+    QObject::connect(view, &DrawnBubbleView::drawnRegionChanged, raw, [raw, syncDrawn] { syncDrawn(*raw); });
     return Made{std::move(panel), view};
 }
 

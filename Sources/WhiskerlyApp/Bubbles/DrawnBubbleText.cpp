@@ -14,8 +14,8 @@ namespace whiskerly {
 
 namespace {
 
-// A text link: no frame, the link colour, a pointing hand; its hint is its accessible
-// description.
+// A text link: no frame, the link colour; its hint is its accessible description and tool
+// tip. The bubble around it takes its clicks (and shows the pointing hand) on an area of its own.
 class DrawnBubbleLinkButton final : public QAbstractButton {
 public:
     DrawnBubbleLinkButton(const DrawnBubbleLinks::Item& item, bool dark, QWidget* parent)
@@ -25,7 +25,6 @@ public:
         setAccessibleName(item.title);
         setAccessibleDescription(item.hint);
         setToolTip(item.hint);
-        setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(this, &QAbstractButton::clicked, this, [action = item.action] {
@@ -135,6 +134,22 @@ std::vector<QAbstractButton*> DrawnBubbleText::linkButtons() const {
     return buttons;
 }
 
+std::vector<QRectF> DrawnBubbleText::linkAreas() const {
+    std::vector<QRectF> words;
+    for (const QAbstractButton* button : linkButtons())
+        words.push_back(QRectF(button->geometry().translated(row_->pos())));
+    // A point wide strip at the middle of each gap belongs to neither neighbour.
+    constexpr double between = 1;
+    std::vector<QRectF> areas;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const double left = i == 0 ? linkEndReach : (words[i].left() - words[i - 1].right()) / 2 - between;
+        const double right =
+            i + 1 == words.size() ? linkEndReach : (words[i + 1].left() - words[i].right()) / 2 - between;
+        areas.push_back(words[i].adjusted(-left, -linkMargin, right, linkMargin));
+    }
+    return areas;
+}
+
 QSize DrawnBubbleText::sizeHint() const {
     double width = layout_.size().width(), height = layout_.size().height();
     if (label_) {
@@ -164,6 +179,8 @@ void DrawnBubbleText::layoutChildren() {
         const QSize s = row_->sizeHint();
         row_->setGeometry(int(std::lround((width() - s.width()) / 2.0)), int(std::lround(y + linksPadding)), s.width(),
                           s.height());
+        // Laid out now, shown or not: the link areas are read from the buttons' places.
+        row_->layout()->setGeometry(row_->rect());
     }
 }
 

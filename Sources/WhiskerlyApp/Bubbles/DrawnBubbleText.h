@@ -22,6 +22,9 @@ public:
     static constexpr double labelPadding = 1;
     static constexpr double linksPadding = 8;
     static constexpr int linkSpacing = 6;
+    // How far a link's clicks reach above and below its line, and sideways at the row's ends.
+    static constexpr double linkMargin = 4;
+    static constexpr double linkEndReach = 8;
 
     static QColor textColor(bool dark);
     static QColor linkColor(bool dark);
@@ -43,6 +46,10 @@ public:
     // The row's buttons in order (tests, accessibility).
     std::vector<QAbstractButton*> linkButtons() const;
     QLabel* labelLine() const { return label_; }
+    // Where each link takes clicks, in this widget's coordinates and display order: its word's
+    // line grown by `linkMargin` above and below, and sideways to just short of half way to its
+    // neighbour (`linkEndReach` at the row's ends), so that a bullet answers nothing.
+    std::vector<QRectF> linkAreas() const;
     QSize sizeHint() const override;
 
 protected:

@@ -1,9 +1,16 @@
 #include "Bubbles/DrawnBubbleView.h"
 
+#include "Bubbles/DrawnBubbleText.h"
+
+#include <QAbstractButton>
+#include <QBitmap>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -69,7 +76,13 @@ DrawnBubbleView::DrawnBubbleView(DrawnBubbleTheme theme, const BubbleFit& fit, M
         content_->setParent(this);
         content_->setGeometry(geometry_.text.translated(0, headroom).toAlignedRect());
         content_->setGraphicsEffect(new QGraphicsOpacityEffect(content_));
+        // The words drift; their links answer through the view, on areas that stay put.
+        content_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (auto* words = qobject_cast<DrawnBubbleText*>(content_.data()))
+            for (QAbstractButton* button : words->linkButtons()) links_.emplace_back(button);
+        setMouseTracking(!links_.empty());
     }
+    updateDrawnRegion(pixelFrame());
     frameTimer_.setInterval(int(std::lround(frameInterval * 1000)));
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &DrawnBubbleView::refreshFrameTimer);
@@ -209,7 +222,10 @@ void DrawnBubbleView::applyFrame() {
         const QPoint at = geometry_.text.translated(0, headroom - f.lift).toAlignedRect().topLeft();
         if (content_->pos() != at) content_->move(at);
     }
-    if (lastApplied_ != f) update();
+    if (lastApplied_ != f) {
+        update();
+        updateDrawnRegion(f);
+    }
     lastApplied_ = f;
 }
 
@@ -232,6 +248,8 @@ void DrawnBubbleView::schedule(double after, std::function<void()> step) {
 void DrawnBubbleView::setInteractive(bool on) {
     if (interactive_ == on) return;
     interactive_ = on;
+    // A press that outlives the bubble's interest (its leave began) answers nothing.
+    if (!on) releasePress();
     emit inputRegionChanged();
 }
 
@@ -336,14 +354,142 @@ void DrawnBubbleView::aimTrail(double headX) {
     const double tipOffset =
         mirroredTail_ ? geometry_.tailSize.width() - geometry_.tipInTail.x() : geometry_.tipInTail.x();
     const double x = headX - tipOffset;
-    tailLeft_ = x <= 0 ? 0 : std::min(x, std::max(0.0, geometry_.size.width() - geometry_.tailSize.width()));
+    const double left = x <= 0 ? 0 : std::min(x, std::max(0.0, geometry_.size.width() - geometry_.tailSize.width()));
+    if (left == tailLeft_) return;
+    tailLeft_ = left;
     update();
+    updateDrawnRegion(pixelFrame());
 }
 
 QRegion DrawnBubbleView::inputRegion() const {
     if (!interactive_) return {};
+    if (!links_.empty()) {
+        QRegion region;
+        for (const QRectF& area : linkAreas()) region += area.toAlignedRect();
+        return region;
+    }
     const double bottom = geometry_.trail == BubbleTrail::aimed ? headroom + geometry_.cloud.bottom() : height();
     return QRegion(QRectF(0, 0, width(), bottom).toAlignedRect());
+}
+
+std::vector<QRectF> DrawnBubbleView::linkAreas() const {
+    std::vector<QRectF> areas;
+    const auto* words = qobject_cast<const DrawnBubbleText*>(content_.data());
+    if (!words || links_.empty()) return areas;
+    // At rest the words sit on the text box below the headroom; the float lifts them by up to
+    // its height.
+    const QPoint rest = geometry_.text.translated(0, headroom).toAlignedRect().topLeft();
+    const double reach = floats_ && !reduced_ ? driftHeight : 0;
+    for (const QRectF& area : words->linkAreas()) areas.push_back(area.translated(rest).adjusted(0, -reach, 0, 0));
+    return areas;
+}
+
+std::optional<size_t> DrawnBubbleView::linkAt(QPointF point) const {
+    if (!interactive_) return std::nullopt;
+    const std::vector<QRectF> areas = linkAreas();
+    for (size_t i = 0; i < areas.size(); ++i)
+        if (areas[i].toAlignedRect().contains(point.toPoint())) return i;
+    return std::nullopt;
+}
+
+void DrawnBubbleView::releasePress() {
+    if (!pressedLink_) return;
+    if (QAbstractButton* button = links_[*std::exchange(pressedLink_, std::nullopt)]) button->setDown(false);
+}
+
+void DrawnBubbleView::mousePressEvent(QMouseEvent* event) {
+    const std::optional<size_t> link = event->button() == Qt::LeftButton ? linkAt(event->position()) : std::nullopt;
+    if (!link || !links_[*link]) return event->ignore();
+    releasePress();
+    pressedLink_ = link;
+    links_[*link]->setDown(true);
+}
+
+// The second press of a double click is a press like the first.
+void DrawnBubbleView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void DrawnBubbleView::mouseMoveEvent(QMouseEvent* event) {
+    const std::optional<size_t> link = linkAt(event->position());
+    const Qt::CursorShape shape = link ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (cursor().shape() != shape) setCursor(shape);
+    // Held down, the link shows pressed only while the pointer is on it, as a button does.
+    if (pressedLink_ && links_[*pressedLink_]) links_[*pressedLink_]->setDown(link == pressedLink_);
+}
+
+void DrawnBubbleView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressedLink_) return event->ignore();
+    const size_t pressed = *pressedLink_;
+    releasePress();
+    // A press becomes an answer when it is let go on the same link, once.
+    if (linkAt(event->position()) == pressed)
+        if (QAbstractButton* button = links_[pressed]) button->click();
+}
+
+bool DrawnBubbleView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<size_t> link = linkAt(help->pos());
+        if (link && links_[*link])
+            QToolTip::showText(help->globalPos(), links_[*link]->toolTip(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+const QImage* DrawnBubbleView::image(DrawnBubbleFrame::Clip clip, int index) const {
+    using Clip = DrawnBubbleFrame::Clip;
+    const std::vector<QImage>* images = nullptr;
+    switch (clip) {
+    case Clip::idle: images = &idle_; break;
+    case Clip::dismiss: images = &dismiss_; break;
+    case Clip::tailIdle: images = &tailIdle_; break;
+    case Clip::tailIn: images = &tailIn_; break;
+    case Clip::tailOut: images = &tailOut_; break;
+    }
+    return index >= 0 && size_t(index) < images->size() ? &(*images)[size_t(index)] : nullptr;
+}
+
+const QRegion& DrawnBubbleView::maskOf(const QImage& picture, bool mirrored) const {
+    auto found = masks_.find({&picture, mirrored});
+    if (found != masks_.end()) return found->second;
+    // The pixels at least half opaque: the soft rims below that would show as dark fringes
+    // where nothing blends them.
+    QImage alpha = picture.createAlphaMask(Qt::ThresholdAlphaDither);
+    if (mirrored) alpha = alpha.mirrored(true, false);
+    return masks_.emplace(std::make_pair(&picture, mirrored), QRegion(QBitmap::fromImage(alpha))).first->second;
+}
+
+void DrawnBubbleView::updateDrawnRegion(const DrawnBubbleFrame& f) {
+    // A picture's mask in device pixels, placed on its box in the view's points.
+    const auto placed = [this](const QImage& picture, bool mirrored, const QRectF& box, double scale) {
+        const QRegion& mask = maskOf(picture, mirrored);
+        const QPointF centre = box.center();
+        QTransform t;
+        t.translate(centre.x(), centre.y());
+        t.scale(scale * box.width() / picture.width(), scale * box.height() / picture.height());
+        t.translate(-picture.width() / 2.0, -picture.height() / 2.0);
+        // Most frames only move: a shift keeps the mask's rectangles as they are.
+        if (std::abs(t.m11() - 1) < 0.01 && std::abs(t.m22() - 1) < 0.01)
+            return mask.translated(QPointF(t.dx(), t.dy()).toPoint());
+        return t.map(mask);
+    };
+    QRegion region;
+    if (f.viewOpacity > 0) {
+        const QPointF lift(0, headroom - f.lift);
+        if (const QImage* cloud = f.cloudOpacity > 0 ? image(f.cloudClip, f.cloudFrame) : nullptr)
+            region += placed(*cloud, false, geometry_.cloud.translated(lift), f.cloudScale);
+        if (const QImage* tail = f.tailVisible ? image(f.tailClip, f.tailFrame) : nullptr) {
+            const QRectF box = geometry_.trail == BubbleTrail::aimed
+                                   ? QRectF(QPointF(tailLeft_, geometry_.tail.y()), geometry_.tailSize)
+                                   : geometry_.tail;
+            region += placed(*tail, mirroredTail_, box.translated(lift), 1);
+        }
+    }
+    if (region == drawnRegion_) return;
+    drawnRegion_ = region;
+    emit drawnRegionChanged();
 }
 
 void DrawnBubbleView::paintEvent(QPaintEvent*) {
@@ -353,17 +499,7 @@ void DrawnBubbleView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, f.cloudScale != 1);
     painter.translate(0, headroom - f.lift);
     painter.setOpacity(f.viewOpacity);
-    const auto pick = [this](Clip clip, int index) -> const QImage* {
-        const std::vector<QImage>* images = nullptr;
-        switch (clip) {
-        case Clip::idle: images = &idle_; break;
-        case Clip::dismiss: images = &dismiss_; break;
-        case Clip::tailIdle: images = &tailIdle_; break;
-        case Clip::tailIn: images = &tailIn_; break;
-        case Clip::tailOut: images = &tailOut_; break;
-        }
-        return index >= 0 && size_t(index) < images->size() ? &(*images)[size_t(index)] : nullptr;
-    };
+    const auto pick = [this](Clip clip, int index) { return image(clip, index); };
     if (const QImage* cloud = pick(f.cloudClip, f.cloudFrame)) {
         painter.save();
         painter.setOpacity(f.viewOpacity * f.cloudOpacity);

@@ -12,8 +12,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+
+class QAbstractButton;
 
 namespace whiskerly {
 
@@ -83,9 +86,16 @@ public:
 
     // What would be painted now.
     DrawnBubbleFrame frameAt(double t) const;
-    // The part that takes clicks, in the view's coordinates: nothing while not interactive,
-    // and never the trail below the cloud.
+    // The part that takes clicks, in the view's coordinates: nothing while not interactive;
+    // with answer links only their areas, else the cloud (never the trail below it).
     QRegion inputRegion() const;
+    // Where each answer link of the text takes clicks, in the view's coordinates and display
+    // order: the text's link area over the whole height the float can carry it. The areas
+    // stay put while the words drift, so a press and its release meet the same link whatever
+    // the float or the hold did in between.
+    std::vector<QRectF> linkAreas() const;
+    // The pixels the current frame shows (cloud and trail), in the view's coordinates.
+    const QRegion& drawnRegion() const { return drawnRegion_; }
     // One hover poll: the pointer and the window's origin, in global coordinates.
     void checkHover(QPoint pointer, QPoint windowOrigin);
     // Where the hover poll learns the pointer's place (default: the window system, a round
@@ -99,12 +109,24 @@ public:
 
 signals:
     void inputRegionChanged();
+    void drawnRegionChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     DrawnBubbleFrame pixelFrame() const;
+    std::optional<size_t> linkAt(QPointF point) const;
+    void releasePress();
+    // The drawn pixels of one scaled picture, read once.
+    const QRegion& maskOf(const QImage& image, bool mirrored) const;
+    const QImage* image(DrawnBubbleFrame::Clip clip, int index) const;
+    void updateDrawnRegion(const DrawnBubbleFrame& frame);
     // The frame last handed to the screen; a tick that would paint the same one paints nothing.
     std::optional<DrawnBubbleFrame> lastApplied_;
     enum class Phase { created, showing, leaving, done };
@@ -135,6 +157,11 @@ private:
     std::vector<QImage> idle_, dismiss_, tailIdle_, tailIn_, tailOut_;
 
     QPointer<QWidget> content_;
+    // The text's answer links and the one pressed, until its release.
+    std::vector<QPointer<QAbstractButton>> links_;
+    std::optional<size_t> pressedLink_;
+    QRegion drawnRegion_;
+    mutable std::map<std::pair<const QImage*, bool>, QRegion> masks_;
     Phase phase_ = Phase::created;
     double showAt_ = 0;
     double leaveAt_ = 0;

@@ -39,14 +39,14 @@ void ReminderBubbleController::show(const ReminderOccurrence& occurrence, const 
         });
 }
 
-void ReminderBubbleController::answerDrawn(ReminderUserAction action, QUuid id) {
-    if (panel_ && drawnView_) {
-        auto panel = std::move(panel_);
-        DrawnBubbleView* view = drawnView_;
-        drawnView_.clear();
-        DrawnBubbleFactory::leaveOrDiscard(services_.drawn, std::move(panel), view);
-        services_.stage->closed(this);
-    }
+void ReminderBubbleController::answerDrawn(ReminderUserAction action, QUuid id, quint64 presentation) {
+    if (presentation != presentation_ || !panel_ || !drawnView_) return;
+    ++presentation_;
+    auto panel = std::move(panel_);
+    DrawnBubbleView* view = drawnView_;
+    drawnView_.clear();
+    DrawnBubbleFactory::leaveOrDiscard(services_.drawn, std::move(panel), view);
+    services_.stage->closed(this);
     if (onAction) onAction(action, id);
 }
 
@@ -59,9 +59,10 @@ void ReminderBubbleController::present(const ReminderOccurrence& occurrence, con
     QWidget* above = anchor_ ? anchor_() : nullptr;
     QPointer<ReminderBubbleController> self(this);
 
+    const quint64 presentation = ++presentation_;
     if (services_.drawn) {
-        const auto drawnAnswer = [self, id](ReminderUserAction action) {
-            if (self) self->answerDrawn(action, id);
+        const auto drawnAnswer = [self, id, presentation](ReminderUserAction action) {
+            if (self) self->answerDrawn(action, id, presentation);
         };
         auto made = services_.drawn->make(
             plain, spokenLabel(plain), std::nullopt, DrawnBubbleLinks::reminder(snoozeMinutes, drawnAnswer),
@@ -93,6 +94,7 @@ void ReminderBubbleController::present(const ReminderOccurrence& occurrence, con
 }
 
 void ReminderBubbleController::dismiss() {
+    ++presentation_;
     if (drawnView_) drawnView_->cancelPending();
     drawnView_.clear();
     if (panel_) DrawnBubbleFactory::discard(std::move(panel_));

@@ -40,12 +40,16 @@ public:
 
 private:
     void present(const ReminderOccurrence& occurrence, const QString& text, qint64 snoozeMinutes);
-    void answerDrawn(ReminderUserAction action, QUuid id);
+    // Only the bubble on screen answers, and only once: a click still queued for a bubble that
+    // has left, or a second click before its leave took the input away, counts for nothing.
+    void answerDrawn(ReminderUserAction action, QUuid id, quint64 presentation);
 
     BubblePresenterServices services_;
     std::function<QWidget*()> anchor_;
     std::unique_ptr<AnchoredBubblePanel> panel_;
     QPointer<DrawnBubbleView> drawnView_;
+    // Counts presentations and closes; a drawn bubble's answers carry the count it was shown at.
+    quint64 presentation_ = 0;
 };
 
 }  // namespace whiskerly

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWindow>
+#include <optional>
 
 namespace whiskerly {
 
@@ -32,6 +33,17 @@ public:
     // window below. Empty takes no clicks at all. `drawn` holds the pixels that show anything:
     // where clear pixels cannot be seen through (no compositing), only those are shown.
     virtual void setInputRegion(WId window, const QRegion& input, const QRegion& drawn) = 0;
+    // The drawing alone, for a window whose clicks are set elsewhere: where clear pixels cannot
+    // be seen through, only `drawn` (device pixels) shows; none shows the whole window. Kept by
+    // the layer, like the drawing above, to cut or restore the window at once whenever a
+    // compositing manager comes or goes.
+    virtual void setDrawnRegion(WId window, const std::optional<QRegion>& drawn) {
+        (void)window;
+        (void)drawn;
+    }
+    // Before a window is destroyed: the layer stops keeping its drawing (nothing more is sent
+    // for it, so no request names a window that is gone).
+    virtual void forgetWindow(WId window) { (void)window; }
     // Whether the pointer's first button is held down now, anywhere on the screen.
     virtual bool pointerButton1Down() = 0;
     // Moves a mapped window's top-left corner to `topLeft` in device pixels of the root window,

@@ -188,9 +188,14 @@ bool X11OverlayWindowing::handleEvent(const void* xcbEvent) {
     if (notice->selection != compositingSelection_) return false;
     // A closed client or destroyed window leaves the selection without owner.
     const bool owned = notice->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notice->owner != XCB_WINDOW_NONE;
-    if (compositing_ != owned)
-        qCDebug(Log::display) << (owned ? "a compositing manager runs" : "no compositing manager runs");
+    const bool changed = compositing_ != owned;
     compositing_ = owned;
+    if (!changed) return true;
+    qCDebug(Log::display) << (owned ? "a compositing manager runs" : "no compositing manager runs");
+    // Every kept window takes its new shape now, not at its next frame: a still window would
+    // otherwise show black where it is clear, or stay cut with a compositor back.
+    for (auto it = drawings_.begin(); it != drawings_.end(); ++it) applyBounding(it.key(), it.value(), owned);
+    xcb_flush(connection_);
     return true;
 }
 
@@ -288,6 +293,19 @@ bool X11OverlayWindowing::isOnActiveDesktop(WId window) {
     return *desktop == *current;
 }
 
+void X11OverlayWindowing::applyBounding(uint32_t window, Drawing& drawing, bool compositing) {
+    if (!compositing && drawing.drawn) {
+        const std::vector<xcb_rectangle_t> rectangles = x11Rectangles(*drawing.drawn);
+        xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, window,
+                             0, 0, uint32_t(rectangles.size()), rectangles.data());
+        drawing.cut = true;
+    } else if (drawing.cut) {
+        // Translucency works again (or the whole window is drawn): the whole square shows.
+        xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0, XCB_PIXMAP_NONE);
+        drawing.cut = false;
+    }
+}
+
 void X11OverlayWindowing::setInputRegion(WId window, const QRegion& input, const QRegion& drawn) {
     if (!window) return;
     if (!hasInputShapes()) {
@@ -300,16 +318,24 @@ void X11OverlayWindowing::setInputRegion(WId window, const QRegion& input, const
     const std::vector<xcb_rectangle_t> inputRectangles = x11Rectangles(input);
     xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
                          uint32_t(inputRectangles.size()), inputRectangles.data());
-    if (!hasCompositingManager()) {
-        const std::vector<xcb_rectangle_t> drawnRectangles = x11Rectangles(drawn);
-        xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, id, 0,
-                             0, uint32_t(drawnRectangles.size()), drawnRectangles.data());
-        boundingCut_.insert(id);
-    } else if (boundingCut_.remove(id)) {
-        // A compositor came: translucency works again, so the whole square is drawn.
-        xcb_shape_mask(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_PIXMAP_NONE);
-    }
+    Drawing& drawing = drawings_[id];
+    drawing.drawn = drawn;
+    applyBounding(id, drawing, hasCompositingManager());
     flushBeforeSleeping();
+}
+
+void X11OverlayWindowing::setDrawnRegion(WId window, const std::optional<QRegion>& drawn) {
+    if (!window || !hasInputShapes()) return;
+    const auto id = uint32_t(window);
+    Drawing& drawing = drawings_[id];
+    drawing.drawn = drawn;
+    applyBounding(id, drawing, hasCompositingManager());
+    flushBeforeSleeping();
+}
+
+void X11OverlayWindowing::forgetWindow(WId window) {
+    drawings_.remove(uint32_t(window));
+    deepWindows_.remove(uint32_t(window));
 }
 
 bool X11OverlayWindowing::moveWindow(WId window, QPoint topLeft) {

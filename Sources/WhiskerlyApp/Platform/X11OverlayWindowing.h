@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMetaObject>
-#include <QSet>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,7 +19,8 @@ namespace whiskerly {
 // EWMH workspaces and states and X Shape input regions on an X11 connection. The states are
 // written as properties on unmapped windows and sent as client messages to the root window
 // while mapped. Without a compositing manager the clear pixels cannot be seen through, so the
-// bounding shape is cut like the input shape (hard edges, but the desktop shows through).
+// bounding shape is cut to the drawing (hard edges, but the desktop shows through); each
+// window's drawing is kept, so that it is cut or made whole again the moment one comes or goes.
 class X11OverlayWindowing final : public OverlayWindowing {
 public:
     // On Qt's own connection; nothing (logged) when Qt does not run on xcb.
@@ -35,6 +35,8 @@ public:
     void changeWorkspaceMode(WId window, WorkspaceMode mode) override;
     bool isOnActiveDesktop(WId window) override;
     void setInputRegion(WId window, const QRegion& input, const QRegion& drawn) override;
+    void setDrawnRegion(WId window, const std::optional<QRegion>& drawn) override;
+    void forgetWindow(WId window) override;
     bool pointerButton1Down() override;
     bool moveWindow(WId window, QPoint topLeft) override;
     bool presentPixels(WId window, const QImage& pixels, const QRect& area, QPoint at) override;
@@ -47,7 +49,8 @@ public:
     // be handed to `handleEvent`, instead of being asked for again once a second. False, and
     // asked for as before, without XFixes.
     bool followCompositingNotices();
-    // One event of the connection; true when it told of the compositing selection.
+    // One event of the connection; true when it told of the compositing selection. A change
+    // cuts or restores every window whose drawing is kept, in the same turn.
     bool handleEvent(const void* xcbEvent);
     // X Shape 1.1 or later (input shapes).
     bool hasInputShapes();
@@ -60,6 +63,12 @@ private:
     void writeStates(uint32_t window, WorkspaceMode mode);
     void sendToRoot(uint32_t window, uint32_t type, std::initializer_list<uint32_t> data);
     void flushBeforeSleeping();
+    // A window's drawing as last told, and whether its bounding shape is cut to it now.
+    struct Drawing {
+        std::optional<QRegion> drawn;
+        bool cut = false;
+    };
+    void applyBounding(uint32_t window, Drawing& drawing, bool compositing);
 
     xcb_connection_t* connection_;
     int screenNumber_;
@@ -77,7 +86,7 @@ private:
     std::unique_ptr<QAbstractNativeEventFilter> noticeFilter_;
     bool noShapeLogged_ = false;
     bool unreadableLogged_ = false;
-    QSet<uint32_t> boundingCut_;
+    QHash<uint32_t, Drawing> drawings_;
     // Direct puts need 32-bit pixels in our byte order; each window's depth is asked once.
     std::optional<bool> puts32_;
     QHash<uint32_t, bool> deepWindows_;

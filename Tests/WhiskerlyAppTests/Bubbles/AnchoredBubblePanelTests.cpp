@@ -1,6 +1,7 @@
 #include "Bubbles/AnchoredBubblePanel.h"
 
 #include "AppTestSupport.h"
+#include "Platform/FakeOverlayWindowing.h"
 #include "Platform/ProbeProcess.h"
 #include "Platform/X11Desktop.h"
 
@@ -156,3 +157,115 @@ TEST(AnchoredBubblePanel, ShowsOnTheCatsWorkspacesAndStaysOutOfTaskbars) {
         EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << state.toStdString();
     }
 }
+
+namespace {
+
+bool boundingShaped(const X11Desktop& desktop, quint64 window) {
+    auto* extents = xcb_shape_query_extents_reply(
+        desktop.connection(), xcb_shape_query_extents(desktop.connection(), xcb_window_t(window)), nullptr);
+    const bool shaped = extents && extents->bounding_shaped;
+    free(extents);
+    return shaped;
+}
+
+QRegion boundingShape(const X11Desktop& desktop, quint64 window) {
+    auto* reply = xcb_shape_get_rectangles_reply(
+        desktop.connection(),
+        xcb_shape_get_rectangles(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_BOUNDING), nullptr);
+    QRegion region;
+    if (!reply) return region;
+    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
+        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    free(reply);
+    return region;
+}
+
+}  // namespace
+
+// The panel hands the window layer its drawing in device pixels, once per change, and has it
+// forget the window before the window goes.
+TEST(AnchoredBubblePanel, HandsItsDrawingToTheWindowLayerAndForgetsItsWindow) {
+    FakeOverlayWindowing windowing;
+    QWidget anchor;
+    anchor.setGeometry(300, 300, 100, 100);
+    BubblePanelEnvironment environment;
+    environment.windowing = &windowing;
+    auto* content = new QWidget;
+    content->resize(200, 80);
+    WId window = 0;
+    {
+        AnchoredBubblePanel panel(content, nullptr, &anchor, BubbleClicks::taken, {}, environment);
+        window = panel.window()->winId();
+        panel.setDrawnRegion(QRegion(10, 10, 100, 50));
+        panel.setDrawnRegion(QRegion(10, 10, 100, 50));
+        panel.setDrawnRegion(std::nullopt);
+        const auto told = windowing.of(FakeOverlayWindowing::Call::setDrawnRegion);
+        ASSERT_EQ(told.size(), 2u) << "the same drawing is told once";
+        EXPECT_EQ(told[0].window, window);
+        EXPECT_EQ(told[0].drawing, QRegion(10, 10, 100, 50));
+        EXPECT_EQ(told[1].drawing, std::nullopt) << "the whole window";
+        EXPECT_TRUE(windowing.of(FakeOverlayWindowing::Call::forgetWindow).empty());
+    }
+    const auto forgotten = windowing.of(FakeOverlayWindowing::Call::forgetWindow);
+    ASSERT_EQ(forgotten.size(), 1u);
+    EXPECT_EQ(forgotten[0].window, window);
+}
+
+// Real bubbles, drawn and drawn in code, on a desktop whose compositor comes and goes: without
+// one the window shows its drawing only, the clear corners cut away; with one it is whole; a
+// compositor coming and going ten times in a second leaves it right at once, a still cloud too.
+TEST(AnchoredBubblePanel, ABubbleIsCutToItsDrawingWithoutACompositorAndWholeWithOne) {
+    const X11Desktop::Parts parts{.windowManager = true, .compositor = false};
+    if (!X11Desktop::missingPrograms(parts).isEmpty()) GTEST_SKIP() << "openbox not installed";
+    struct Case {
+        const char* rule;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"a drawn reminder bubble", {QStringLiteral("--reminder")}},
+        {"a cloud drawn in code", {QStringLiteral("--reminder"), QStringLiteral("--no-art")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        X11Desktop desktop;
+        const QString failure = desktop.start(parts);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        StandInCompositor compositor(desktop);
+        ASSERT_TRUE(compositor.isReady());
+        ProbeProcess probe(desktop, QStringLiteral(WHISKERLY_BUBBLE_PROBE), c.arguments, ProbeProcess::Ending::quitCommand);
+        ASSERT_FALSE(probe.await(QStringLiteral("ready"), 15000).isEmpty());
+        const QString shown = probe.ask(QStringLiteral("show 260"), QStringLiteral("shown "));
+        ASSERT_FALSE(probe.await(QStringLiteral("links")).isEmpty());
+        const quint64 bubble = shown.section(u' ', 1, 1).toULongLong();
+        ASSERT_NE(bubble, 0u);
+        const QStringList frame = shown.section(u' ', 2, 2).split(u',');
+        ASSERT_EQ(frame.size(), 4);
+        const QSize size(frame[2].toInt(), frame[3].toInt());
+        const QPoint cloud(size.width() / 2, size.height() / 3);
+
+        const auto cut = [&] {
+            const QRegion shape = boundingShape(desktop, bubble);
+            return boundingShaped(desktop, bubble) && shape.contains(cloud) && !shape.contains(QPoint(2, 2)) &&
+                   shape != QRegion(QRect(QPoint(), size));
+        };
+        const auto whole = [&] { return !boundingShaped(desktop, bubble); };
+        EXPECT_TRUE(waitUntil(cut)) << "no compositor: the clear corners are cut away";
+        compositor.take();
+        EXPECT_TRUE(waitUntil(whole, 1000)) << "a compositor came: the whole window shows";
+        compositor.leave();
+        EXPECT_TRUE(waitUntil(cut, 1000)) << "it went: cut again";
+
+        for (int i = 0; i < 10; ++i) {
+            if (i % 2 == 0)
+                compositor.take();
+            else
+                compositor.leave();
+            spin(90);
+        }
+        EXPECT_TRUE(waitUntil(cut, 1000)) << "ten comings and goings, the last one a going";
+        compositor.take();
+        EXPECT_TRUE(waitUntil(whole, 1000)) << "and back";
+    }
+}
+

@@ -1,9 +1,12 @@
 #include "Bubbles/DrawnBubbleView.h"
 
 #include "Bubbles/BubbleArtFixture.h"
+#include "Bubbles/DrawnBubbleText.h"
 #include "Bubbles/FakeBubbleDelay.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -348,6 +351,147 @@ TEST(DrawnBubbleView, ADriftWaitsForItsNextPixelAndAnythingElseTicks) {
     h.view.checkHover(QPoint(), QPoint(20, 10));
     ASSERT_TRUE(h.view.isHolding()) << "the window moved";
     EXPECT_DOUBLE_EQ(h.view.secondsToNextChange(), DrawnBubbleView::frameInterval) << "settling ticks";
+}
+
+}  // namespace
+
+namespace {
+
+// A floating bubble whose text carries the links "Skip" and "Doing it", each counting its
+// clicks.
+struct LinkHarness {
+    LinkHarness()
+        : words(new DrawnBubbleText(QStringLiteral("Stand up"), 1, false,
+                                    {{QStringLiteral("Skip"), QStringLiteral("Skips"), [this] { ++skips; }, false},
+                                     {QStringLiteral("Doing it"), QStringLiteral("Done"), [this] { ++dones; }, true}},
+                                    std::nullopt, 80)),
+          view(drawnTheme(), kDrawnFit, MotionLevel::full, DrawnBubbleView::Float::floats, BubbleTrail::aimed,
+               DrawnBubbleView::TailSide::asDrawn, words, nullptr, [this] { return clock.now(); }, clock.delay()) {}
+
+    // A word's box where the view places it at rest, in the view's coordinates.
+    QRectF word(size_t i) const {
+        QAbstractButton* link = words->linkButtons()[i];
+        return QRectF(link->geometry().translated(link->parentWidget()->pos() + words->pos()));
+    }
+    void press(QPoint at) { QTest::mousePress(&view, Qt::LeftButton, {}, at); }
+    void release(QPoint at) { QTest::mouseRelease(&view, Qt::LeftButton, {}, at); }
+
+    FakeBubbleDelay clock;
+    int skips = 0, dones = 0;
+    DrawnBubbleText* words;
+    DrawnBubbleView view;
+};
+
+// Each link's area holds its word and 4 points above and below, 6 more above for the float,
+// and reaches to short of half way to the next word: the bullet between belongs to neither.
+// The window takes clicks on these areas only.
+TEST(DrawnBubbleView, LinkAreasHoldTheirWordsWithAMarginAndLeaveTheBulletFree) {
+    LinkHarness h;
+    h.view.playShow();
+    EXPECT_TRUE(h.view.inputRegion().isEmpty()) << "not before the text is in";
+    h.clock.advance(0.35);
+    const std::vector<QRectF> areas = h.view.linkAreas();
+    ASSERT_EQ(areas.size(), 2u);
+    const QRectF skip = h.word(0), done = h.word(1);
+    const double middle = (skip.right() + done.left()) / 2;
+    struct Case {
+        const char* rule;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the first word, 4 points above and below and the float's 6 above",
+         areas[0].contains(skip.adjusted(0, -10, 0, 4))},
+        {"the second word the same", areas[1].contains(done.adjusted(0, -10, 0, 4))},
+        {"the first reaches to a point short of half way", std::abs(areas[0].right() - (middle - 1)) < 1e-9},
+        {"the second starts a point past half way", std::abs(areas[1].left() - (middle + 1)) < 1e-9},
+        {"the rows' ends reach 8 points out",
+         areas[0].left() == skip.left() - 8 && areas[1].right() == done.right() + 8},
+        {"the window takes clicks on the areas",
+         h.view.inputRegion().contains(skip.center().toPoint()) && h.view.inputRegion().contains(done.center().toPoint())},
+        {"and not on the bullet between them", !h.view.inputRegion().contains(QPoint(int(middle), int(skip.center().y())))},
+        {"nor on the cloud around them", !h.view.inputRegion().contains(QPoint(50, 8))},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.holds) << c.rule;
+}
+
+// A press answers when it is let go on the same link's area, wherever the float carried the
+// words meanwhile; anywhere else, or once the bubble no longer takes clicks, it does nothing.
+TEST(DrawnBubbleView, APressAnswersWhenLetGoOnTheSameLink) {
+    struct Case {
+        const char* rule;
+        double pressAt;  // seconds after the show
+        std::function<QPoint(const LinkHarness&)> press;
+        std::function<QPoint(const LinkHarness&)> release;
+        bool leaveBetween;
+        int skips;
+    };
+    const auto skipTop = [](const LinkHarness& h) { return QPoint(int(h.word(0).center().x()), int(h.word(0).top()) - 8); };
+    const auto skipCentre = [](const LinkHarness& h) { return h.word(0).center().toPoint(); };
+    const auto doneCentre = [](const LinkHarness& h) { return h.word(1).center().toPoint(); };
+    const auto farAway = [](const LinkHarness&) { return QPoint(2, 2); };
+    const Case cases[] = {
+        {"pressed and let go where the lifted word was, the float settling in between", 1.3, skipTop, skipTop, false, 1},
+        {"pressed and let go on the word at rest", 0.6, skipCentre, skipCentre, false, 1},
+        {"let go on another link", 1.3, skipCentre, doneCentre, false, 0},
+        {"let go off every link", 1.3, skipCentre, farAway, false, 0},
+        {"the leave begins before it is let go", 1.3, skipCentre, skipCentre, true, 0},
+        {"pressed while the bubble grows in", 0.2, skipCentre, skipCentre, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        LinkHarness h;
+        h.view.show();
+        h.view.playShow();
+        h.clock.advance(c.pressAt);
+        h.press(c.press(h));
+        // The pointer came to rest on the bubble: the float holds and settles back.
+        h.view.checkHover(h.view.mapToGlobal(c.press(h)), h.view.window()->geometry().topLeft());
+        h.clock.advance(0.1);
+        h.view.checkHover(h.view.mapToGlobal(c.press(h)), h.view.window()->geometry().topLeft());
+        h.clock.advance(0.25);
+        QTest::qWait(50);
+        if (c.leaveBetween) h.view.playLeave([] {});
+        h.release(c.release(h));
+        EXPECT_EQ(h.skips, c.skips);
+        EXPECT_EQ(h.dones, 0);
+    }
+}
+
+// The pixels the window shows where nothing blends: the pictures' drawn pixels at their places,
+// lifted with the float and following the trail; the clear corners stay out.
+TEST(DrawnBubbleView, TheDrawnRegionFollowsTheFloatAndTheTrail) {
+    DrawnBubbleTheme theme = drawnTheme();
+    QImage cloud = theme.imagesByName.at(QStringLiteral("idle_0"));
+    {
+        QPainter painter(&cloud);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(0, 0, 20, 20, Qt::transparent);
+    }
+    theme.imagesByName[QStringLiteral("idle_0")] = cloud;
+    DrawnHarness h(MotionLevel::full, DrawnBubbleView::Float::floats, theme);
+    int changes = 0;
+    QObject::connect(&h.view, &DrawnBubbleView::drawnRegionChanged, [&] { ++changes; });
+    h.view.show();
+    h.view.playShow();
+    h.clock.advance(0.6);
+    QTest::qWait(50);
+    const QRegion rest = h.view.drawnRegion();
+    // The cloud's 100 x 75 points sit below the 6 point headroom; its top-left 10 points are clear.
+    EXPECT_TRUE(rest.contains(QPoint(50, 6 + 30)));
+    EXPECT_FALSE(rest.contains(QPoint(4, 6 + 4))) << "a clear corner";
+    EXPECT_FALSE(rest.contains(QPoint(50, 2))) << "the headroom, unlifted";
+
+    h.clock.advance(1.55);  // near the top of the float
+    QTest::qWait(600);      // a drift's frame may wait up to half a second
+    const double lift = std::round(h.at(h.clock.now()).lift);
+    ASSERT_GT(lift, 3);
+    EXPECT_TRUE(h.view.drawnRegion().contains(QPoint(50, int(6 - lift) + 1))) << "lifted into the headroom";
+    EXPECT_GT(changes, 0);
+
+    const int before = changes;
+    h.view.aimTrail(10);
+    EXPECT_GT(changes, before) << "the trail moved";
+    EXPECT_TRUE(h.view.drawnRegion().contains(QPoint(1, int(h.view.height()) - 2 - int(lift))));
 }
 
 }  // namespace

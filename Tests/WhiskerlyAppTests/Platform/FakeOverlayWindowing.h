@@ -3,6 +3,8 @@
 #include "Platform/OverlayWindowing.h"
 
 #include <QHash>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace whiskerly::testing {
@@ -10,13 +12,14 @@ namespace whiskerly::testing {
 // Records what an overlay window asks of the window system; answers what the test sets.
 class FakeOverlayWindowing final : public OverlayWindowing {
 public:
-    enum class Call { prepareToMap, changeWorkspaceMode, setInputRegion };
+    enum class Call { prepareToMap, changeWorkspaceMode, setInputRegion, setDrawnRegion, forgetWindow };
     struct Record {
         Call call;
         WId window;
         WorkspaceMode mode = WorkspaceMode::allWorkspaces;
         QRegion region;
         QRegion drawn;
+        std::optional<QRegion> drawing;  // what setDrawnRegion was told
     };
     std::vector<Record> calls;
     bool onActiveDesktop = true;
@@ -26,16 +29,20 @@ public:
     std::function<bool(WId)> isVisibleNow;
 
     void prepareToMap(WId window, WorkspaceMode mode) override {
-        calls.push_back({Call::prepareToMap, window, mode, {}, {}});
+        calls.push_back({Call::prepareToMap, window, mode, {}, {}, {}});
         if (isVisibleNow) preparedWhileVisible.push_back(isVisibleNow(window));
     }
     void changeWorkspaceMode(WId window, WorkspaceMode mode) override {
-        calls.push_back({Call::changeWorkspaceMode, window, mode, {}, {}});
+        calls.push_back({Call::changeWorkspaceMode, window, mode, {}, {}, {}});
     }
     bool isOnActiveDesktop(WId) override { return onActiveDesktop; }
     void setInputRegion(WId window, const QRegion& input, const QRegion& drawn) override {
-        calls.push_back({Call::setInputRegion, window, WorkspaceMode::allWorkspaces, input, drawn});
+        calls.push_back({Call::setInputRegion, window, WorkspaceMode::allWorkspaces, input, drawn, {}});
     }
+    void setDrawnRegion(WId window, const std::optional<QRegion>& drawn) override {
+        calls.push_back({Call::setDrawnRegion, window, WorkspaceMode::allWorkspaces, {}, {}, drawn});
+    }
+    void forgetWindow(WId window) override { calls.push_back({Call::forgetWindow, window, {}, {}, {}, {}}); }
     bool pointerButton1Down() override { return button1; }
 
     std::vector<Record> of(Call call) const {

@@ -158,4 +158,30 @@ private:
     std::vector<std::unique_ptr<QProcess>> processes_;
 };
 
+// A stand-in compositor on a desktop's connection: whoever owns the screen's compositing
+// selection. Each change is sent at once.
+class StandInCompositor {
+public:
+    explicit StandInCompositor(X11Desktop& desktop) : c_(desktop.connection()) {
+        auto* selection = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 13, "_NET_WM_CM_S0"), nullptr);
+        if (selection) atom_ = selection->atom;
+        free(selection);
+        owner_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, owner_, desktop.root(), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
+    bool isReady() const { return atom_ != XCB_ATOM_NONE; }
+    void take() { own(owner_); }
+    void leave() { own(XCB_WINDOW_NONE); }
+
+private:
+    void own(xcb_window_t window) {
+        xcb_set_selection_owner(c_, window, atom_, XCB_CURRENT_TIME);
+        xcb_flush(c_);
+    }
+    xcb_connection_t* c_;
+    xcb_atom_t atom_ = XCB_ATOM_NONE;
+    xcb_window_t owner_ = XCB_WINDOW_NONE;
+};
+
 }  // namespace whiskerly::testing

@@ -271,31 +271,6 @@ TEST(X11OverlayWindowing, WithoutWindowManagerOrCompositorTheWindowIsCutOut) {
     EXPECT_FALSE(desktop.windowProperty(probe.cat, "_NET_WM_STATE").contains(u"_NET_WM_STATE_STICKY"));
 }
 
-// A stand-in compositor: whoever owns the screen's compositing selection.
-class StandInCompositor {
-public:
-    explicit StandInCompositor(X11Desktop& desktop) : c_(desktop.connection()) {
-        X11Reply<xcb_intern_atom_reply_t> selection(
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 13, "_NET_WM_CM_S0"), nullptr));
-        if (selection) atom_ = selection->atom;
-        owner_ = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, owner_, desktop.root(), 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    }
-    bool isReady() const { return atom_ != XCB_ATOM_NONE; }
-    void take() { own(owner_); }
-    void leave() { own(XCB_WINDOW_NONE); }
-
-private:
-    void own(xcb_window_t window) {
-        xcb_set_selection_owner(c_, window, atom_, XCB_CURRENT_TIME);
-        xcb_flush(c_);
-    }
-    xcb_connection_t* c_;
-    xcb_atom_t atom_ = XCB_ATOM_NONE;
-    xcb_window_t owner_ = XCB_WINDOW_NONE;
-};
-
 // Whether a compositor runs is asked again at most once a second, and once known the check
 // never waits on the server: with the server grabbed by another client it answers at once.
 TEST(X11OverlayWindowing, FollowsTheCompositingSelectionWithoutWaitingOnTheServer) {
@@ -499,4 +474,98 @@ TEST(X11OverlayWindowing, MovesAMappedWindowInOneRequest) {
     EXPECT_FALSE(windowing.moveWindow(WId(0), QPoint(1, 1))) << "no window: nothing to move";
 }
 
+// Hands every event of the test's connection to the layer, as Qt's filter does in the program;
+// true once one told of the compositing selection.
+bool compositingNoticeCame(xcb_connection_t* c, X11OverlayWindowing& windowing) {
+    return waitUntil([&] {
+        bool told = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            told = windowing.handleEvent(event) || told;
+            std::free(event);
+        }
+        return told;
+    });
+}
+
+// Windows whose drawing the layer keeps are cut to it the moment the compositor goes and made
+// whole the moment it comes back, with no call of their own, however fast it comes and goes; a
+// window whose drawing is all of it is never cut, and a forgotten one is left alone.
+TEST(X11OverlayWindowing, EveryKeptWindowTakesItsShapeAtOnceAsACompositorComesAndGoes) {
+    X11Desktop desktop;
+    START_DESKTOP(desktop, (X11Desktop::Parts{false, false}));
+    xcb_connection_t* c = desktop.connection();
+    StandInCompositor compositor(desktop);
+    ASSERT_TRUE(compositor.isReady());
+    X11OverlayWindowing windowing(c, 0);
+    ASSERT_TRUE(windowing.followCompositingNotices());
+
+    const xcb_window_t cat = mappedWindow(desktop, 24, QRect(10, 10, 100, 100));
+    const xcb_window_t bubble = mappedWindow(desktop, 24, QRect(150, 10, 120, 80));
+    const xcb_window_t whole = mappedWindow(desktop, 24, QRect(300, 10, 50, 50));
+    const xcb_window_t forgotten = mappedWindow(desktop, 24, QRect(400, 10, 50, 50));
+    const QRegion catDrawn = QRegion(20, 10, 60, 90);
+    const QRegion bubbleDrawn = QRegion(10, 5, 100, 50) + QRegion(40, 55, 20, 20);
+    windowing.setInputRegion(WId(cat), QRegion(30, 20, 40, 40), catDrawn);
+    windowing.setDrawnRegion(WId(bubble), bubbleDrawn);
+    windowing.setDrawnRegion(WId(whole), std::nullopt);
+    windowing.setDrawnRegion(WId(forgotten), QRegion(0, 0, 10, 10));
+    windowing.forgetWindow(WId(forgotten));
+
+    struct Expected {
+        xcb_window_t window;
+        QRegion cut;  // empty: not cut at all
+    };
+    const auto shapesAre = [&](bool compositing) {
+        const Expected expected[] = {
+            {cat, compositing ? QRegion() : catDrawn},
+            {bubble, compositing ? QRegion() : bubbleDrawn},
+            {whole, QRegion()},
+        };
+        for (const Expected& e : expected) {
+            if (e.cut.isEmpty() ? boundingShaped(desktop, e.window) : boundingShape(desktop, e.window) != e.cut)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(shapesAre(false)) << "no compositor: cut to their drawings";
+
+    // Ten comings and goings within a second, each looked at as it is told.
+    QElapsedTimer second;
+    second.start();
+    for (int i = 0; i < 10; ++i) {
+        const bool comes = i % 2 == 0;
+        SCOPED_TRACE(comes ? "came" : "went");
+        if (comes)
+            compositor.take();
+        else
+            compositor.leave();
+        ASSERT_TRUE(compositingNoticeCame(c, windowing));
+        EXPECT_EQ(windowing.hasCompositingManager(), comes);
+        EXPECT_TRUE(shapesAre(comes));
+    }
+    EXPECT_LT(second.elapsed(), 1000);
+    // And ten more told in one burst: the last word stands.
+    for (int i = 0; i < 10; ++i) {
+        if (i % 2 == 0)
+            compositor.take();
+        else
+            compositor.leave();
+    }
+    compositor.take();
+    ASSERT_TRUE(compositingNoticeCame(c, windowing));
+    // The rest of the burst, told by now.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+        windowing.handleEvent(event);
+        std::free(event);
+    }
+    EXPECT_TRUE(windowing.hasCompositingManager());
+    EXPECT_TRUE(shapesAre(true));
+    EXPECT_EQ(boundingShape(desktop, forgotten), QRegion(0, 0, 10, 10)) << "a forgotten window is left alone";
+    compositor.leave();
+    ASSERT_TRUE(compositingNoticeCame(c, windowing));
+    EXPECT_TRUE(shapesAre(false));
+}
+
 }  // namespace
+
