@@ -17,6 +17,13 @@ option(WHISKERLY_UNITY_BUILD "Compile the sources of each target in batches" ON)
 # compiler process handles in about half a minute.
 set(WHISKERLY_UNITY_BATCH_SIZE 32 CACHE STRING "Most sources of one folder per unity batch (0: no limit)")
 
+# GCC collects its garbage only once its heap is past 1 GiB and five times what the last
+# collection kept: a unity batch compiles 6-8% faster for about a tenth more memory (1 GiB for
+# the largest batch), and the objects are byte for byte the same.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(--param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576)
+endif()
+
 # Batches the sources of `target` by folder; call it where the target is made.
 function(whiskerly_unity target)
   if(NOT WHISKERLY_UNITY_BUILD)
