@@ -49,6 +49,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("artgallery"));
     QApplication::setWindowIcon(ArtLibrary::windowIcon());
+    // Closing the window is one of its commands; it quits on "quit" only.
+    QApplication::setQuitOnLastWindowClosed(false);
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({QStringLiteral("closed"), QStringLiteral("Start without the window.")});

@@ -239,7 +239,8 @@ QImage appIcon() {
 QIcon windowIcon() {
     QIcon icon;
     if (const auto bundle = ResourceBundle::locate()) {
-        for (const int side : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        // Up to 256: the window manager scales from there, and each size stays decoded in the icon.
+        for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
             const QString path = bundle->path(QStringLiteral("icons/hicolor/%1x%1/apps/mewtide.png").arg(side));
             if (!path.isEmpty()) icon.addFile(path, QSize(side, side));
         }
