@@ -31,6 +31,7 @@
 #include "Desktop/FullscreenMonitor.h"
 #include "Desktop/MotionPreferenceMonitor.h"
 #include "App/CatMenuFocusAdapter.h"
+#include "Focus/DoNotDisturbController.h"
 #include "Focus/FocusCat.h"
 #include "Focus/FocusController.h"
 #include "Focus/JSONFileFocusHistoryStore.h"
@@ -133,7 +134,13 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
       standardDefaults_(environment_.defaultsFolder, standardDomain),
-      steadyClock_(environment_.steadyClock ? *environment_.steadyClock : ownSteadyClock_) {}
+      steadyClock_(environment_.steadyClock ? *environment_.steadyClock : ownSteadyClock_) {
+    auto bundle = ResourceBundle::locate();
+    auto dndEnvironment = DoNotDisturbController::Environment::standard(
+        bundle ? std::optional<ResourceBundle>(*bundle) : std::nullopt);
+    if (environment_.shortcutsTool) dndEnvironment.tool = environment_.shortcutsTool();
+    dnd_ = std::make_unique<DoNotDisturbController>(std::move(dndEnvironment));
+}
 
 AppDelegate::~AppDelegate() {
     // Quitting without applicationWillTerminate (the event loop was never run) still stops the
@@ -786,6 +793,8 @@ void AppDelegate::buildReminders() {
         if (self->focusController_) self->focusController_->earnHealthyBreak(event.kind, cheers);
     };
     if (focusController_) focusController_->refreshToday();
+    // A scan of the commands folder; a focus switches Do Not Disturb once it is known.
+    dnd_->refresh();
     // The focus history first; the level and the lifetime totals are kept.
     reminderCoordinator_->onClearHistory = [self] {
         if (!self) return;
@@ -909,9 +918,10 @@ void AppDelegate::applicationWillTerminate() {
     if (displayManager_) displayManager_->stop();
     if (fullscreenMonitor_) fullscreenMonitor_->stop();
     disconnect(wakeObserver_);
-    // A running focus is stored as stopped; the coordinator's own stop ends its hold. Do Not
-    // Disturb (switched off when we switched it on) stops here once it exists.
+    // A running focus is stored as stopped; Do Not Disturb goes off when we switched it on,
+    // waiting for that at most 2 s; the coordinator's own stop ends the focus's hold.
     if (focusController_) focusController_->appWillQuit();
+    dnd_->prepareForQuit();
     if (reminderCoordinator_) reminderCoordinator_->stop();
     if (catController_) catController_->stopTicking();
     if (overlayController_) overlayController_->panel().hide();

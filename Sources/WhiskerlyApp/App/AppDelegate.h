@@ -53,6 +53,8 @@ class CatSounds;
 class CatLineService;
 class HealthyStatsModel;
 class CatMenuFocusAdapter;
+class DoNotDisturbController;
+class ShortcutsTool;
 class FocusCat;
 class FocusController;
 class JSONFileFocusHistoryStore;
@@ -115,6 +117,8 @@ public:
         // The monotonic time the desktop cat runs on; the delegate's own steady clock when
         // unset (tests move one by hand). It must outlive the delegate.
         const Clock* steadyClock = nullptr;
+        // The commands that switch Do Not Disturb; the user's commands folder when unset.
+        std::function<std::unique_ptr<ShortcutsTool>()> shortcutsTool = nullptr;
 
         static Environment standard();
     };
@@ -154,6 +158,7 @@ public:
     HealthyStatsModel* healthyStats() const { return healthyStats_.get(); }
     FocusController* focusController() const { return focusController_.get(); }
     JSONFileFocusHistoryStore* focusHistory() const { return focusHistory_.get(); }
+    DoNotDisturbController* dnd() const { return dnd_.get(); }
     AppClock* appClock() const { return appClock_.get(); }
     ThemeAppearance* themeAppearance() const { return themeAppearance_.get(); }
     CatSounds* sounds() const { return sounds_.get(); }
@@ -308,6 +313,8 @@ private:
     std::unique_ptr<InputIdleTime> idleTime_;
     std::unique_ptr<ReminderCoordinator> reminderCoordinator_;
     std::unique_ptr<HealthyStatsModel> healthyStats_;
+    // Do Not Disturb during focus, made with the delegate.
+    std::unique_ptr<DoNotDisturbController> dnd_;
     // Focus sessions, after the reminders they hold and before the statistics.
     std::unique_ptr<JSONFileFocusHistoryStore> focusHistory_;
     std::unique_ptr<FocusCat> focusCat_;

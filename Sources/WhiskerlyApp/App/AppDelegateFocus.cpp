@@ -14,6 +14,7 @@
 #include "Desktop/CatController.h"
 #include "Desktop/OverlayPanelController.h"
 #include "Focus/DesktopFocusCat.h"
+#include "Focus/DoNotDisturbController.h"
 #include "Focus/FocusController.h"
 #include "Focus/JSONFileFocusHistoryStore.h"
 #include "Platform/AccessibilityAnnouncer.h"
@@ -66,7 +67,17 @@ void AppDelegate::buildFocus() {
     focusController_->reminderBubbleOnScreen = [self] {
         return self && self->reminderBubble_ && self->reminderBubble_->isOnScreen();
     };
-    // Do Not Disturb comes with its controller: starting and ending a focus switch nothing yet.
+    // Do Not Disturb follows the focus when the option is on and its command is installed. Off
+    // is asked every time: the controller switches off only what it switched on.
+    focusController_->onFocusStarted = [self] {
+        if (!self) return;
+        const FocusSettings focus = self->settingsStore_->preferences().focus;
+        if (focus.doNotDisturb && self->dnd_->isReady())
+            self->dnd_->turnOn(focus.keepsCurrentFocus ? CurrentFocus::keep : CurrentFocus::replace);
+    };
+    focusController_->onFocusEnded = [self] {
+        if (self) self->dnd_->turnOff();
+    };
     focusController_->onPutOffBreak = [self] {
         if (self && self->catInteractions_) self->catInteractions_->showSadMoment(SadMoment::Trigger::putOffBreak);
     };

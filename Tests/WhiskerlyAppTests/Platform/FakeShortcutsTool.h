@@ -59,7 +59,7 @@ public:
         }
     };
 
-    FakeShortcutsTool() : state_(std::make_shared<State>()) {}
+    explicit FakeShortcutsTool(std::shared_ptr<State> state = std::make_shared<State>()) : state_(std::move(state)) {}
     std::shared_ptr<State> state() const { return state_; }
 
     std::optional<ToolRun> run(const QStringList& arguments, std::stop_token stop) override {
