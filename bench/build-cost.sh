@@ -70,3 +70,17 @@ awk -v wall="$wall" -v user="$user" -v sys="$sys" -v steps="$steps" -v tests="$t
   }' "$ninja_log"
 echo "slowest steps (s):"
 awk '!/^#/ && !seen[$1 " " $2 " " $5]++ { printf "%8.1f  %s\n", ($2 - $1) / 1000, $4 }' "$ninja_log" | sort -rn | sed -n 1,10p
+
+# The application art's share: appart's own compile and link steps plus the processor time it
+# reports for drawing; at most 60 s. Then its cache: a change to a core and a design-kit source
+# rebuilds without drawing the art again.
+appart_steps=$(awk '!/^#/ && $4 ~ /tools\/appart\// && ($4 ~ /\.o$/ || $4 ~ /\/appart$/) { s += $2 - $1 } END { printf "%.1f", s / 1000 }' "$ninja_log")
+appart_cpu=$(sed -n 's/^appart: .* CPU \([0-9.]*\) s user + \([0-9.]*\) s system$/\1 \2/p' "$work/run.log" | awk '{ printf "%.1f", $1 + $2 }')
+echo "appart:  ${appart_steps} s compiling and linking + ${appart_cpu:-?} s drawing"
+awk -v a="$appart_steps" -v b="${appart_cpu:-0}" 'BEGIN { exit !(a + b <= 60) }' || { echo "build-cost: appart costs more than 60 s" >&2; exit 1; }
+touch "$work/src/Sources/WhiskerlyCore/Dashboard/WeeklyProgress.cpp" "$work/src/Sources/WhiskerlyApp/Theme/ThemeCard.cpp"
+if taskset -c "$cores" cmake --build "$work/src/build/test" 2>&1 | grep -q "Drawing the application's art"; then
+  echo "build-cost: a core and a design-kit change drew the application's art again" >&2
+  exit 1
+fi
+echo "appart:  not run again after a core and a design-kit change"
