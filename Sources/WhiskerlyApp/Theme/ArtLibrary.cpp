@@ -241,8 +241,11 @@ QIcon windowIcon() {
     if (const auto bundle = ResourceBundle::locate()) {
         // Up to 256: the window manager scales from there, and each size stays decoded in the icon.
         for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-            const QString path = bundle->path(QStringLiteral("icons/hicolor/%1x%1/apps/mewtide.png").arg(side));
-            if (!path.isEmpty()) icon.addFile(path, QSize(side, side));
+            // The build's Resources hold the sizes; an installed copy has them in the icon theme beside it.
+            const QString relative = QStringLiteral("icons/hicolor/%1x%1/apps/mewtide.png").arg(side);
+            QString path = bundle->path(relative);
+            if (path.isEmpty()) path = bundle->path(QStringLiteral("../../") + relative);
+            if (!path.isEmpty()) icon.addFile(QDir::cleanPath(path), QSize(side, side));
         }
     }
     if (icon.isNull()) {

@@ -261,3 +261,30 @@ TEST(ArtNames, TheSelfCheckedStillsAreTheTenNamesInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArtLibraryIcon, TheWindowIconTakesTheDrawnSizesFromTheBuildOrTheInstalledIconTheme) {
+    QTemporaryDir tree;
+    const QDir root(tree.path());
+    // An installed layout: share/mewtide/Resources beside share/icons.
+    root.mkpath(QStringLiteral("share/mewtide/Resources"));
+    for (const int side : {16, 256}) {
+        const QString folder = QStringLiteral("share/icons/hicolor/%1x%1/apps").arg(side);
+        root.mkpath(folder);
+        QImage icon(side, side, QImage::Format_ARGB32);
+        icon.fill(Qt::red);
+        ASSERT_TRUE(icon.save(root.filePath(folder + QStringLiteral("/mewtide.png"))));
+    }
+    const QByteArray saved = qgetenv("WHISKERLY_RESOURCES");
+    qputenv("WHISKERLY_RESOURCES", root.filePath(QStringLiteral("share/mewtide/Resources")).toUtf8());
+    const QList<QSize> installed = ArtLibrary::windowIcon().availableSizes();
+    if (saved.isNull()) qunsetenv("WHISKERLY_RESOURCES");
+    else qputenv("WHISKERLY_RESOURCES", saved);
+    EXPECT_EQ(installed, (QList<QSize>{QSize(16, 16), QSize(256, 256)}));
+
+    const QList<QSize> built = ArtLibrary::windowIcon().availableSizes();
+    EXPECT_EQ(built.size(), 8) << "16 to 256 from the build's Resources";
+}
+
+}  // namespace
