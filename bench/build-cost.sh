@@ -52,7 +52,7 @@ awk -v wall="$wall" -v user="$user" -v sys="$sys" -v steps="$steps" -v tests="$t
     else if ($4 ~ /^Tests\/(CMakeFiles\/)?WhiskerlyCoreTests/) area = "WhiskerlyCoreTests"
     else if ($4 ~ /^Tests\/(CMakeFiles\/)?WhiskerlyAppTests/) area = "WhiskerlyAppTests"
     else if ($4 ~ /^Tests\//) area = "test probes"
-    else if ($4 ~ /^(tools\/(catart|bubbleart|soundsynth)|Resources)\//) area = "asset generators and their runs"
+    else if ($4 ~ /^(tools\/(catart|bubbleart|soundsynth|appart)|Resources)\//) area = "asset generators and their runs"
     else if ($4 ~ /^tools\//) area = "developer tools"
     else if ($4 ~ /^bench\//) area = "benchmarks"
     else area = "other"
