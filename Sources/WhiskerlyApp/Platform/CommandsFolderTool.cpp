@@ -31,7 +31,7 @@ constexpr int commandWaitSlice = 20;
 // Numbered names tried by install() before it gives up.
 constexpr int mostInstalledCopies = 1000;
 
-int milliseconds(double seconds) { return int(seconds * 1000); }
+int commandMilliseconds(double seconds) { return int(seconds * 1000); }
 
 bool isCommandName(const QString& name) {
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/')) return false;
@@ -173,25 +173,25 @@ std::optional<ToolRun> CommandsFolderTool::execute(const QString& name, const QS
         }
         return true;
     };
-    if (!awaitEnd(QDeadlineTimer(milliseconds(limits_.run)))) {
+    if (!awaitEnd(QDeadlineTimer(commandMilliseconds(limits_.run)))) {
         if (stop.stop_requested()) {
             qCInfo(Log::dnd).noquote() << "Stopping" << name << "- its caller is going";
         } else {
             signalCommandGroup(group, SIGTERM);
             qCCritical(Log::dnd).noquote() << "Command" << (QStringList{QStringLiteral("run"), name} + arguments).join(u' ')
                                            << "timed out";
-            awaitEnd(QDeadlineTimer(milliseconds(limits_.kill)));
+            awaitEnd(QDeadlineTimer(commandMilliseconds(limits_.kill)));
         }
         if (process.state() != QProcess::NotRunning) {
             signalCommandGroup(group, SIGKILL);
-            process.waitForFinished(milliseconds(limits_.kill));
+            process.waitForFinished(commandMilliseconds(limits_.kill));
         }
         return ToolRun{-1, {}, true};
     }
 
     // A crashed command reports its signal's number, which is never 0.
     const int exitStatus = process.exitCode();
-    const QDeadlineTimer outputDeadline(milliseconds(limits_.output));
+    const QDeadlineTimer outputDeadline(commandMilliseconds(limits_.output));
     bool drained = false;
     while (!(drained = output->done.tryAcquire(1, int(std::min<qint64>(commandWaitSlice, outputDeadline.remainingTime()))))) {
         if (stop.stop_requested() || outputDeadline.hasExpired()) break;

@@ -84,7 +84,7 @@ protected:
     }
 };
 
-using Runs = std::vector<std::pair<QString, QString>>;
+using DndRuns = std::vector<std::pair<QString, QString>>;
 
 TEST_F(DoNotDisturbControllerTest, WhatEachListingAllows) {
     struct Case {
@@ -93,7 +93,7 @@ TEST_F(DoNotDisturbControllerTest, WhatEachListingAllows) {
         bool ready;
         bool needsUpdate;
         QString mode;
-        Runs onAndOff;  // what turnOn(keep) then turnOff() run
+        DndRuns onAndOff;  // what turnOn(keep) then turnOff() run
     };
     const QString pair = QStringLiteral("On/Off pair (always switches)");
     const Case cases[] = {
@@ -186,7 +186,7 @@ TEST_F(DoNotDisturbControllerTest, SwitchingOnAsksToKeepOrReplaceTheCurrentFocus
     dnd->turnOn(CurrentFocus::replace);
     dnd->turnOff();
     settle();
-    EXPECT_EQ(takeRuns(), (Runs{{focusCommand, QStringLiteral("start")}, {focusCommand, QStringLiteral("end")},
+    EXPECT_EQ(takeRuns(), (DndRuns{{focusCommand, QStringLiteral("start")}, {focusCommand, QStringLiteral("end")},
                                {focusCommand, QStringLiteral("always")}, {focusCommand, QStringLiteral("end")}}));
     EXPECT_FALSE(dnd->turnedOnByApp());
 }
@@ -322,7 +322,7 @@ TEST_F(DoNotDisturbControllerTest, QuittingSwitchesOffOnceAndThenNothingMore) {
     dnd->turnOn(CurrentFocus::keep);
     settle();
     dnd->prepareForQuit();
-    EXPECT_EQ(takeRuns(), (Runs{{focusCommand, QStringLiteral("start")}, {focusCommand, QStringLiteral("end")}}));
+    EXPECT_EQ(takeRuns(), (DndRuns{{focusCommand, QStringLiteral("start")}, {focusCommand, QStringLiteral("end")}}));
     dnd->turnOn(CurrentFocus::keep);
     dnd->turnOff();
     settle();
@@ -361,7 +361,7 @@ TEST_F(DoNotDisturbControllerTest, QuittingWhileASwitchOnRunsWaitsForBothWithinI
     dnd->prepareForQuit();
     releaser.join();
     EXPECT_LT(clock.elapsed(), 1500);
-    EXPECT_EQ(takeRuns(), (Runs{{focusCommand, QStringLiteral("start")}, {focusCommand, QStringLiteral("end")}}));
+    EXPECT_EQ(takeRuns(), (DndRuns{{focusCommand, QStringLiteral("start")}, {focusCommand, QStringLiteral("end")}}));
     EXPECT_FALSE(dnd->turnedOnByApp());
 }
 
