@@ -185,14 +185,23 @@ void FocusController::sessionFinished(const FocusSession& session) {
     refreshToday();
 }
 
-// The hold, the nap, Do Not Disturb and the break and ready bubbles come with the breaks.
-void FocusController::focusStarted() {}
+// The hold, the nap and the break and ready bubbles come with the breaks; Do Not Disturb goes
+// on as a focus starts and off as it ends, whichever way.
+void FocusController::focusStarted() {
+    if (onFocusStarted) onFocusStarted();
+}
 
-void FocusController::breakStarted(bool) { setConfirmingStop(false); }
+void FocusController::breakStarted(bool) {
+    setConfirmingStop(false);
+    if (onFocusEnded) onFocusEnded();
+}
 
 void FocusController::breakEnded() {}
 
-void FocusController::stopped() { setConfirmingStop(false); }
+void FocusController::stopped() {
+    setConfirmingStop(false);
+    if (onFocusEnded) onFocusEnded();
+}
 
 void FocusController::syncTickTimer() {
     const bool needed = isRunningPhase(timer_.phase());

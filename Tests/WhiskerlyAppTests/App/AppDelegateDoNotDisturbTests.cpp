@@ -53,7 +53,10 @@ TEST_F(AppDelegateDoNotDisturbTest, AFocusSwitchesDoNotDisturbWhenTheOptionIsOnA
 
     delegate.settingsStore()->update([](AppPreferences& p) { p.focus.doNotDisturb = true; });
     focus.start();
+    EXPECT_EQ(lastInput(delegate), QStringLiteral("start")) << "a focus that starts switches it on";
+    EXPECT_TRUE(delegate.dnd()->turnedOnByApp());
     focus.pauseOrResume();  // a pause ends the quiet time
+    EXPECT_EQ(lastInput(delegate), QStringLiteral("end"));
     EXPECT_FALSE(delegate.dnd()->turnedOnByApp());
     focus.pauseOrResume();
     EXPECT_EQ(lastInput(delegate), QStringLiteral("start")) << "resuming keeps the user's own Focus";

@@ -108,7 +108,7 @@ TEST_F(FocusControllerTest, PauseAndResumeMoveTheNapTheCallbacksAndTheChime) {
     focus->pauseOrResume();
     EXPECT_FALSE(focus->isPaused());
     EXPECT_EQ(cat.napsBegun, 1);
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(started, 2) << "the start, then the resume";
     EXPECT_EQ(sounds, std::vector<SoundChoice>{store().preferences().soundChoices.focusChime});
 
     focus->pauseOrResume();
@@ -120,6 +120,27 @@ TEST_F(FocusControllerTest, PauseAndResumeMoveTheNapTheCallbacksAndTheChime) {
     cat.napping = false;
     focus->pauseOrResume();
     EXPECT_EQ(cat.napsEnded, 2) << "only a napping cat is woken";
+}
+
+TEST_F(FocusControllerTest, AFocusStartingCallsItsStartAndEveryEndCallsItsEnd) {
+    build();
+    int started = 0, ended = 0;
+    focus->onFocusStarted = [&] { ++started; };
+    focus->onFocusEnded = [&] { ++ended; };
+    focus->start();
+    EXPECT_EQ(started, 1) << "a focus that starts";
+    EXPECT_EQ(ended, 0);
+    tickAfter(25 * 60);
+    ASSERT_EQ(focus->phase(), FocusPhase::shortBreak);
+    EXPECT_EQ(ended, 1) << "the break begins";
+    focus->skipBreak();
+    EXPECT_EQ(started, 1) << "ready is no focus";
+    focus->start();
+    EXPECT_EQ(started, 2);
+    focus->performStop();
+    EXPECT_EQ(ended, 2) << "a stop";
+    focus->performStop();
+    EXPECT_EQ(ended, 2) << "nothing ran";
 }
 
 TEST_F(FocusControllerTest, PausingAsTheTimeRunsOutGivesTheBreak) {
@@ -134,7 +155,7 @@ TEST_F(FocusControllerTest, PausingAsTheTimeRunsOutGivesTheBreak) {
     ASSERT_EQ(history.stored.size(), 1u);
     EXPECT_TRUE(history.stored[0].completed);
     EXPECT_EQ(history.stored[0].end, morning() + 25 * 60) << "the focus ends at its scheduled end";
-    EXPECT_EQ(ended, 0) << "no user pause took effect";
+    EXPECT_EQ(ended, 1) << "once, for the break: no user pause took effect";
     focus->pauseOrResume();
     EXPECT_EQ(focus->phase(), FocusPhase::shortBreak) << "a break cannot be paused";
 }
