@@ -15,12 +15,14 @@ DesktopReminderCat::DesktopReminderCat(CatController& controller, Sight sight)
 
 bool DesktopReminderCat::isHidden() const { return controller_.isHidden(); }
 
-bool DesktopReminderCat::isOutOfView() const {
-    if (controller_.isHidden()) return true;
+bool DesktopReminderCat::Sight::hides(const CatController& controller) const {
+    if (controller.isHidden()) return true;
     const auto answers = [](const std::function<bool()>& question) { return question && question(); };
-    if (answers(sight_.onlyActiveSpace) && !answers(sight_.isOnActiveDesktop)) return true;
-    return !answers(sight_.hasBubbles);
+    if (answers(onlyActiveSpace) && !answers(isOnActiveDesktop)) return true;
+    return !answers(hasBubbles);
 }
+
+bool DesktopReminderCat::isOutOfView() const { return sight_.hides(controller_); }
 
 void DesktopReminderCat::queueCue(Cue cue, std::function<void()> onStarted) {
     const CatInterrupt interrupt = cue.actOut ? CatInterrupt(CatInterrupts::ReminderCue{*cue.actOut})

@@ -20,6 +20,9 @@ public:
         std::function<bool()> isOnActiveDesktop;
         // Reminder bubbles can be shown over the cat; without them reminders go out as notifications.
         std::function<bool()> hasBubbles;
+
+        // Hidden, on another desktop while shown on the active one only, or with no bubbles to speak in.
+        bool hides(const CatController& controller) const;
     };
 
     // Chains the controller's visibility callback: the one already there is called first, so

@@ -9,12 +9,7 @@ DesktopFocusCat::DesktopFocusCat(CatController& controller, Sight sight, std::fu
 
 bool DesktopFocusCat::isHidden() const { return controller_.isHidden(); }
 
-bool DesktopFocusCat::isOutOfView() const {
-    if (controller_.isHidden()) return true;
-    const auto answers = [](const std::function<bool()>& question) { return question && question(); };
-    if (answers(sight_.onlyActiveSpace) && !answers(sight_.isOnActiveDesktop)) return true;
-    return !answers(sight_.hasBubbles);
-}
+bool DesktopFocusCat::isOutOfView() const { return sight_.hides(controller_); }
 
 bool DesktopFocusCat::isNapping() const { return controller_.isNapping(); }
 

@@ -1,6 +1,6 @@
 #include "Desktop/DesktopReminderCat.h"
 
-#include "Desktop/CatControllerHarness.h"
+#include "Desktop/CatSightHarness.h"
 #include "../QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -10,48 +10,18 @@ using namespace whiskerly::testing;
 
 namespace {
 
-struct DesktopReminderCatTest : ::testing::Test, CatControllerHarness {
-    bool onlyActiveSpace = false;
-    bool onActiveDesktop = true;
-    bool bubbles = true;
+struct DesktopReminderCatTest : ::testing::Test, CatSightHarness {
     std::unique_ptr<DesktopReminderCat> cat;
 
     DesktopReminderCatTest() {
         showCat();
         makeCat();
     }
-    void makeCat() {
-        cat = std::make_unique<DesktopReminderCat>(
-            *controller, DesktopReminderCat::Sight{[this] { return onlyActiveSpace; },
-                                                   [this] { return onActiveDesktop; }, [this] { return bubbles; }});
-    }
+    void makeCat() { cat = std::make_unique<DesktopReminderCat>(*controller, sight()); }
 };
 
 TEST_F(DesktopReminderCatTest, OutOfViewWhenHiddenOnAnotherDesktopOrWithoutBubbles) {
-    struct Case {
-        const char* rule;
-        bool hidden;
-        bool onlyActiveSpace;
-        bool onActiveDesktop;
-        bool bubbles;
-        bool outOfView;
-    };
-    const Case cases[] = {
-        {"shown on every desktop", false, false, false, true, false},
-        {"shown on the active desktop only, and there", false, true, true, true, false},
-        {"shown on the active desktop only, but on another", false, true, false, true, true},
-        {"hidden", true, false, true, true, true},
-        {"no reminder bubbles yet", false, false, true, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.rule);
-        controller->setSafeModeHidden(c.hidden);
-        onlyActiveSpace = c.onlyActiveSpace;
-        onActiveDesktop = c.onActiveDesktop;
-        bubbles = c.bubbles;
-        EXPECT_EQ(cat->isHidden(), c.hidden);
-        EXPECT_EQ(cat->isOutOfView(), c.outOfView);
-    }
+    expectOutOfViewAsTheSightSays(*cat);
 }
 
 TEST_F(DesktopReminderCatTest, CuesBecomeTheCatsInterrupts) {
