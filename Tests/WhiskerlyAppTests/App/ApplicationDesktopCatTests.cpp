@@ -35,21 +35,31 @@ QRect rootFrame(const X11Desktop& desktop, quint64 window) {
                  values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
-TEST(ApplicationDesktopCat, TheRealProgramShowsItsCatOnTheFloorAndTakesItAwayOnSigterm) {
-    const X11Desktop::Parts parts{true, true};
-    const QStringList missing = X11Desktop::missingPrograms(parts, {QStringLiteral("xprop"), QStringLiteral("xdotool")});
-    if (!missing.isEmpty()) GTEST_SKIP() << "not installed: " << missing.join(u' ').toStdString();
+// The real program on a private desktop with a window manager and a compositor, its cat's
+// window found.
+struct ApplicationDesktopCat : ::testing::Test {
     X11Desktop desktop;
-    const QString failure = desktop.start(parts);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-
     MewtideProcess mewtide;
-    mewtide.display = desktop.displayName().toUtf8();
-    QProcess& process = mewtide.start();
-    ASSERT_TRUE(process.waitForStarted(5000));
+    QProcess* process = nullptr;
     quint64 cat = 0;
-    ASSERT_TRUE(waitUntil([&] { return (cat = catWindowOf(desktop, process.processId())) != 0; }, 10000))
-        << mewtide.log().toStdString();
+
+    void SetUp() override {
+        const X11Desktop::Parts parts{true, true};
+        const QStringList missing =
+            X11Desktop::missingPrograms(parts, {QStringLiteral("xprop"), QStringLiteral("xdotool")});
+        if (!missing.isEmpty()) GTEST_SKIP() << "not installed: " << missing.join(u' ').toStdString();
+        const QString failure = desktop.start(parts);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+        mewtide.display = desktop.displayName().toUtf8();
+        process = &mewtide.start();
+        ASSERT_TRUE(process->waitForStarted(5000));
+        ASSERT_TRUE(waitUntil([&] { return (cat = catWindowOf(desktop, process->processId())) != 0; }, 10000))
+            << mewtide.log().toStdString();
+    }
+};
+
+TEST_F(ApplicationDesktopCat, TheRealProgramShowsItsCatOnTheFloorAndTakesItAwayOnSigterm) {
 
     // Standing on the bottom edge of the 640 x 480 screen, on every workspace, in no taskbar.
     QRect frame;
@@ -65,30 +75,16 @@ TEST(ApplicationDesktopCat, TheRealProgramShowsItsCatOnTheFloorAndTakesItAwayOnS
     EXPECT_EQ(desktop.windowProperty(cat, "_NET_WM_DESKTOP"), QStringLiteral("4294967295"));
     ASSERT_TRUE(waitUntil([&] { return mewtide.log().contains("Cat visible"); }, 5000));
 
-    ::kill(pid_t(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
+    ::kill(pid_t(process->processId()), SIGTERM);
+    ASSERT_TRUE(process->waitForFinished(10000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0);
 }
 
 // Pressed, moved in steps and released by real pointer events through the X server, as
 // xdotool makes them: the cat follows the pointer while the button is held (the drag's
 // watchdog reads the held button from the server) and lands on the floor when it is let go.
-TEST(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDownOnTheFloor) {
-    const X11Desktop::Parts parts{true, true};
-    const QStringList missing = X11Desktop::missingPrograms(parts, {QStringLiteral("xprop"), QStringLiteral("xdotool")});
-    if (!missing.isEmpty()) GTEST_SKIP() << "not installed: " << missing.join(u' ').toStdString();
-    X11Desktop desktop;
-    const QString failure = desktop.start(parts);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-
-    MewtideProcess mewtide;
-    mewtide.display = desktop.displayName().toUtf8();
-    QProcess& process = mewtide.start();
-    ASSERT_TRUE(process.waitForStarted(5000));
-    quint64 cat = 0;
-    ASSERT_TRUE(waitUntil([&] { return (cat = catWindowOf(desktop, process.processId())) != 0; }, 10000))
-        << mewtide.log().toStdString();
+TEST_F(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDownOnTheFloor) {
     ASSERT_TRUE(waitUntil([&] { return mewtide.log().contains("Cat visible"); }, 10000));
     // Standing still on the floor once its entrance is over.
     QRect start;
@@ -127,8 +123,8 @@ TEST(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDownOn
     }, 1500)) << "landed at " << landed.x() << "," << landed.y() << "\n" << mewtide.log().toStdString();
     EXPECT_FALSE(mewtide.log().contains("Drag ended without a mouse-up")) << "the held button was seen";
 
-    ::kill(pid_t(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(10000));
+    ::kill(pid_t(process->processId()), SIGTERM);
+    ASSERT_TRUE(process->waitForFinished(10000));
 }
 
 }  // namespace
