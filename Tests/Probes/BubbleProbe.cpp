@@ -74,6 +74,31 @@ protected:
     }
 };
 
+// The stand-in cat, a square above the other windows, with the head and the X11 services its
+// bubble panels go through.
+struct BubbleProbeCat {
+    BubbleProbeSurface window{QColor(40, 90, 200)};
+    CatHead head;
+    std::unique_ptr<X11InputRegion> input;
+    std::unique_ptr<X11OverlayWindowing> windowing;
+
+    explicit BubbleProbeCat(const QRect& frame) {
+        window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                              Qt::WindowDoesNotAcceptFocus);
+        window.setGeometry(frame);
+        window.show();
+        input = X11InputRegion::fromQt();
+        windowing = X11OverlayWindowing::fromQt();
+    }
+    BubblePanelEnvironment panels() const {
+        BubblePanelEnvironment environment;
+        environment.head = &head;
+        environment.inputRegion = input.get();
+        environment.windowing = windowing.get();
+        return environment;
+    }
+};
+
 QString bubbleProbeRect(const QRect& r) {
     return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
@@ -98,18 +123,8 @@ int runReminders(QApplication& app) {
     backdrop.setGeometry(screen.adjusted(0, 0, 0, -1));
     backdrop.show();
 
-    BubbleProbeSurface cat(QColor(40, 90, 200));
-    cat.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    cat.setGeometry(screen.width() / 2, screen.height() - 120, 120, 120);
-    cat.show();
-
-    CatHead head;
-    auto input = X11InputRegion::fromQt();
-    auto windowing = X11OverlayWindowing::fromQt();
-    BubblePanelEnvironment panels;
-    panels.head = &head;
-    panels.inputRegion = input.get();
-    panels.windowing = windowing.get();
+    BubbleProbeCat cat(QRect(screen.width() / 2, screen.height() - 120, 120, 120));
+    const BubblePanelEnvironment panels = cat.panels();
     const auto bundle = ResourceBundle::locate();
     const bool art = !app.arguments().contains(QStringLiteral("--no-art"));
     BubbleArtLibrary library(art && bundle ? bundle->roots() : QStringList(), nullptr);
@@ -117,7 +132,7 @@ int runReminders(QApplication& app) {
     BubbleStage stage;
     BubbleGate gate;
     ReminderBubbleController reminder(BubblePresenterServices{&stage, &gate, &factory, nullptr, nullptr, panels, {}},
-                                      [&cat] { return &cat; });
+                                      [&cat] { return &cat.window; });
     reminder.onAction = [](ReminderUserAction action, QUuid) {
         bubbleProbeSay(QStringLiteral("answer ") + actionIdentifier(action));
     };
@@ -140,7 +155,7 @@ int runReminders(QApplication& app) {
         const QStringList words = QString::fromStdString(raw).split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty()) return;
         if (words[0] == QLatin1String("show") && words.size() == 2) {
-            cat.move(words[1].toInt(), cat.y());
+            cat.window.move(words[1].toInt(), cat.window.y());
             reminder.show({QUuid::createUuid(), ReminderKind::stand}, QStringLiteral("Time to stand up for a moment."), 5);
             AnchoredBubblePanel* panel = reminder.panel();
             bubbleProbeSay(QStringLiteral("shown %1 %2")
@@ -170,33 +185,23 @@ int runReminders(QApplication& app) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (app.arguments().contains(QStringLiteral("--reminder"))) return runReminders(app);
-    BubbleProbeSurface cat(QColor(40, 90, 200));
-    cat.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    cat.setGeometry(200, 300, 120, 120);
-    cat.show();
-
-    CatHead head;
-    auto input = X11InputRegion::fromQt();
-    auto windowing = X11OverlayWindowing::fromQt();
+    BubbleProbeCat cat(QRect(200, 300, 120, 120));
     const WorkspaceMode mode =
         app.arguments().contains(QStringLiteral("--current")) ? WorkspaceMode::currentWorkspace : WorkspaceMode::allWorkspaces;
-    BubblePanelEnvironment environment;
-    environment.head = &head;
-    environment.inputRegion = input.get();
-    environment.windowing = windowing.get();
+    BubblePanelEnvironment environment = cat.panels();
     environment.workspaceMode = [mode] { return mode; };
     auto* content = new BubbleProbeSurface(QColor(250, 240, 220));
     content->resize(200, 80);
     BubbleTail tail;
-    AnchoredBubblePanel panel(content, &tail, &cat, BubbleClicks::taken, {}, environment);
+    AnchoredBubblePanel panel(content, &tail, &cat.window, BubbleClicks::taken, {}, environment);
 
     QTimer ready;
     ready.setInterval(50);
     QObject::connect(&ready, &QTimer::timeout, [&] {
-        if (!cat.windowHandle() || !cat.windowHandle()->isExposed()) return;
+        if (!cat.window.windowHandle() || !cat.window.windowHandle()->isExposed()) return;
         if (!panel.window()->windowHandle() || !panel.window()->windowHandle()->isExposed()) return;
         ready.stop();
-        bubbleProbeSay(QStringLiteral("ready %1 %2").arg(cat.winId()).arg(panel.window()->winId()));
+        bubbleProbeSay(QStringLiteral("ready %1 %2").arg(cat.window.winId()).arg(panel.window()->winId()));
     });
     ready.start();
 
@@ -207,7 +212,7 @@ int main(int argc, char** argv) {
         const QStringList words = QString::fromStdString(raw).split(u' ', Qt::SkipEmptyParts);
         if (words.isEmpty()) return;
         if (words[0] == QLatin1String("move") && words.size() == 3) {
-            cat.move(words[1].toInt(), words[2].toInt());
+            cat.window.move(words[1].toInt(), words[2].toInt());
             // The answer after the event loop has delivered the move.
             QTimer::singleShot(100, [&] {
                 const QPoint at = panel.window()->pos();
