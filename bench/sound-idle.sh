@@ -16,15 +16,11 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 display=":${1:-91}"
 
+# shellcheck source=lib/sound.sh
+source "$root/bench/lib/sound.sh"
+
 # Packages only this script needs.
-missing=()
-for p in pulseaudio pulseaudio-utils sox; do
-  [[ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" == "install ok installed" ]] || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=(); [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_missing pulseaudio pulseaudio-utils sox
 bash "$root/scripts/bootstrap.sh"
 
 build="$root/build/release"
@@ -43,17 +39,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private sound server: its own runtime folder, one null sink at 48 kHz, no other module.
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disallow-exit \
-  --load="module-null-sink sink_name=bench rate=48000 channels=2" \
-  --load="module-native-protocol-unix auth-anonymous=1" >"$work/pulse.log" 2>&1 &
-pids+=($!)
-export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null
+pulse_start "$work"
 
 # CPU ticks (user + system) of a process, its run time in ns and its context switches, summed
 # over its threads.

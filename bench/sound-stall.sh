@@ -12,15 +12,11 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build/release}
 
+# shellcheck source=lib/sound.sh
+source "$root/bench/lib/sound.sh"
+
 # Packages only this script needs.
-missing=()
-for p in pulseaudio pulseaudio-utils; do
-  [[ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" == "install ok installed" ]] || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=(); [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_missing pulseaudio pulseaudio-utils
 bash "$root/scripts/bootstrap.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWHISKERLY_BUILD_TESTS=OFF >/dev/null
@@ -36,17 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private sound server: its own runtime folder, one null sink at 48 kHz, no other module.
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disallow-exit \
-  --load="module-null-sink sink_name=bench rate=48000 channels=2" \
-  --load="module-native-protocol-unix auth-anonymous=1" >"$work/pulse.log" 2>&1 &
-pids+=($!)
-export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null
+pulse_start "$work"
 
 # The longest sounds: every file the build generates, replaced by the same 30 s of a 44.1 kHz
 # stereo tone (16-bit WAV), in a resource folder of the same layout.
