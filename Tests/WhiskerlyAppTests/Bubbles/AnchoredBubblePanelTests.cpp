@@ -4,6 +4,7 @@
 #include "Platform/FakeOverlayWindowing.h"
 #include "Platform/ProbeProcess.h"
 #include "Platform/X11Desktop.h"
+#include "Platform/X11WindowShape.h"
 
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
@@ -47,16 +48,7 @@ QRect serverGeometry(const X11Desktop& desktop, quint64 window) {
 }
 
 QRegion inputShape(const X11Desktop& desktop, quint64 window) {
-    auto* reply = xcb_shape_get_rectangles_reply(
-        desktop.connection(), xcb_shape_get_rectangles(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_INPUT),
-        nullptr);
-    QRegion region;
-    if (!reply) return region;
-    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
-    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
-        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-    free(reply);
-    return region;
+    return windowShape(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_INPUT);
 }
 
 // The default rule for the probe's cat with its top left at (x, y): centred over the head,
@@ -161,24 +153,11 @@ TEST(AnchoredBubblePanel, ShowsOnTheCatsWorkspacesAndStaysOutOfTaskbars) {
 namespace {
 
 bool boundingShaped(const X11Desktop& desktop, quint64 window) {
-    auto* extents = xcb_shape_query_extents_reply(
-        desktop.connection(), xcb_shape_query_extents(desktop.connection(), xcb_window_t(window)), nullptr);
-    const bool shaped = extents && extents->bounding_shaped;
-    free(extents);
-    return shaped;
+    return isBoundingShaped(desktop.connection(), xcb_window_t(window));
 }
 
 QRegion boundingShape(const X11Desktop& desktop, quint64 window) {
-    auto* reply = xcb_shape_get_rectangles_reply(
-        desktop.connection(),
-        xcb_shape_get_rectangles(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_BOUNDING), nullptr);
-    QRegion region;
-    if (!reply) return region;
-    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
-    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
-        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-    free(reply);
-    return region;
+    return windowShape(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_BOUNDING);
 }
 
 }  // namespace

@@ -1,25 +1,19 @@
 #include "Platform/X11InputRegion.h"
 
 #include "Platform/PrivateXvfb.h"
+#include "Platform/X11WindowShape.h"
 
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 
 using namespace whiskerly;
 using whiskerly::testing::PrivateXvfb;
+using whiskerly::testing::windowShape;
 
 namespace {
 
 QRegion inputShapeOf(xcb_connection_t* connection, xcb_window_t window) {
-    auto* reply = xcb_shape_get_rectangles_reply(
-        connection, xcb_shape_get_rectangles(connection, window, XCB_SHAPE_SK_INPUT), nullptr);
-    QRegion region;
-    if (!reply) return region;
-    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
-    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
-        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-    free(reply);
-    return region;
+    return windowShape(connection, window, XCB_SHAPE_SK_INPUT);
 }
 
 TEST(X11InputRegion, SetsAndClearsTheInputShapeLeavingTheDrawingWhole) {

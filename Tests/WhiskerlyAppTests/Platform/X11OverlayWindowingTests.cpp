@@ -5,6 +5,7 @@
 #include "Platform/X11Desktop.h"
 #include "Platform/X11ServerGrab.h"
 #include "Platform/X11Support.h"
+#include "Platform/X11WindowShape.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -70,24 +71,11 @@ quint64 desktopOf(const X11Desktop& desktop, quint64 window) {
 }
 
 QRegion boundingShape(const X11Desktop& desktop, quint64 window) {
-    auto* reply = xcb_shape_get_rectangles_reply(
-        desktop.connection(),
-        xcb_shape_get_rectangles(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_BOUNDING), nullptr);
-    QRegion region;
-    if (!reply) return region;
-    const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply);
-    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply); ++i)
-        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-    free(reply);
-    return region;
+    return windowShape(desktop.connection(), xcb_window_t(window), XCB_SHAPE_SK_BOUNDING);
 }
 
 bool boundingShaped(const X11Desktop& desktop, quint64 window) {
-    auto* extents = xcb_shape_query_extents_reply(
-        desktop.connection(), xcb_shape_query_extents(desktop.connection(), xcb_window_t(window)), nullptr);
-    const bool shaped = extents && extents->bounding_shaped;
-    free(extents);
-    return shaped;
+    return isBoundingShaped(desktop.connection(), xcb_window_t(window));
 }
 
 // The root's child that holds a window (its window manager frame, or itself), and the root's
