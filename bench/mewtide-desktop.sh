@@ -74,19 +74,6 @@ stop_probe() {
   probe_pid=
 }
 
-# The cat's window, "X Y W H" in pixels: the program's largest square window below the
-# screen's middle (a speech bubble is wider than tall).
-cat_frame() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname '^mewtide$' 2>/dev/null); do
-    xdotool getwindowgeometry --shell "$id" 2>/dev/null | tr '\n' ' '
-    echo
-  done | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-               if (v["WIDTH"] > 40 && v["WIDTH"] == v["HEIGHT"] && v["Y"] > 540 && v["WIDTH"] * v["HEIGHT"] > best) {
-                 best = v["WIDTH"] * v["HEIGHT"]; line = v["X"] " " v["Y"] " " v["WIDTH"] " " v["HEIGHT"] } }
-             END { print (line == "") ? "none" : line }'
-}
-
 shot() {
   import -window root "$out/$1.png"
   echo "  shot $1: cat at $(cat_frame)"

@@ -39,18 +39,6 @@ desktop_start "$display"
 # The design's timers, in wake-ups per second: presence 2 s, rescue 3 s.
 design_timers=0.83
 
-# The cat's window, "X Y W H": the program's largest square window below the screen's middle.
-cat_frame() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname '^mewtide$' 2>/dev/null); do
-    xdotool getwindowgeometry --shell "$id" 2>/dev/null | tr '\n' ' '
-    echo
-  done | awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-               if (v["WIDTH"] > 40 && v["WIDTH"] == v["HEIGHT"] && v["Y"] > 540 && v["WIDTH"] * v["HEIGHT"] > best) {
-                 best = v["WIDTH"] * v["HEIGHT"]; line = v["X"] " " v["Y"] " " v["WIDTH"] " " v["HEIGHT"] } }
-             END { print (line == "") ? "none" : line }'
-}
-
 # Right-click on the cat; the menu opens with the focus dial focused. Space starts the focus,
 # Tab twice reaches "Hide Cat" (the dial, then "Pet"), Space hides the cat.
 start_focus_and_hide() {
