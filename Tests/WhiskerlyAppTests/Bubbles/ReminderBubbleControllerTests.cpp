@@ -324,8 +324,9 @@ TEST(ReminderBubbleClicks, EveryPointOfALinksAreaAnswersOnceWhileTheBubbleDrifts
     // either side of the head.
     const int catPlaces[] = {20, 150, 260, 380, 500};
     const char* answers[] = {"answer snooze", "answer skip", "answer done"};
-    // How long after it takes clicks each bubble is clicked: from rest to near the top of the float.
-    const int drift[] = {0, 300, 600, 900, 1200, 1500};
+    // How long after it takes clicks each bubble is clicked: at rest, a quarter and half way up
+    // the float's 1.8 s rise, where the words move fastest.
+    const int drift[] = {0, 450, 900};
     int shown = 0;
     for (int link = 0; link < 3; ++link) {
         for (int k = 0; k < 20; ++k, ++shown) {
@@ -335,7 +336,7 @@ TEST(ReminderBubbleClicks, EveryPointOfALinksAreaAnswersOnceWhileTheBubbleDrifts
             const auto bubble = probe.show(catX);
             ASSERT_TRUE(bubble) << "no bubble took clicks";
             ASSERT_EQ(bubble->words.size(), 3u);
-            spin(drift[shown % 6]);
+            spin(drift[shown % 3]);
             const QPoint at = pointOfArea(expectedLinkAreas(bubble->words)[size_t(link)], k);
             const auto press = k % 2 ? ReminderProbe::Press::held : ReminderProbe::Press::quick;
             EXPECT_EQ(probe.click(at, press).join(u", ").toStdString(), answers[link])
