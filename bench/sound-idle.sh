@@ -30,16 +30,7 @@ soundcheck="$build/tools/soundcheck/soundcheck"
 mewtide="$build/Sources/WhiskerlyApp/mewtide"
 reference="$build/bench/sprite/sprite-reference"
 
-work=$(mktemp -d /tmp/mewtide-sound-bench.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-pulse_start "$work"
+sound_bench_start mewtide-sound-bench
 
 # CPU ticks (user + system) of a process, its run time in ns and its context switches, summed
 # over its threads.

@@ -23,16 +23,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWHISKERLY_BUI
 cmake --build "$build" -j 3 --target soundcheck soundsynth_assets >/dev/null
 soundcheck="$build/tools/soundcheck/soundcheck"
 
-work=$(mktemp -d /tmp/mewtide-sound-stall.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-pulse_start "$work"
+sound_bench_start mewtide-sound-stall
 
 # The longest sounds: every file the build generates, replaced by the same 30 s of a 44.1 kHz
 # stereo tone (16-bit WAV), in a resource folder of the same layout.

@@ -1,6 +1,5 @@
 # Shared by the bench scripts that play the cat's sounds on a real audio stack.
-# Source it, then call install_missing for the script's own packages and pulse_start once the
-# script's `pids` array and its clean-up are in place.
+# Source it, then call install_missing for the script's own packages and sound_bench_start.
 
 # Installs those of the given Debian packages that are not installed yet.
 install_missing() {
@@ -14,11 +13,13 @@ install_missing() {
   fi
 }
 
-# pulse_start WORK: a private sound server under WORK, with its own runtime folder and home, one
-# null sink `bench` at 48 kHz and no other module; its pid joins the caller's `pids`, so the
-# caller's clean-up ends it even when it fails to come up.
-pulse_start() {
-  local work=$1
+# sound_bench_start NAME: a fresh folder `work` (/tmp/NAME.XXXXXX), the `pids` array that the
+# clean-up ends on exit before it removes `work`, and in it a private sound server with its own
+# runtime folder and home, one null sink `bench` at 48 kHz and no other module.
+sound_bench_start() {
+  work=$(mktemp -d "/tmp/$1.XXXXXX")
+  pids=()
+  trap sound_bench_stop EXIT
   export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
   mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
@@ -29,4 +30,10 @@ pulse_start() {
   export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
   for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   pactl info >/dev/null
+}
+
+sound_bench_stop() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
 }
