@@ -35,6 +35,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -114,6 +115,18 @@ QStringList bubbleProbeWords(DrawnBubbleView* view) {
     return words;
 }
 
+// Hands each line of standard input on as its words, skipping blank lines; the end of the
+// input quits.
+void bubbleProbeReadCommands(QSocketNotifier& commands, QApplication& app,
+                             std::function<void(const QStringList&)> run) {
+    QObject::connect(&commands, &QSocketNotifier::activated, [&app, run = std::move(run)] {
+        std::string raw;
+        if (!std::getline(std::cin, raw)) return app.quit();
+        const QStringList words = QString::fromStdString(raw).split(u' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty()) run(words);
+    });
+}
+
 int runReminders(QApplication& app) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     BubbleProbeBackdrop backdrop;
@@ -149,11 +162,7 @@ int runReminders(QApplication& app) {
     ready.start();
 
     QSocketNotifier commands(0, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
-        std::string raw;
-        if (!std::getline(std::cin, raw)) return app.quit();
-        const QStringList words = QString::fromStdString(raw).split(u' ', Qt::SkipEmptyParts);
-        if (words.isEmpty()) return;
+    bubbleProbeReadCommands(commands, app, [&](const QStringList& words) {
         if (words[0] == QLatin1String("show") && words.size() == 2) {
             cat.window.move(words[1].toInt(), cat.window.y());
             reminder.show({QUuid::createUuid(), ReminderKind::stand}, QStringLiteral("Time to stand up for a moment."), 5);
@@ -206,11 +215,7 @@ int main(int argc, char** argv) {
     ready.start();
 
     QSocketNotifier commands(0, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
-        std::string raw;
-        if (!std::getline(std::cin, raw)) return app.quit();
-        const QStringList words = QString::fromStdString(raw).split(u' ', Qt::SkipEmptyParts);
-        if (words.isEmpty()) return;
+    bubbleProbeReadCommands(commands, app, [&](const QStringList& words) {
         if (words[0] == QLatin1String("move") && words.size() == 3) {
             cat.window.move(words[1].toInt(), words[2].toInt());
             // The answer after the event loop has delivered the move.
