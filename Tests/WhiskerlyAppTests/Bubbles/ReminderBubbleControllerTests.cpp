@@ -302,23 +302,26 @@ QPoint pointOfArea(const QRectF& area, int k) {
     return {int(std::floor(x)), int(std::floor(y))};
 }
 
-#define SKIP_WITHOUT_DESKTOP(parts)                                                                              \
-    do {                                                                                                         \
-        const QStringList missing = X11Desktop::missingPrograms(parts, {QStringLiteral("xdotool")});           \
-        if (!missing.isEmpty()) GTEST_SKIP() << "not installed: " << missing.join(u' ').toStdString();       \
-    } while (false)
+// A private desktop with a window manager and a compositor, and the reminder probe on it.
+struct ReminderBubbleClicks : ::testing::Test {
+    X11Desktop desktop;
+    std::optional<ReminderProbe> probe;
+
+    void SetUp() override {
+        const X11Desktop::Parts parts{.windowManager = true, .compositor = true};
+        const QStringList missing = X11Desktop::missingPrograms(parts, {QStringLiteral("xdotool")});
+        if (!missing.isEmpty()) GTEST_SKIP() << "not installed: " << missing.join(u' ').toStdString();
+        const QString failure = desktop.start(parts);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        probe.emplace(desktop);
+        ASSERT_TRUE(probe->isReady()) << "the probe did not start";
+    }
+};
 
 // Real clicks on a drifting reminder bubble: every point of a link's area answers with that
 // link, once, pressed quickly or held as a hand does, whatever the float did meanwhile; bullets
 // and the clear corners pass the click to the window below.
-TEST(ReminderBubbleClicks, EveryPointOfALinksAreaAnswersOnceWhileTheBubbleDrifts) {
-    const X11Desktop::Parts parts{.windowManager = true, .compositor = true};
-    SKIP_WITHOUT_DESKTOP(parts);
-    X11Desktop desktop;
-    const QString failure = desktop.start(parts);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    ReminderProbe probe(desktop);
-    ASSERT_TRUE(probe.isReady()) << "the probe did not start";
+TEST_F(ReminderBubbleClicks, EveryPointOfALinksAreaAnswersOnceWhileTheBubbleDrifts) {
 
     // Five bubbles: the cat from the left edge to the right one, so the bubble opens on
     // either side of the head.
@@ -332,22 +335,22 @@ TEST(ReminderBubbleClicks, EveryPointOfALinksAreaAnswersOnceWhileTheBubbleDrifts
         for (int k = 0; k < 20; ++k, ++shown) {
             const int catX = catPlaces[k % 5];
             SCOPED_TRACE(QStringLiteral("link %1, point %2, cat at %3").arg(link).arg(k).arg(catX).toStdString());
-            probe.pointerAway();
-            const auto bubble = probe.show(catX);
+            probe->pointerAway();
+            const auto bubble = probe->show(catX);
             ASSERT_TRUE(bubble) << "no bubble took clicks";
             ASSERT_EQ(bubble->words.size(), 3u);
             spin(drift[shown % 3]);
             const QPoint at = pointOfArea(expectedLinkAreas(bubble->words)[size_t(link)], k);
             const auto press = k % 2 ? ReminderProbe::Press::held : ReminderProbe::Press::quick;
-            EXPECT_EQ(probe.click(at, press).join(u", ").toStdString(), answers[link])
+            EXPECT_EQ(probe->click(at, press).join(u", ").toStdString(), answers[link])
                 << "at " << at.x() << ", " << at.y();
         }
     }
 
     for (const int catX : catPlaces) {
         SCOPED_TRACE(QStringLiteral("cat at %1").arg(catX).toStdString());
-        probe.pointerAway();
-        const auto bubble = probe.show(catX);
+        probe->pointerAway();
+        const auto bubble = probe->show(catX);
         ASSERT_TRUE(bubble);
         ASSERT_EQ(bubble->words.size(), 3u);
         const std::vector<QRectF>& w = bubble->words;
@@ -366,30 +369,23 @@ TEST(ReminderBubbleClicks, EveryPointOfALinksAreaAnswersOnceWhileTheBubbleDrifts
         };
         for (const Case& c : misses) {
             SCOPED_TRACE(c.rule);
-            EXPECT_EQ(probe.click(c.at).join(u", ").toStdString(),
+            EXPECT_EQ(probe->click(c.at).join(u", ").toStdString(),
                       QStringLiteral("behind %1 %2").arg(c.at.x()).arg(c.at.y()).toStdString());
         }
-        probe.dismiss();
+        probe->dismiss();
     }
 }
 
 // A bubble clicked as it grows lets the clicks through; one clicked again and again answers
 // once, the later clicks going through the leaving bubble or falling on it unanswered.
-TEST(ReminderBubbleClicks, ABubbleGrowingOrLeavingActsOnceOrNotAtAll) {
-    const X11Desktop::Parts parts{.windowManager = true, .compositor = true};
-    SKIP_WITHOUT_DESKTOP(parts);
-    X11Desktop desktop;
-    const QString failure = desktop.start(parts);
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    ReminderProbe probe(desktop);
-    ASSERT_TRUE(probe.isReady());
+TEST_F(ReminderBubbleClicks, ABubbleGrowingOrLeavingActsOnceOrNotAtAll) {
 
     // Where "Skip" shows, learnt from a first bubble.
-    probe.pointerAway();
-    const auto first = probe.show(260);
+    probe->pointerAway();
+    const auto first = probe->show(260);
     ASSERT_TRUE(first && first->words.size() == 3u);
     const QPoint skip = first->words[1].center().toPoint();
-    probe.dismiss();
+    probe->dismiss();
 
     using Press = ReminderProbe::Press;
     struct Case {
@@ -408,19 +404,19 @@ TEST(ReminderBubbleClicks, ABubbleGrowingOrLeavingActsOnceOrNotAtAll) {
     const QString behind = QStringLiteral("behind %1 %2").arg(skip.x()).arg(skip.y());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
-        probe.pointerAway();
+        probe->pointerAway();
         QStringList outcome;
         if (c.afterMs) {
-            ASSERT_TRUE(probe.show(260));
+            ASSERT_TRUE(probe->show(260));
             spin(*c.afterMs);
-            outcome = probe.click(skip, c.press, c.clicks);
+            outcome = probe->click(skip, c.press, c.clicks);
         } else {
-            ASSERT_FALSE(probe.showGrowing(260).isEmpty());
+            ASSERT_FALSE(probe->showGrowing(260).isEmpty());
             // Mapped and framed by the window manager, half way into its 0.35 s grow-in.
             spin(150);
-            outcome = probe.click(skip, c.press, c.clicks);
+            outcome = probe->click(skip, c.press, c.clicks);
             // Past the grow-in: nothing answers late.
-            outcome += probe.outcomes(600);
+            outcome += probe->outcomes(600);
         }
         EXPECT_EQ(outcome.count(QStringLiteral("answer skip")), c.answers) << outcome.join(u", ").toStdString();
         for (const QString& other : outcome) {
@@ -431,7 +427,7 @@ TEST(ReminderBubbleClicks, ABubbleGrowingOrLeavingActsOnceOrNotAtAll) {
         if (!c.afterMs) {
             EXPECT_TRUE(outcome.contains(behind)) << "the click went through the growing bubble";
         }
-        probe.dismiss();
+        probe->dismiss();
     }
 }
 
