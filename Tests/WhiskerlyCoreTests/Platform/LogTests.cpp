@@ -218,12 +218,25 @@ TEST(Log, ALogFolderThatCannotBeMadeIsReportedWithItsOwnCause) {
     const QString file = QDir(dir.path()).filePath(QStringLiteral("Whiskerly/mewtide.log"));
     const std::string console = whiskerly::testing::inChildWithFileSizeLimit(RLIM_INFINITY, [&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return std::string("<still root>");
+        // The console is caught in a pipe: nobody may not reach the temporary folder that
+        // gtest's capture writes to (a chroot whose root only root may enter).
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return std::string("<no pipe>");
+        std::fflush(stderr);
+        const int console = ::dup(STDERR_FILENO);
+        ::dup2(pipeEnds[1], STDERR_FILENO);
+        ::close(pipeEnds[1]);
         Log::install(file, 10);
-        ::testing::internal::CaptureStderr();
         qCInfo(Log::history) << "first";
         qCInfo(Log::history) << "second";
-        std::string text = ::testing::internal::GetCapturedStderr();
         Log::uninstall();
+        std::fflush(stderr);
+        ::dup2(console, STDERR_FILENO);
+        ::close(console);
+        std::string text;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) text.append(chunk, std::size_t(n));
+        ::close(pipeEnds[0]);
         return text;
     });
     const QString text = QString::fromStdString(console);
