@@ -17,7 +17,8 @@ packages=(
 )
 
 # The wordmark's font, Nunito Black, as the npm package of Google's fonts carries it, kept in
-# .cache/fonts where CMake finds it; a tarball that is not the one we know is thrown away.
+# .cache/fonts where CMake finds it; a tarball that is not the one we know is thrown away. A
+# registry that cannot be reached gives up within a minute instead of npm's minutes of retries.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 fonts="$root/.cache/fonts"
 fetch_font() {
@@ -26,7 +27,7 @@ fetch_font() {
   local tarball=expo-google-fonts-nunito-0.4.2.tgz
   local sha=0587c2bb273575fcd9238db5ea4405a65cb4f7ae8fcadfbef059c1b16ef8e773
   mkdir -p "$fonts"
-  if ! (cd "$fonts" && npm pack --silent @expo-google-fonts/nunito@0.4.2 --pack-destination "$fonts" >/dev/null 2>&1); then
+  if ! (cd "$fonts" && npm pack --silent --fetch-timeout=20000 --fetch-retries=1 @expo-google-fonts/nunito@0.4.2 --pack-destination "$fonts" >/dev/null 2>&1); then
     echo "bootstrap: could not fetch the Nunito font; the wordmark falls back to Quicksand" >&2
     return 0
   fi
