@@ -8,6 +8,7 @@
 #include "Focus/FocusSummary.h"
 #include "Lines/LineVoiceName.h"
 #include "Platform/InputIdleTime.h"
+#include "Platform/Overloaded.h"
 #include "Platform/SessionEvents.h"
 #include "Reminders/NotificationPresenting.h"
 #include "Reminders/ScreenLockCheck.h"
@@ -23,13 +24,6 @@
 namespace whiskerly {
 
 namespace {
-
-template <class... Ts>
-struct FocusEventVisitor : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-FocusEventVisitor(Ts...) -> FocusEventVisitor<Ts...>;
 
 bool isRunningPhase(FocusPhase phase) { return phase == FocusPhase::focus || isBreak(phase); }
 
@@ -153,7 +147,7 @@ void FocusController::appWillQuit() {
 
 void FocusController::handle(const std::vector<FocusEvent>& events) {
     for (const FocusEvent& event : events) {
-        std::visit(FocusEventVisitor{
+        std::visit(Overloaded{
                        [this](const FocusEvents::SessionFinished& e) { sessionFinished(e.session); },
                        [this](const FocusEvents::BreakStarted& e) { breakStarted(e.isLong); },
                        [this](const FocusEvents::FocusStarted&) { focusStarted(); },
