@@ -281,9 +281,8 @@ void FocusController::refreshToday() {
     const int streak = FocusStreak::current(record, now, stored.schedule, calendar_);
     assign(streak_, streak, &FocusController::streakChanged);
     assign(bestStreak_, record.best, &FocusController::bestStreakChanged);
-    const int weekday = calendar_.weekday(now);
-    const bool dayOff = weekday >= 1 && weekday <= int(stored.schedule.days.size()) &&
-                        !stored.schedule.days[std::size_t(weekday - 1)].enabled;
+    const std::optional<WorkDay> workDay = stored.schedule.day(now, calendar_);
+    const bool dayOff = workDay && !workDay->enabled;
     const bool countsToday = record.lastDay && calendar_.isSameDay(*record.lastDay, now);
     assign(streakTodayLine_, FocusStreak::todayLine(streak, countsToday, completed, goal, dayOff),
            &FocusController::streakTodayLineChanged);
