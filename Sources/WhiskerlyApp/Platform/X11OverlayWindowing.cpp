@@ -318,10 +318,7 @@ void X11OverlayWindowing::setInputRegion(WId window, const QRegion& input, const
     const std::vector<xcb_rectangle_t> inputRectangles = x11Rectangles(input);
     xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
                          uint32_t(inputRectangles.size()), inputRectangles.data());
-    Drawing& drawing = drawings_[id];
-    drawing.drawn = drawn;
-    applyBounding(id, drawing, hasCompositingManager());
-    flushBeforeSleeping();
+    setDrawnRegion(window, drawn);
 }
 
 void X11OverlayWindowing::setDrawnRegion(WId window, const std::optional<QRegion>& drawn) {
