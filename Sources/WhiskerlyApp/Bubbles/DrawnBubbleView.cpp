@@ -493,14 +493,12 @@ void DrawnBubbleView::updateDrawnRegion(const DrawnBubbleFrame& f) {
 }
 
 void DrawnBubbleView::paintEvent(QPaintEvent*) {
-    using Clip = DrawnBubbleFrame::Clip;
     const DrawnBubbleFrame f = pixelFrame();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, f.cloudScale != 1);
     painter.translate(0, headroom - f.lift);
     painter.setOpacity(f.viewOpacity);
-    const auto pick = [this](Clip clip, int index) { return image(clip, index); };
-    if (const QImage* cloud = pick(f.cloudClip, f.cloudFrame)) {
+    if (const QImage* cloud = image(f.cloudClip, f.cloudFrame)) {
         painter.save();
         painter.setOpacity(f.viewOpacity * f.cloudOpacity);
         const QPointF centre = geometry_.cloud.center();
@@ -510,7 +508,7 @@ void DrawnBubbleView::paintEvent(QPaintEvent*) {
         painter.drawImage(geometry_.cloud, *cloud);
         painter.restore();
     }
-    if (const QImage* tail = f.tailVisible ? pick(f.tailClip, f.tailFrame) : nullptr) {
+    if (const QImage* tail = f.tailVisible ? image(f.tailClip, f.tailFrame) : nullptr) {
         const QRectF box = geometry_.trail == BubbleTrail::aimed
                                ? QRectF(QPointF(tailLeft_, geometry_.tail.y()), geometry_.tailSize)
                                : geometry_.tail;
