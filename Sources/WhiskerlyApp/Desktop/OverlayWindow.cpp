@@ -39,7 +39,12 @@ OverlayWindow::OverlayWindow(OverlayRole role, OverlayWindowing* windowing, QWid
     }
 }
 
-OverlayWindow::~OverlayWindow() = default;
+OverlayWindow::~OverlayWindow() { forgetShapedWindow(); }
+
+void OverlayWindow::forgetShapedWindow() {
+    if (windowing_ && shapedWindow_) windowing_->forgetWindow(shapedWindow_);
+    shapedWindow_ = 0;
+}
 
 void OverlayWindow::setContent(QWidget* content) {
     if (content_ == content) return;
@@ -144,7 +149,8 @@ void OverlayWindow::raiseStackedAbove() {
 bool OverlayWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WinIdChange) {
-        // A new native window has no shape yet.
+        // A new native window has no shape yet; the old one's drawing is kept no longer.
+        if (shapedWindow_ != internalWinId()) forgetShapedWindow();
         sent_.reset();
         sentDrawn_.reset();
         syncInputShape();
@@ -192,6 +198,7 @@ void OverlayWindow::syncInputShape() {
     if (sent_ && *sent_ == region && sentDrawn_ == drawn) return;
     sent_ = region;
     sentDrawn_ = drawn;
+    shapedWindow_ = window;
     windowing_->setInputRegion(window, region, drawn);
 }
 

@@ -72,6 +72,7 @@ private:
     void syncInputShape();
     void raiseStackedAbove();
     void watchNativeWindow();
+    void forgetShapedWindow();
 
     OverlayRole role_;
     OverlayWindowing* windowing_;
@@ -82,6 +83,8 @@ private:
     std::optional<QRegion> drawnRegion_;
     std::optional<QRegion> sent_;
     std::optional<QRegion> sentDrawn_;
+    // The native window the layer keeps a drawing for, to be forgotten when that window goes.
+    WId shapedWindow_ = 0;
     QPointer<QWindow> watchedWindow_;
     bool reassertWhenExposed_ = false;
     QPointer<OverlayWindow> base_;

@@ -129,6 +129,26 @@ TEST(OverlayWindow, InputShapeIsTheDrawnPixelsAndNothingAtAlphaZero) {
     EXPECT_EQ(*h.windowing.lastRegion(), QRegion(50, 50, 40, 20));
 }
 
+TEST(OverlayWindow, AWindowThatGoesHasTheLayerForgetItsDrawing) {
+    FakeOverlayWindowing windowing;
+    WId shaped = 0;
+    {
+        OverlayWindow window(OverlayRole::effect, &windowing);
+        window.resize(40, 40);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        shaped = window.internalWinId();
+        ASSERT_FALSE(windowing.of(Call::setInputRegion).empty());
+        EXPECT_TRUE(windowing.of(Call::forgetWindow).empty());
+    }
+    const auto forgotten = windowing.of(Call::forgetWindow);
+    ASSERT_EQ(forgotten.size(), 1u);
+    EXPECT_EQ(forgotten[0].window, shaped);
+
+    { OverlayWindow unshown(OverlayRole::effect, &windowing); }
+    EXPECT_EQ(windowing.of(Call::forgetWindow).size(), 1u) << "a window that sent nothing has nothing to forget";
+}
+
 TEST(OverlayWindow, EffectsTakeTheCatsWorkspacesAndShapeNothing) {
     FakeOverlayWindowing windowing;
     OverlayWindow cat(OverlayRole::cat, &windowing);
