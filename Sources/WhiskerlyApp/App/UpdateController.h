@@ -1,11 +1,14 @@
 #pragma once
 
 #include "App/UpdateConfiguration.h"
+#include "App/UpdateFeed.h"
 #include "Theme/AppDialogs.h"
 #include "Theme/ThemedDialog.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <expected>
 #include <functional>
 #include <memory>
 
@@ -73,6 +76,9 @@ signals:
     void automaticallyChecksForUpdatesChanged(bool on);
 
 private:
+    enum class CheckKind { automatic, requested };
+    void runCheck(CheckKind kind);
+    void checkFinished(const std::expected<UpdateFeed, QString>& result);
     void setCanCheck(bool canCheck);
     void scheduleAutomaticCheck();
     void showDialog(ThemedDialog dialog) const;
@@ -80,7 +86,9 @@ private:
     UpdateConfiguration configuration_;
     Environment environment_;
     std::unique_ptr<UpdateChecker> checker_;
+    QElapsedTimer launched_;
     bool canCheck_ = false;
+    bool requestedWhileChecking_ = false;
 };
 
 }  // namespace whiskerly
