@@ -1,0 +1,171 @@
+#pragma once
+
+#include "CatPacks/AppearStyle.h"
+#include "CatPacks/CatSelection.h"
+#include "Desktop/ActivityLevel.h"
+#include "Desktop/OutOfTheWaySettings.h"
+#include "Settings/MirrorBatch.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace whiskerly {
+
+class AccessibilityProbe;
+class CatPackCatalog;
+class SettingsObservation;
+class SettingsStore;
+class SystemSettings;
+struct AppPreferences;
+struct CatPack;
+
+using CatEntries = std::vector<CatCatalogEntry>;
+using OptionalCatID = std::optional<QString>;
+
+// The cat's settings as the cat page, the panel and the welcome window show and edit them, and
+// the looks that can be chosen. Pages set a mirror and call its commit; each commit is one store
+// update, and every mirror follows each update, whoever made it. Instances are independent; they
+// meet only in the store. Main thread only.
+class CatSettingsViewModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString catName READ catName WRITE setCatName NOTIFY catNameChanged)
+    Q_PROPERTY(bool nameFollowsLook READ nameFollowsLook WRITE setNameFollowsLook NOTIFY nameFollowsLookChanged)
+    Q_PROPERTY(double size READ size WRITE setSize NOTIFY sizeChanged)
+    Q_PROPERTY(whiskerly::ActivityLevel activityLevel READ activityLevel WRITE setActivityLevel NOTIFY
+                   activityLevelChanged)
+    Q_PROPERTY(whiskerly::AppearStyle appearStyle READ appearStyle WRITE setAppearStyle NOTIFY appearStyleChanged)
+    Q_PROPERTY(bool dockPerchingEnabled READ dockPerchingEnabled WRITE setDockPerchingEnabled NOTIFY
+                   dockPerchingEnabledChanged)
+    Q_PROPERTY(bool catShadow READ catShadow WRITE setCatShadow NOTIFY catShadowChanged)
+    Q_PROPERTY(bool saveEnergyOnLowBattery READ saveEnergyOnLowBattery WRITE setSaveEnergyOnLowBattery NOTIFY
+                   saveEnergyOnLowBatteryChanged)
+    Q_PROPERTY(bool napWhenAway READ napWhenAway WRITE setNapWhenAway NOTIFY napWhenAwayChanged)
+    Q_PROPERTY(bool calmWhenBusy READ calmWhenBusy WRITE setCalmWhenBusy NOTIFY calmWhenBusyChanged)
+    Q_PROPERTY(bool showFeelings READ showFeelings WRITE setShowFeelings NOTIFY showFeelingsChanged)
+    Q_PROPERTY(whiskerly::OutOfTheWaySettings outOfTheWay READ outOfTheWay WRITE setOutOfTheWay NOTIFY
+                   outOfTheWayChanged)
+    Q_PROPERTY(bool puffSound READ puffSound NOTIFY puffSoundChanged)
+    Q_PROPERTY(whiskerly::CatEntries cats READ cats NOTIFY catsChanged)
+    Q_PROPERTY(whiskerly::OptionalCatID selectedCatID READ selectedCatID NOTIFY selectedCatIDChanged)
+
+public:
+    // `store`, and `systemSettings` when given, must outlive the model. Without a catalogue
+    // there are no looks; without a probe the process counts as not trusted.
+    CatSettingsViewModel(SettingsStore& store, CatPackCatalog* catalog, AccessibilityProbe* accessibility = nullptr,
+                         const SystemSettings* systemSettings = nullptr, QObject* parent = nullptr);
+    ~CatSettingsViewModel() override;
+
+    const QString& catName() const { return catName_; }
+    bool nameFollowsLook() const { return nameFollowsLook_; }
+    double size() const { return size_; }
+    ActivityLevel activityLevel() const { return activityLevel_; }
+    AppearStyle appearStyle() const { return appearStyle_; }
+    bool dockPerchingEnabled() const { return dockPerchingEnabled_; }
+    bool catShadow() const { return catShadow_; }
+    bool saveEnergyOnLowBattery() const { return saveEnergyOnLowBattery_; }
+    bool napWhenAway() const { return napWhenAway_; }
+    bool calmWhenBusy() const { return calmWhenBusy_; }
+    bool showFeelings() const { return showFeelings_; }
+    const OutOfTheWaySettings& outOfTheWay() const { return outOfTheWay_; }
+    // Written by the application settings; read here.
+    bool puffSound() const { return puffSound_; }
+    // The usable looks in picker order.
+    const CatEntries& cats() const { return cats_; }
+    // The chosen look as shown: the stored one while it is usable, else the first; none only
+    // while there are no looks.
+    const OptionalCatID& selectedCatID() const { return selectedCatID_; }
+
+    SettingsStore& store() const { return store_; }
+    CatPackCatalog* catalog() const { return catalog_; }
+
+    void setCatName(const QString& name);
+    void setNameFollowsLook(bool on);
+    void setSize(double size);
+    void setActivityLevel(ActivityLevel level);
+    void setAppearStyle(AppearStyle style);
+    void setDockPerchingEnabled(bool on);
+    void setCatShadow(bool on);
+    void setSaveEnergyOnLowBattery(bool on);
+    void setNapWhenAway(bool on);
+    void setCalmWhenBusy(bool on);
+    void setShowFeelings(bool on);
+    void setOutOfTheWay(const OutOfTheWaySettings& settings);
+
+    // The name cut to its first 30 user-perceived characters.
+    void commitName();
+    // Switching on also takes the chosen look's name, in the same update.
+    void commitNameFollowsLook();
+    void commitSize();
+    void commitActivityLevel();
+    void commitAppearStyle();
+    // Switching on without accessibility trust first opens the desktop's accessibility
+    // settings; the write does not wait for the user.
+    void commitDockPerchingEnabled();
+    void commitCatShadow();
+    // The three energy switches together.
+    void commitEnergy();
+    void commitShowFeelings();
+    void commitOutOfTheWay();
+    // Chooses a look; with the name following looks, its name goes into the same update.
+    void selectCat(const QString& id);
+
+Q_SIGNALS:
+    void catNameChanged();
+    void nameFollowsLookChanged();
+    void sizeChanged();
+    void activityLevelChanged();
+    void appearStyleChanged();
+    void dockPerchingEnabledChanged();
+    void catShadowChanged();
+    void saveEnergyOnLowBatteryChanged();
+    void napWhenAwayChanged();
+    void calmWhenBusyChanged();
+    void showFeelingsChanged();
+    void outOfTheWayChanged();
+    void puffSoundChanged();
+    void catsChanged();
+    void selectedCatIDChanged();
+
+private:
+    using Batch = MirrorBatch<CatSettingsViewModel>;
+
+    void packsArrived(const std::vector<CatPack>& packs);
+    void refreshSelectedCat();
+    // The look services fill in the downloadable and updatable looks here.
+    void updateDownloadable();
+    // The chosen look's name when the name follows looks and it differs from the shown one.
+    std::optional<QString> lookNameToApply() const;
+    void write(const std::function<void(AppPreferences&)>& change);
+
+    SettingsStore& store_;
+    QPointer<CatPackCatalog> catalog_;
+    QPointer<AccessibilityProbe> accessibility_;
+    const SystemSettings* systemSettings_;
+
+    QString catName_;
+    bool nameFollowsLook_ = false;
+    double size_ = 140;
+    ActivityLevel activityLevel_ = ActivityLevel::normal;
+    AppearStyle appearStyle_ = AppearStyle::jump;
+    bool dockPerchingEnabled_ = true;
+    bool catShadow_ = true;
+    bool saveEnergyOnLowBattery_ = true;
+    bool napWhenAway_ = true;
+    bool calmWhenBusy_ = false;
+    bool showFeelings_ = true;
+    OutOfTheWaySettings outOfTheWay_;
+    bool puffSound_ = true;
+    CatEntries cats_;
+    OptionalCatID selectedCatID_;
+    // A look chosen while it still had to be downloaded; chosen once it is among the looks.
+    std::optional<QString> pendingSelection_;
+
+    int applying_ = 0;
+    std::unique_ptr<SettingsObservation> observation_;
+};
+
+}  // namespace whiskerly
