@@ -19,6 +19,8 @@ class MemoryHistoryStore final : public HistoryStore {
 public:
     std::vector<ReminderEvent> events;  // oldest first
     bool refuseAll = false;
+    // clear() fails and keeps the events, as an unwritable file does.
+    bool refuseClear = false;
     int prunes = 0;
 
     bool append(const ReminderEvent& event) override {
@@ -36,6 +38,7 @@ public:
         return newest;
     }
     bool clear() override {
+        if (refuseClear) return false;
         events.clear();
         resolved_.clear();
         return true;
@@ -140,6 +143,7 @@ public:
     // Set: every post completes at once with this answer.
     std::optional<bool> answerAtOnce = true;
     int refreshes = 0;
+    int requests = 0;
     int removeAllCount = 0;
     std::vector<Posted> posts;
     std::vector<QUuid> removed;
@@ -147,7 +151,7 @@ public:
     bool isAvailable() const override { return true; }
     NotificationAuthorization authorization() const override { return current; }
     void refreshAuthorization() override { ++refreshes; }
-    void requestAuthorization() override {}
+    void requestAuthorization() override { ++requests; }
     void post(const ReminderOccurrence& occurrence, const QString& text, qint64 snoozeMinutes, bool sound,
               std::function<void(bool)> completion) override {
         posts.push_back({occurrence, text, snoozeMinutes, sound, completion});
