@@ -13,6 +13,7 @@
 #include "Settings/SettingsModelSupport.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -202,6 +203,13 @@ TEST_F(AppModelFixture, LiveFactsComeFromTheServicesAndDegradeWhenTheyAreAbsent)
     EXPECT_EQ(spies.emitted(), (std::map<QString, int>{{"accessibilityTrustedChanged", 1},
                                                        {"fullscreenMethodChanged", 1},
                                                        {"systemReduceMotionChanged", 1}}));
+
+    // The application coming to the front reads the facts again.
+    trust.trusted = true;
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    Q_EMIT application->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(model->accessibilityTrusted());
 
     AppSettingsViewModel bare(store, {});
     EXPECT_TRUE(bare.displays().empty());
