@@ -45,7 +45,8 @@ QString toString(SettingsPane pane) {
 SystemSettings::SystemSettings(QProcessEnvironment environment) : environment_(std::move(environment)) {}
 
 std::optional<SystemSettings::Launch> SystemSettings::launchFor(SettingsPane pane) const {
-    const QStringList path = environment_.value(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    const QStringList path =
+        environment_.value(QStringLiteral("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
     // An empty list would make Qt search this process's PATH instead of the given one.
     if (path.isEmpty()) return std::nullopt;
 

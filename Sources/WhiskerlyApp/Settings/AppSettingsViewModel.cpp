@@ -110,7 +110,8 @@ void AppSettingsViewModel::refresh() {
     batch.assign(loginStatus_, services_.loginItems ? services_.loginItems->status() : LoginItemStatus::unavailable,
                  &AppSettingsViewModel::loginStatusChanged);
     batch.assign(loginError_, OptionalText(), &AppSettingsViewModel::loginErrorChanged);
-    batch.assign(automaticUpdateChecks_, readAutomaticUpdateChecks(), &AppSettingsViewModel::automaticUpdateChecksChanged);
+    batch.assign(automaticUpdateChecks_, readAutomaticUpdateChecks(),
+                 &AppSettingsViewModel::automaticUpdateChecksChanged);
     batch.assign(systemReduceMotion_, motion_ && motion_->reduceMotion(),
                  &AppSettingsViewModel::systemReduceMotionChanged);
     batch.assign(accessibilityTrusted_, accessibility_ && accessibility_->isTrusted(),

@@ -61,6 +61,8 @@ CatSettingsViewModel::CatSettingsViewModel(SettingsStore& store, CatPackCatalog*
 
 CatSettingsViewModel::~CatSettingsViewModel() = default;
 
+CatPackCatalog* CatSettingsViewModel::catalog() const { return catalog_; }
+
 // --- mirrors the pages set ---
 
 void CatSettingsViewModel::setCatName(const QString& name) {
@@ -166,7 +168,8 @@ void CatSettingsViewModel::selectCat(const QString& id) {
     if (applying_ > 0) return;
     std::optional<QString> lookName;
     if (nameFollowsLook_) {
-        const auto entry = std::find_if(cats_.begin(), cats_.end(), [&](const CatCatalogEntry& e) { return e.id == id; });
+        const auto entry =
+            std::find_if(cats_.begin(), cats_.end(), [&](const CatCatalogEntry& e) { return e.id == id; });
         if (entry != cats_.end() && entry->displayName != catName_) lookName = entry->displayName;
     }
     write([&](AppPreferences& p) {

@@ -80,7 +80,7 @@ public:
     const OptionalCatID& selectedCatID() const { return selectedCatID_; }
 
     SettingsStore& store() const { return store_; }
-    CatPackCatalog* catalog() const { return catalog_; }
+    CatPackCatalog* catalog() const;
 
     void setCatName(const QString& name);
     void setNameFollowsLook(bool on);

@@ -179,7 +179,7 @@ TEST_F(ReminderModelFixture, SignalsGoOutOnlyForValuesThatChanged) {
     // A store update that leaves the reminder fields alone.
     store.update([](AppPreferences& p) { p.catShadow = !p.catShadow; });
     EXPECT_EQ(spies.emitted(), (std::map<QString, int>{}));
-    store.update([](AppPreferences& p) { p.schedule.pausedUntil = p.schedule.pausedUntil ? std::nullopt : std::optional(Date(9e8)); });
+    store.update([](AppPreferences& p) { p.schedule.pausedUntil = Date(9e8); });
     EXPECT_TRUE(model->isPaused());
     EXPECT_EQ(spies.emitted(), (std::map<QString, int>{{"isPausedChanged", 1}, {"scheduleChanged", 1}}));
 }
