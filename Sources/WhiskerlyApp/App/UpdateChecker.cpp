@@ -14,7 +14,8 @@ UpdateChecker::UpdateChecker(UpdateConfiguration configuration, QByteArray publi
       configuration_(std::move(configuration)),
       publicKey_(std::move(publicKey)),
       transferTimeoutMs_(transferTimeoutMs),
-      network_(new QNetworkAccessManager(this)) {
+      network_(new QNetworkAccessManager(this)),
+      timer_(this) {
     timer_.setSingleShot(true);
 }
 
