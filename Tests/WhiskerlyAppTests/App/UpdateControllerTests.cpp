@@ -7,6 +7,7 @@
 #include "Platform/SignedEnvelope.h"
 #include "Platform/UserDefaults.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -250,9 +251,11 @@ TEST_F(UpdateControllerFixture, UnconfiguredHasNoNetworkOrTimerAndExplains) {
                              QString::fromLatin1(Crypto::base64Encode(QByteArray(16, 'k'))), false),
          QStringLiteral("on (host example.com, automatic checks off)")},
     };
+    const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         dialogs.clear();
+        const uint threadsBefore = threads();
         UpdateController controller(c.configuration, environment(0));
         EXPECT_FALSE(controller.hasUpdater());
         EXPECT_TRUE(controller.findChildren<QObject*>().isEmpty()) << "no network object, checker or timer";
@@ -270,6 +273,7 @@ TEST_F(UpdateControllerFixture, UnconfiguredHasNoNetworkOrTimerAndExplains) {
         ASSERT_EQ(dialogs.back().actions.size(), 1u);
         EXPECT_EQ(dialogs.back().actions[0].title, QStringLiteral("Got It"));
         EXPECT_TRUE(controller.findChildren<QObject*>().isEmpty());
+        EXPECT_EQ(threads(), threadsBefore) << "no thread either";
     }
     EXPECT_TRUE(server.paths.empty());
 }
