@@ -35,6 +35,13 @@ public:
                     paths.push_back(path);
                     const auto answer = answers.find(path);
                     if (answer == answers.end() || answer->second.isEmpty()) return;  // silence
+                    if (answer->second == trickle) {
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n");
+                        auto* drip = new QTimer(socket);
+                        QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+                        drip->start(50);
+                        return;
+                    }
                     socket->write(answer->second);
                     socket->disconnectFromHost();
                 });
@@ -54,6 +61,8 @@ public:
                extraHeaders + "\r\n";
     }
 
+    // A body sent a byte at a time, never finishing within the test.
+    static inline const QByteArray trickle = "trickle";
     std::map<QByteArray, QByteArray> answers;
     std::vector<QByteArray> paths;
 
@@ -137,6 +146,7 @@ TEST_F(UpdateControllerFixture, ARequestedCheckSaysWhatItFound) {
     server.answers["/large"] = UpdateFeedServer::ok(QByteArray(65 * 1024, ' ') + feed(QStringLiteral("99.0")));
     server.answers["/missing"] = UpdateFeedServer::status(404);
     server.answers["/silent"] = QByteArray();
+    server.answers["/trickle"] = UpdateFeedServer::trickle;
     server.answers["/astray"] = UpdateFeedServer::status(302, "Location: http://192.0.2.1/feed\r\n");
     server.answers["/file-page"] = UpdateFeedServer::ok(feed(QStringLiteral("99.0"), QStringLiteral("file:///etc/passwd")));
     server.answers["/unsigned"] = UpdateFeedServer::ok(R"({"format":1,"version":"99.0","page":"https://example.com"})");
@@ -153,6 +163,7 @@ TEST_F(UpdateControllerFixture, ARequestedCheckSaysWhatItFound) {
         {"65 KiB", "/large", QStringLiteral("Couldn't check for updates")},
         {"404", "/missing", QStringLiteral("Couldn't check for updates")},
         {"silence", "/silent", QStringLiteral("Couldn't check for updates")},
+        {"a body that trickles in past the timeout", "/trickle", QStringLiteral("Couldn't check for updates")},
         {"a redirect elsewhere", "/astray", QStringLiteral("Couldn't check for updates")},
         {"a file: page", "/file-page", QStringLiteral("Couldn't check for updates")},
         {"unsigned", "/unsigned", QStringLiteral("Couldn't check for updates")},
