@@ -14,6 +14,7 @@ packages=(
   dbus dbus-daemon xvfb xauth fonts-dejavu-core fonts-quicksand
   openbox tint2 xcompmgr x11-utils x11-xserver-utils wmctrl xdotool
   at-spi2-core dunst imagemagick
+  python3-xdg desktop-file-utils
 )
 
 # The wordmark's font, Nunito Black, as the npm package of Google's fonts carries it, kept in

@@ -2,7 +2,9 @@
 
 #include "App/CatInteractions.h"
 #include "App/ExitingCat.h"
+#include "App/LoginItemController.h"
 #include "App/ProcessStartTime.h"
+#include "App/UpdateController.h"
 #include "App/UserNotice.h"
 #include "Bubbles/BubbleArtLibrary.h"
 #include "Bubbles/BubbleGate.h"
@@ -140,6 +142,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
         bundle ? std::optional<ResourceBundle>(*bundle) : std::nullopt);
     if (environment_.shortcutsTool) dndEnvironment.tool = environment_.shortcutsTool();
     dnd_ = std::make_unique<DoNotDisturbController>(std::move(dndEnvironment));
+    loginItems_ = std::make_unique<LoginItemController>();
 }
 
 AppDelegate::~AppDelegate() {
@@ -154,6 +157,16 @@ AppDelegate::~AppDelegate() {
 }
 
 SettingsStore* AppDelegate::settingsStore() const { return settingsStore_.get(); }
+
+UpdateController* AppDelegate::updates() {
+    if (!updates_) {
+        UpdateController::Environment environment;
+        environment.defaults = &standardDefaults_;
+        environment.clock = &clock_;
+        updates_ = std::make_unique<UpdateController>(UpdateConfiguration::fromBuild(), std::move(environment));
+    }
+    return updates_.get();
+}
 
 ReminderCat& AppDelegate::reminderCat() {
     return reminderCat_ ? static_cast<ReminderCat&>(*reminderCat_) : absentCat_;
@@ -197,7 +210,9 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
     const bool firstRun = !standardDefaults_.data(UserDefaultsPreferencesRepository::key).has_value();
     settingsStore_ = std::make_unique<UserDefaultsPreferencesRepository>(standardDefaults_);
-    // The update controller comes with software updates.
+    // The updater starts early in every launch; unconfigured, it is only a value.
+    launchStep("updates");
+    updates();
     if (firstRun) settingsStore_->update([](AppPreferences&) {});  // saves the defaults at once
 
     // Installed looks (downloaded and custom) come with the look services: the catalog has the

@@ -66,6 +66,8 @@ class SettingsObservation;
 class SystemAppearance;
 class ThemeAppearance;
 class InputIdleTime;
+class LoginItemController;
+class UpdateController;
 class JSONFileHistoryStore;
 class NotificationPresenting;
 class ReminderCoordinator;
@@ -153,6 +155,10 @@ public:
 
     LaunchStatus launchStatus() const { return launchStatus_; }
     SettingsStore* settingsStore() const;
+    // Launch at login, made with the delegate.
+    LoginItemController* loginItems() const { return loginItems_.get(); }
+    // Made on the first read and kept; launch reads it right after the settings store.
+    UpdateController* updates();
     NotificationPresenting* notifications() const { return notifications_.get(); }
     ReminderCoordinator* reminderCoordinator() const { return reminderCoordinator_.get(); }
     HealthyStatsModel* healthyStats() const { return healthyStats_.get(); }
@@ -301,6 +307,8 @@ private:
     LaunchHealth launchHealth_{launchHealthStore_};
     LaunchStatus launchStatus_;
     std::unique_ptr<UserDefaultsPreferencesRepository> settingsStore_;
+    std::unique_ptr<LoginItemController> loginItems_;
+    std::unique_ptr<UpdateController> updates_;
     std::unique_ptr<NotificationPresenting> notifications_;
     std::unique_ptr<JSONFileHistoryStore> history_;
     // Without a desktop cat (off X11) reminders see a cat that is out of view, so they go out

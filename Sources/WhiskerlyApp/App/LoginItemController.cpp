@@ -1,13 +1,11 @@
 #include "App/LoginItemController.h"
 
 #include "App/AutostartEntry.h"
-#include "Platform/Log.h"
+#include "Platform/AtomicFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace whiskerly {
 
@@ -86,11 +84,10 @@ std::expected<void, QString> LoginItemController::setEnabled(bool enabled) {
     const QString path = userEntryPath();
 
     const auto write = [&](const QByteArray& contents) -> std::expected<void, QString> {
-        if (!QDir().mkpath(autostartFolder()))
-            return std::unexpected(QStringLiteral("Couldn't create the autostart folder %1.").arg(autostartFolder()));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
-            return std::unexpected(QStringLiteral("Couldn't write %1: %2").arg(path, file.errorString()));
+        const auto written = AtomicFile::write(path, contents);
+        if (!written)
+            return std::unexpected(
+                QStringLiteral("Couldn't write %1 (%2).").arg(path, AtomicFile::toString(written.error())));
         return {};
     };
 

@@ -14,7 +14,8 @@ UpdateChecker::UpdateChecker(UpdateConfiguration configuration, QByteArray publi
       configuration_(std::move(configuration)),
       publicKey_(std::move(publicKey)),
       transferTimeoutMs_(transferTimeoutMs),
-      network_(new QNetworkAccessManager(this)) {
+      network_(new QNetworkAccessManager(this)),
+      timer_(this) {
     timer_.setSingleShot(true);
 }
 
@@ -28,6 +29,7 @@ void UpdateChecker::check(std::function<void(const Result&)> done) {
     done_ = std::move(done);
     body_.clear();
     abandoned_.reset();
+    started_.start();
 
     QNetworkRequest request(*configuration_.feedURL);
     request.setTransferTimeout(transferTimeoutMs_);
@@ -56,6 +58,9 @@ void UpdateChecker::check(std::function<void(const Result&)> done) {
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply, abandon] {
         if (abandoned_) return;
+        // The transfer timeout restarts with every byte; a feed that trickles in is late too.
+        if (started_.elapsed() > transferTimeoutMs_)
+            return abandon(QStringLiteral("The update feed didn't answer in time."));
         body_ += reply->read(maximumFeedBytes + 1 - body_.size());
         if (body_.size() > maximumFeedBytes)
             abandon(QStringLiteral("The update feed is larger than an update feed can be."));

@@ -4,6 +4,7 @@
 #include "App/UpdateFeed.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
@@ -17,8 +18,9 @@ class QNetworkAccessManager;
 namespace whiskerly {
 
 // One download of the signed update feed at a time, held to the feed's rules: a transfer
-// that stays silent too long is given up, a body larger than `maximumFeedBytes` is cut off,
-// and a redirect is followed only to an address the configuration accepts. Exists only for a
+// that stays silent, or takes longer than the timeout in all, is given up; a body larger than
+// `maximumFeedBytes` is cut off; a redirect is followed only to an address the configuration
+// accepts. Exists only for a
 // configured build; it owns the network access and the automatic-check timer. Main thread.
 class UpdateChecker : public QObject {
     Q_OBJECT
@@ -48,6 +50,7 @@ private:
     QTimer timer_;
     QPointer<QNetworkReply> reply_;
     QByteArray body_;
+    QElapsedTimer started_;
     // Set when this side abandons the transfer, so that the abort is not taken for a timeout.
     std::optional<QString> abandoned_;
     std::function<void(const Result&)> done_;

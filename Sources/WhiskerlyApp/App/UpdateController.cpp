@@ -43,7 +43,7 @@ UpdateController::UpdateController(UpdateConfiguration configuration, Environmen
             qCInfo(Log::updates) << "Updater disabled (no feed configured)";
         return;
     }
-    checker_ = std::make_unique<UpdateChecker>(configuration_, *key, environment_.transferTimeoutMs);
+    checker_ = std::make_unique<UpdateChecker>(configuration_, *key, environment_.transferTimeoutMs, this);
     launched_.start();
     connect(&checker_->automaticTimer(), &QTimer::timeout, this, [this] { runCheck(CheckKind::automatic); });
     qCInfo(Log::updates) << "Updater enabled";

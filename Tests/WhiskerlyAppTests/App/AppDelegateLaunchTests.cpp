@@ -2,7 +2,9 @@
 
 #include "App/AppDelegateSuite.h"
 #include "App/LaunchSplash.h"
+#include "App/LoginItemController.h"
 #include "App/TerminationGate.h"
+#include "App/UpdateController.h"
 #include "AppTestSupport.h"
 #include "Platform/FakeSessionServices.h"
 #include "Platform/PrivateBus.h"
@@ -52,6 +54,21 @@ TEST_F(AppDelegateLaunchTest, TheChosenLookIsReadyOnceTheCatalogIsReadAndTheArtA
     delegate.checkLaunchSplash();
     EXPECT_FALSE(delegate.launchSplash().wasShown());
     EXPECT_EQ(ran.size(), 3u);
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateLaunchTest, TheLoginItemComesWithTheDelegateAndAnUnconfiguredUpdaterWithLaunch) {
+    qunsetenv("SUFeedURL");
+    qunsetenv("SUPublicEDKey");
+    AppDelegate delegate(environment());
+    EXPECT_NE(delegate.loginItems(), nullptr);
+    delegate.applicationDidFinishLaunching();
+    UpdateController* updates = delegate.updates();
+    ASSERT_NE(updates, nullptr);
+    EXPECT_EQ(delegate.updates(), updates) << "made once and kept";
+    EXPECT_FALSE(updates->hasUpdater());
+    EXPECT_TRUE(updates->findChildren<QObject*>().isEmpty()) << "no network object or timer without a feed";
+    EXPECT_EQ(updates->diagnosticsValue(), QStringLiteral("off"));
     delegate.applicationWillTerminate();
 }
 
