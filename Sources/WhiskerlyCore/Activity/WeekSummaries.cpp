@@ -109,4 +109,9 @@ ShareCard::Content WeekSummaries::shareCard(int everyBreakStreak, int pick) {
                               calendar_);
 }
 
+bool WeekSummaries::isGoodWeek() {
+    const ShareCard::Content card = shareCard(0, 0);
+    return ShareCard::isGoodWeek(card.breaksDone, card.breaksTarget);
+}
+
 }  // namespace whiskerly

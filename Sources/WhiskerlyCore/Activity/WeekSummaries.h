@@ -57,6 +57,9 @@ public:
     // The share card of this week; `everyBreakStreak` is the break statistics' streak in days,
     // `pick` the share counter.
     ShareCard::Content shareCard(int everyBreakStreak, int pick);
+    // The daily wrap-up's question: this week's share card, without a streak, has done at least
+    // 60 % of a target of at least one break.
+    bool isGoodWeek();
 
 private:
     // One read of the stores, shared by the steps of one summary.
