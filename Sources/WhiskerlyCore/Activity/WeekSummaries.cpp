@@ -5,7 +5,7 @@
 #include "Platform/UserDefaults.h"
 #include "Settings/SettingsStore.h"
 
-#include <QSet>
+#include <QHash>
 #include <algorithm>
 
 namespace whiskerly {
@@ -25,14 +25,22 @@ WeekSummaries::Reading WeekSummaries::read() const {
 
 WeekGlance::Done WeekSummaries::weekDone(const Reading& reading) {
     WeekGlance::Done done;
-    QSet<QUuid> completed;
+    // A second completion of one showing is the same break, done at the first one's time. The
+    // history comes newest first, so the earliest completion is looked for, not the first listed.
+    QHash<QUuid, std::size_t> firstCompletion;
+    std::vector<const ReminderEvent*> completions;
     for (const ReminderEvent& event : reading.events) {
         if (event.action != ReminderAction::completed) continue;
-        // A second completion of one showing is the same break.
-        if (completed.contains(event.occurrenceID)) continue;
-        completed.insert(event.occurrenceID);
-        done[WeekGlance::Habit::reminder(event.kind)].push_back(event.timestampUTC);
+        const auto it = firstCompletion.constFind(event.occurrenceID);
+        if (it == firstCompletion.constEnd()) {
+            firstCompletion.insert(event.occurrenceID, completions.size());
+            completions.push_back(&event);
+        } else if (event.timestampUTC < completions[*it]->timestampUTC) {
+            completions[*it] = &event;
+        }
     }
+    for (const ReminderEvent* event : completions)
+        done[WeekGlance::Habit::reminder(event->kind)].push_back(event->timestampUTC);
     std::vector<Date>& focus = done[WeekGlance::Habit::focus()];
     for (const FocusSession& session : reading.sessions)
         if (session.completed) focus.push_back(session.end);

@@ -71,7 +71,7 @@ private:
     };
     Reading read() const;
     WeekGlance glanceOf(const Reading& reading);
-    // The first completion of each occurrence, per kind, and the completed sessions' ends.
+    // The earliest completion of each occurrence, per kind, and the completed sessions' ends.
     static WeekGlance::Done weekDone(const Reading& reading);
     Date firstDay(const Reading& reading);
 

@@ -42,7 +42,14 @@ public:
 class WeekSummariesTest : public ::testing::TestWithParam<int> {
 protected:
     WeekSummariesTest() {
-        summaries.reminderHistory = [this] { return events; };
+        // Newest first, as the reminder history gives its events.
+        summaries.reminderHistory = [this] {
+            std::vector<ReminderEvent> newestFirst = events;
+            std::stable_sort(newestFirst.begin(), newestFirst.end(), [](const auto& a, const auto& b) {
+                return a.timestampUTC > b.timestampUTC;
+            });
+            return newestFirst;
+        };
         summaries.focusStreak = [this] { return streak; };
     }
 
