@@ -19,9 +19,9 @@ WeekGlance WeekGlance::build(Date now, const Calendar& calendar, const WorkSched
     const Date today = calendar.startOfDay(now);
     if (const auto it = std::find(glance.days.begin(), glance.days.end(), today); it != glance.days.end())
         glance.todayIndex = int(it - glance.days.begin());
-    const std::optional<Date> firstDayStart =
-        firstDay ? std::optional<Date>(calendar.startOfDay(*firstDay)) : std::nullopt;
-    const auto beforeFirstDay = [&](Date day) { return firstDayStart && day < *firstDayStart; };
+    const bool hasFirstDay = firstDay.has_value();
+    const Date firstDayStart = hasFirstDay ? calendar.startOfDay(*firstDay) : Date();
+    const auto beforeFirstDay = [&](Date day) { return hasFirstDay && day < firstDayStart; };
 
     // Before noon today is still ahead; from noon it counts as due.
     const Date cutOff =

@@ -49,9 +49,13 @@ WeekStats WeeklyProgress::stats(Date weekOf, const std::vector<ReminderEvent>& e
 int WeeklyProgress::bestTaken(Date before, const std::vector<ReminderEvent>& events, const Calendar& calendar) {
     const Date thisWeek = calendar.startOfWeek(before);
     std::map<Date, std::set<QUuid>> takenByWeek;
+    // A history comes in time order (either way), so most events fall in the week of the one
+    // before: the calendar is asked again only when one does not.
+    std::optional<WeekSpan> week;
     for (const auto& event : events) {
         if (event.action != ReminderAction::completed || !(event.timestampUTC < thisWeek)) continue;
-        takenByWeek[calendar.startOfWeek(event.timestampUTC)].insert(event.occurrenceID);
+        if (!week || !week->contains(event.timestampUTC)) week = weekSpanOf(event.timestampUTC, calendar);
+        takenByWeek[week->start].insert(event.occurrenceID);
     }
     std::size_t best = 0;
     for (const auto& [start, occurrences] : takenByWeek) best = std::max(best, occurrences.size());
