@@ -260,7 +260,9 @@ void AppDelegate::buildWrapUpPresenter() {
         return self->focusController_->todayCompleted();
     };
     // This week's share card, without a streak: at least 60 % of what the week asks for so far.
-    wrapUpPresenter_->weekIsGood = [self] { return self && self->weekSummaries_ && self->weekSummaries_->isGoodWeek(); };
+    wrapUpPresenter_->weekIsGood = [self] {
+        return self && self->weekSummaries_ && self->weekSummaries_->isGoodWeek();
+    };
     wrapUpPresenter_->start();
 }
 

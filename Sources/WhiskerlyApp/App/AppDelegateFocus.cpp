@@ -101,9 +101,12 @@ void AppDelegate::buildFocus() {
 
     // The home page's and the share card's week: the focus history and the reminder history the
     // controller reads, its streak, and the home keys in the standard defaults domain.
-    weekSummaries_ = std::make_unique<WeekSummaries>(*settingsStore_, *focusHistory_, standardDefaults_, calendar_, clock_);
+    weekSummaries_ =
+        std::make_unique<WeekSummaries>(*settingsStore_, *focusHistory_, standardDefaults_, calendar_, clock_);
     weekSummaries_->reminderHistory = focusController_->reminderHistory;
-    weekSummaries_->focusStreak = [self] { return self && self->focusController_ ? self->focusController_->streak() : 0; };
+    weekSummaries_->focusStreak = [self] {
+        return self && self->focusController_ ? self->focusController_->streak() : 0;
+    };
 }
 
 }  // namespace whiskerly

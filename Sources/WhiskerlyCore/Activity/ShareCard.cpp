@@ -39,7 +39,9 @@ QString ShareCard::Content::breaksAfterNumber() const {
            (breaksTarget == 1 ? QStringLiteral(" break") : QStringLiteral(" breaks"));
 }
 
-QString ShareCard::Content::breaksText() const { return QString::number(breaksDone) + QLatin1Char(' ') + breaksAfterNumber(); }
+QString ShareCard::Content::breaksText() const {
+    return QString::number(breaksDone) + QLatin1Char(' ') + breaksAfterNumber();
+}
 
 ShareCard::Content ShareCard::content(const WeekGlance& glance, const QString& catName, int focusSessions,
                                       double focusedSeconds, int focusStreak, int everyBreakStreak, bool isBestWeek,
@@ -83,7 +85,8 @@ int ShareCard::target(const WeekGlance::Row& row) {
 
 std::optional<ShareCard::Streak> ShareCard::streak(int focus, int everyBreak) {
     if (std::max(focus, everyBreak) < 2) return std::nullopt;
-    if (focus >= everyBreak) return Streak{Streak::Kind::focus, QString::number(focus) + QStringLiteral("-day focus streak")};
+    if (focus >= everyBreak)
+        return Streak{Streak::Kind::focus, QString::number(focus) + QStringLiteral("-day focus streak")};
     return Streak{Streak::Kind::everyBreak, QString::number(everyBreak) + QStringLiteral(" days of every break")};
 }
 
@@ -100,8 +103,10 @@ QString ShareCard::dates(Date now, const Calendar& calendar, bool year) {
     const QString suffix = year ? QStringLiteral(", ") + QString::number(e.year) : QString();
     if (s.year == e.year && s.month == e.month && s.day == e.day) return shareCardDay(e) + suffix;
     if (s.year != e.year && year)
-        return shareCardDay(s) + QStringLiteral(", ") + QString::number(s.year) + shareCardDash + shareCardDay(e) + suffix;
-    if (s.year == e.year && s.month == e.month) return shareCardDay(s) + shareCardDash + QString::number(e.day) + suffix;
+        return shareCardDay(s) + QStringLiteral(", ") + QString::number(s.year) + shareCardDash + shareCardDay(e) +
+               suffix;
+    if (s.year == e.year && s.month == e.month)
+        return shareCardDay(s) + shareCardDash + QString::number(e.day) + suffix;
     return shareCardDay(s) + shareCardDash + shareCardDay(e) + suffix;
 }
 

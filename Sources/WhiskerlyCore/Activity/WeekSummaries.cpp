@@ -60,7 +60,8 @@ WeekGlance WeekSummaries::glanceOf(const Reading& reading) {
     const AppPreferences& p = reading.preferences;
     std::vector<WeekGlance::Goal> goals;
     for (const ReminderKind kind : ReminderKinds::allCases)
-        if (p.reminders[kind].enabled) goals.push_back({WeekGlance::Habit::reminder(kind), int(p.reminders[kind].dailyGoal)});
+        if (p.reminders[kind].enabled)
+            goals.push_back({WeekGlance::Habit::reminder(kind), int(p.reminders[kind].dailyGoal)});
     if (p.focus.enabled) goals.push_back({WeekGlance::Habit::focus(), p.focus.streakGoal});
     return WeekGlance::build(reading.now, calendar_, p.schedule, goals, weekDone(reading), firstDay(reading));
 }

@@ -70,7 +70,8 @@ struct WeekGlance {
     static WeekGlance build(Date now, const Calendar& calendar, const WorkSchedule& schedule,
                             const std::vector<Goal>& goals, const Done& done, std::optional<Date> firstDay);
 
-    // The week's totals: breaks of every kind, and the first focus row's sessions.
+    // The week's totals: breaks of every kind, and the first focus row's sessions; the week starts
+    // on the first of `days` (a glance without days gives the reference date).
     LastWeekSummary summary() const;
 
     bool operator==(const WeekGlance&) const = default;
