@@ -58,6 +58,7 @@ class ShortcutsTool;
 class FocusCat;
 class FocusController;
 class JSONFileFocusHistoryStore;
+class WeekSummaries;
 class ExitingCat;
 class MotionPreference;
 class MotionPreferenceMonitor;
@@ -164,6 +165,8 @@ public:
     HealthyStatsModel* healthyStats() const { return healthyStats_.get(); }
     FocusController* focusController() const { return focusController_.get(); }
     JSONFileFocusHistoryStore* focusHistory() const { return focusHistory_.get(); }
+    // The week's summaries for the home page and the share card.
+    WeekSummaries* weekSummaries() const { return weekSummaries_.get(); }
     DoNotDisturbController* dnd() const { return dnd_.get(); }
     AppClock* appClock() const { return appClock_.get(); }
     ThemeAppearance* themeAppearance() const { return themeAppearance_.get(); }
@@ -328,6 +331,7 @@ private:
     std::unique_ptr<FocusCat> focusCat_;
     std::unique_ptr<FocusController> focusController_;
     std::unique_ptr<CatMenuFocusAdapter> catMenuFocus_;
+    std::unique_ptr<WeekSummaries> weekSummaries_;
     LaunchReadiness launchReadiness_;
     std::vector<std::function<void()>> afterLaunchReady_;
     LaunchSplash splash_;

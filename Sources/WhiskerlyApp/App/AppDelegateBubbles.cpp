@@ -5,6 +5,7 @@
 
 #include "Platform/InputActivity.h"
 
+#include "Activity/WeekSummaries.h"
 #include "Bubbles/BubbleArtLibrary.h"
 #include "Bubbles/BubbleGate.h"
 #include "Bubbles/BubbleStage.h"
@@ -258,8 +259,10 @@ void AppDelegate::buildWrapUpPresenter() {
         self->focusController_->refreshToday();
         return self->focusController_->todayCompleted();
     };
-    // The week's share card comes later: no good week.
-    wrapUpPresenter_->weekIsGood = [] { return false; };
+    // This week's share card, without a streak: at least 60 % of what the week asks for so far.
+    wrapUpPresenter_->weekIsGood = [self] {
+        return self && self->weekSummaries_ && self->weekSummaries_->isGoodWeek();
+    };
     wrapUpPresenter_->start();
 }
 

@@ -1,8 +1,10 @@
 // The composition root's focus sessions: the focus history, the controller with its cat, bubble
-// and sounds, and the closures that feed it today's breaks and the reminder history.
+// and sounds, the closures that feed it today's breaks and the reminder history, and the week's
+// summaries over the same histories.
 
 #include "App/AppDelegate.h"
 
+#include "Activity/WeekSummaries.h"
 #include "App/CatInteractions.h"
 #include "App/CatMenuFocusAdapter.h"
 #include "Bubbles/BubbleGate.h"
@@ -96,6 +98,15 @@ void AppDelegate::buildFocus() {
                    : std::vector<ReminderEvent>{};
     };
     catMenuFocus_ = std::make_unique<CatMenuFocusAdapter>(*focusController_);
+
+    // The home page's and the share card's week: the focus history and the reminder history the
+    // controller reads, its streak, and the home keys in the standard defaults domain.
+    weekSummaries_ =
+        std::make_unique<WeekSummaries>(*settingsStore_, *focusHistory_, standardDefaults_, calendar_, clock_);
+    weekSummaries_->reminderHistory = focusController_->reminderHistory;
+    weekSummaries_->focusStreak = [self] {
+        return self && self->focusController_ ? self->focusController_->streak() : 0;
+    };
 }
 
 }  // namespace whiskerly

@@ -31,8 +31,8 @@ public:
     void setShareLastOffered(Date at) { setDate(shareLastOfferedKey, at); }
 
 private:
-    std::optional<Date> date(const QString& key) const;
-    void setDate(const QString& key, Date at) { defaults_.set(key, at.secondsSinceReferenceDate); }
+    std::optional<Date> date(const QString& key) const { return defaults_.date(key); }
+    void setDate(const QString& key, Date at) { defaults_.setDate(key, at); }
 
     UserDefaults& defaults_;
 };

@@ -49,13 +49,58 @@ WeekStats WeeklyProgress::stats(Date weekOf, const std::vector<ReminderEvent>& e
 int WeeklyProgress::bestTaken(Date before, const std::vector<ReminderEvent>& events, const Calendar& calendar) {
     const Date thisWeek = calendar.startOfWeek(before);
     std::map<Date, std::set<QUuid>> takenByWeek;
+    // A history comes in time order (either way), so most events fall in the week of the one
+    // before: the calendar is asked again only when one does not.
+    std::optional<WeekSpan> week;
     for (const auto& event : events) {
         if (event.action != ReminderAction::completed || !(event.timestampUTC < thisWeek)) continue;
-        takenByWeek[calendar.startOfWeek(event.timestampUTC)].insert(event.occurrenceID);
+        if (!week || !week->contains(event.timestampUTC)) week = weekSpanOf(event.timestampUTC, calendar);
+        takenByWeek[week->start].insert(event.occurrenceID);
     }
     std::size_t best = 0;
     for (const auto& [start, occurrences] : takenByWeek) best = std::max(best, occurrences.size());
     return int(best);
+}
+
+WeeklyCard WeeklyProgress::card(const WeekStats& thisWeek, const WeekStats& lastWeek, const QString& catName) {
+    const QString name = catName.isEmpty() ? QStringLiteral("your cat") : catName;
+    const auto breaksNoun = [](int n) { return n == 1 ? QStringLiteral("break") : QStringLiteral("breaks"); };
+    WeeklyCard card;
+    card.title = QStringLiteral("This week with ") + name;
+    card.breaksLine = QString::number(thisWeek.taken) + QStringLiteral(" of ") + QString::number(thisWeek.offered) +
+                      QLatin1Char(' ') + breaksNoun(thisWeek.offered) + QStringLiteral(" taken");
+    card.fraction = thisWeek.fraction();
+    if (thisWeek.offered > 0) {
+        if (card.fraction >= 0.8)
+            card.encouragement = QStringLiteral("Wonderful week so far, keep it going!");
+        else if (card.fraction >= 0.5)
+            card.encouragement = QStringLiteral("You're doing great, ") + name + QStringLiteral(" is happy!");
+        else
+            card.encouragement = QStringLiteral("Every break counts, let's take the next one together.");
+    }
+    card.sessionsLine = thisWeek.sessions == 0
+                            ? QStringLiteral("No focus sessions yet this week")
+                            : QString::number(thisWeek.sessions) + QStringLiteral(" focus ") +
+                                  (thisWeek.sessions == 1 ? QStringLiteral("session") : QStringLiteral("sessions")) +
+                                  QStringLiteral(" this week");
+    if (thisWeek.offered == 0) {
+        card.emptyLine = QStringLiteral("A fresh week! ") + (catName.isEmpty() ? QStringLiteral("Your cat") : catName) +
+                         QStringLiteral(" will cheer you on through every break.");
+    } else if (lastWeek.offered != 0) {
+        const int d = thisWeek.taken - lastWeek.taken;
+        if (d >= 1)
+            card.comparison = WeeklyCard::Comparison{
+                QString::number(d) + QStringLiteral(" more ") + breaksNoun(d) + QStringLiteral(" than last week. Keep it up!"),
+                true};
+        else if (d == 0)
+            card.comparison = WeeklyCard::Comparison{QStringLiteral("Steady as last week. Nicely done!"), false};
+        else
+            card.comparison = WeeklyCard::Comparison{QStringLiteral("Last week: ") + QString::number(lastWeek.taken) +
+                                                         QLatin1Char(' ') + breaksNoun(lastWeek.taken) +
+                                                         QStringLiteral(". You can catch up, one break at a time."),
+                                                     false};
+    }
+    return card;
 }
 
 std::optional<QString> WeeklyProgress::recap(const WeekStats& lastWeek, const WeekStats& weekBefore, int bestBefore,

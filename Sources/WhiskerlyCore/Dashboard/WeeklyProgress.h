@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Dashboard/WeeklyCard.h"
 #include "Focus/FocusSession.h"
 #include "Platform/Calendar.h"
 #include "Platform/Date.h"
@@ -34,6 +35,8 @@ WeekStats stats(Date weekOf, const std::vector<ReminderEvent>& events, const std
                 const Calendar& calendar);
 // The highest `taken` of any calendar week before the one containing `before`; 0 for none.
 int bestTaken(Date before, const std::vector<ReminderEvent>& events, const Calendar& calendar);
+// The home page's card of this week, compared with last week; an empty name reads "your cat".
+WeeklyCard card(const WeekStats& thisWeek, const WeekStats& lastWeek, const QString& catName);
 // The recap of last week, or nothing when last week offered nothing. An odd `variant` picks
 // the other wording (negative odd numbers count as even); "{, pal}" is left for the voice.
 std::optional<QString> recap(const WeekStats& lastWeek, const WeekStats& weekBefore, int bestBefore, int variant);

@@ -41,6 +41,23 @@ std::optional<double> UserDefaults::number(const QString& key) const {
     }
 }
 
+std::optional<Date> UserDefaults::date(const QString& key) const {
+    // Only numbers: a flag or a text under a date key is someone else's value, not a date.
+    const QVariant v = object(key);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: {
+        const double seconds = v.toDouble();
+        if (!std::isfinite(seconds)) return std::nullopt;
+        return Date(seconds);
+    }
+    default: return std::nullopt;
+    }
+}
+
 qint64 UserDefaults::integer(const QString& key) const {
     const QVariant v = object(key);
     switch (v.typeId()) {

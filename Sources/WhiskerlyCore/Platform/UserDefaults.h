@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Date.h"
 #include "Platform/FailureLatch.h"
 
 #include <QByteArray>
@@ -35,6 +36,10 @@ public:
     std::optional<QByteArray> data(const QString& key) const;
     std::optional<QString> string(const QString& key) const;
     std::optional<double> number(const QString& key) const;
+    // A date stored as seconds since 2001 (a double); a flag, a text or a number that is not
+    // finite reads as nothing.
+    std::optional<Date> date(const QString& key) const;
+    void setDate(const QString& key, Date date) { set(key, date.secondsSinceReferenceDate); }
     // Like their platform counterparts: 0 / false when absent or not a number.
     qint64 integer(const QString& key) const;
     bool boolean(const QString& key) const;

@@ -1,8 +1,10 @@
 #include "App/AppDelegate.h"
 
+#include "Activity/WeekSummaries.h"
 #include "App/AppDelegateSuite.h"
 #include "App/CatMenuFocusAdapter.h"
 #include "AppTestSupport.h"
+#include "Bubbles/WrapUpPresenter.h"
 #include "Desktop/CatMenuView.h"
 #include "Desktop/FakeCatMenuModels.h"
 #include "Focus/FocusController.h"
@@ -106,6 +108,34 @@ TEST_F(AppDelegateFocusTest, QuittingStoresARunningFocusAsStopped) {
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_FALSE(sessions[0].completed);
     EXPECT_TRUE(QFile::exists(delegate.focusHistory()->filePath())) << "written to disk";
+}
+
+TEST_F(AppDelegateFocusTest, TheWeekSummariesKeepTheHomeKeysInTheStandardDomainAndAnswerTheGoodWeek) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_NE(delegate.weekSummaries(), nullptr);
+    ASSERT_NE(delegate.wrapUpPresenter(), nullptr);
+    ASSERT_TRUE(delegate.wrapUpPresenter()->weekIsGood);
+    // Only today works and asks for one stand: a fresh install counts from today, so the week's
+    // goal is that one stand.
+    const int weekday = Calendar::current().weekday(SystemClock().now());
+    delegate.settingsStore()->update([weekday](AppPreferences& p) {
+        for (std::size_t i = 0; i < p.schedule.days.size(); ++i) p.schedule.days[i].enabled = int(i) == weekday - 1;
+        p.reminders.stand.dailyGoal = 1;
+        p.reminders.stretch.enabled = false;
+        p.reminders.water.enabled = false;
+    });
+    EXPECT_FALSE(delegate.wrapUpPresenter()->weekIsGood()) << "nothing done yet";
+    ASSERT_TRUE(delegate.reminderCoordinator()->doNow(ReminderKind::stand));
+    EXPECT_TRUE(delegate.wrapUpPresenter()->weekIsGood()) << "the break reached the summaries through the history";
+    EXPECT_EQ(delegate.weekSummaries()->shareCard(0, 0).breaksText(), QStringLiteral("1 of 1 break"));
+
+    delegate.weekSummaries()->lastWeekLine();
+    const FileUserDefaults stored = standard();
+    EXPECT_TRUE(stored.date(WeekSummaries::firstDayKey).has_value());
+    ASSERT_TRUE(stored.data(WeekSummaries::lastWeekSummaryKey).has_value());
+    EXPECT_TRUE(LastWeekSummary::fromJsonBytes(*stored.data(WeekSummaries::lastWeekSummaryKey)).has_value());
+    delegate.applicationWillTerminate();
 }
 
 }  // namespace

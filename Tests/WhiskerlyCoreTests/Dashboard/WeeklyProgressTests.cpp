@@ -176,4 +176,57 @@ TEST(WeeklyProgress, TheCalendarsFirstWeekdayStartsTheWeek) {
     EXPECT_EQ(WeeklyProgress::stats(monday, events, {}, mondayFirst).taken, 0);
 }
 
+TEST(WeeklyProgress, TheCardWordsThisWeekAgainstLastWeek) {
+    struct Case {
+        const char* rule;
+        WeekStats thisWeek;
+        WeekStats lastWeek;
+        const char* catName;
+        WeeklyCard expected;
+    };
+    using Comparison = WeeklyCard::Comparison;
+    const QString fresh = QStringLiteral("A fresh week! Mochi will cheer you on through every break.");
+    const Case cases[] = {
+        {"a fresh week: no encouragement, no comparison, the empty line", {0, 0, 0}, {5, 4, 1}, "Mochi",
+         {QStringLiteral("This week with Mochi"), QStringLiteral("0 of 0 breaks taken"), 0, std::nullopt,
+          QStringLiteral("No focus sessions yet this week"), std::nullopt, fresh}},
+        {"a fresh week of an unnamed cat", {0, 0, 2}, {0, 0, 0}, "",
+         {QStringLiteral("This week with your cat"), QStringLiteral("0 of 0 breaks taken"), 0, std::nullopt,
+          QStringLiteral("2 focus sessions this week"), std::nullopt,
+          QStringLiteral("A fresh week! Your cat will cheer you on through every break.")}},
+        {"1 offered, none taken; nothing last week", {1, 0, 1}, {0, 0, 0}, "Mochi",
+         {QStringLiteral("This week with Mochi"), QStringLiteral("0 of 1 break taken"), 0,
+          QStringLiteral("Every break counts, let's take the next one together."),
+          QStringLiteral("1 focus session this week"), std::nullopt, std::nullopt}},
+        {"0.8 is wonderful, one more than last week", {5, 4, 0}, {6, 3, 0}, "Mochi",
+         {QStringLiteral("This week with Mochi"), QStringLiteral("4 of 5 breaks taken"), 0.8,
+          QStringLiteral("Wonderful week so far, keep it going!"), QStringLiteral("No focus sessions yet this week"),
+          Comparison{QStringLiteral("1 more break than last week. Keep it up!"), true}, std::nullopt}},
+        {"0.5 makes the cat happy, steady", {4, 2, 0}, {3, 2, 0}, "",
+         {QStringLiteral("This week with your cat"), QStringLiteral("2 of 4 breaks taken"), 0.5,
+          QStringLiteral("You're doing great, your cat is happy!"), QStringLiteral("No focus sessions yet this week"),
+          Comparison{QStringLiteral("Steady as last week. Nicely done!"), false}, std::nullopt}},
+        {"more taken than offered is capped at 1, three more", {2, 5, 0}, {9, 2, 0}, "Mochi",
+         {QStringLiteral("This week with Mochi"), QStringLiteral("5 of 2 breaks taken"), 1,
+          QStringLiteral("Wonderful week so far, keep it going!"), QStringLiteral("No focus sessions yet this week"),
+          Comparison{QStringLiteral("3 more breaks than last week. Keep it up!"), true}, std::nullopt}},
+        {"behind last week's single break", {3, 0, 0}, {2, 1, 0}, "Mochi",
+         {QStringLiteral("This week with Mochi"), QStringLiteral("0 of 3 breaks taken"), 0,
+          QStringLiteral("Every break counts, let's take the next one together."),
+          QStringLiteral("No focus sessions yet this week"),
+          Comparison{QStringLiteral("Last week: 1 break. You can catch up, one break at a time."), false},
+          std::nullopt}},
+        {"behind last week's breaks", {3, 1, 0}, {8, 6, 0}, "Mochi",
+         {QStringLiteral("This week with Mochi"), QStringLiteral("1 of 3 breaks taken"), 1.0 / 3.0,
+          QStringLiteral("Every break counts, let's take the next one together."),
+          QStringLiteral("No focus sessions yet this week"),
+          Comparison{QStringLiteral("Last week: 6 breaks. You can catch up, one break at a time."), false},
+          std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(WeeklyProgress::card(c.thisWeek, c.lastWeek, QString::fromUtf8(c.catName)), c.expected);
+    }
+}
+
 }  // namespace
