@@ -41,7 +41,8 @@ struct AppPreferences;
 
 // The one focus (Pomodoro) controller: drives the focus timer with a one-second tick while a
 // focus or a break runs, applies every event the timer returns (history, streak, level and
-// lifetime bookkeeping, cheers), pauses a focus while the user is away and publishes the timer's
+// lifetime bookkeeping, cheers), holds the reminders through a focus while the cat naps, announces
+// the break and the end of it, pauses a focus while the user is away and publishes the timer's
 // state and today's statistics. Main thread only; its timers and observers hold it weakly.
 class FocusController final : public QObject {
     Q_OBJECT
