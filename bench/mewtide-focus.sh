@@ -6,16 +6,19 @@
 #   idle:    no focus, the cat hidden from launch ("perf.scenario" hidden);
 #   running: a focus started from the cat's menu by xdotool (the dial, then "Hide Cat" from the
 #            keyboard), so the one-second focus tick runs with the cat hidden.
+#   break:   the same with focus 5 and break 2 minutes, measured from just before the focus ends
+#            until just after the break (BREAK_WINDOW=140 s): the break's one-shot timers (the
+#            hold's fallback, the take-the-break check) and its announcements come on top.
 # The plainest Qt animation (sprite-reference at 30 fps) runs in the same invocation, so the CPU
 # ratios hold on a loaded machine.
 #
 #   bench/mewtide-focus.sh BUILD_DIR [DISPLAY_NUMBER (:96)] [RUN...]
-#   RUN: idle running (both by default). SETTLE=35 WINDOW=30 by default: past the launch's own
-#   mark at 30 s (the launch is noted as clean then, in a settings write).
+#   RUN: idle running break (idle and running by default). SETTLE=35 WINDOW=30 by default:
+#   past the launch's own mark at 30 s (the launch is noted as clean then, in a settings write).
 #
-# Targets: both <= 0.02 x the reference; idle <= 1 main-thread wake-up/s beyond the design's
+# Targets: all <= 0.02 x the reference; idle <= 1 main-thread wake-up/s beyond the design's
 # timers (presence every 2 s, the rescue every 3 s, the reminders), running at most 1 wake-up/s
-# more than idle: the focus tick, with no question to the bus on it.
+# more than idle: the focus tick, with no question to the bus on it; the break the same.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?build folder}
@@ -25,6 +28,7 @@ chosen=("$@")
 ((${#chosen[@]})) || chosen=(idle running)
 settle=${SETTLE:-35}
 window=${WINDOW:-30}
+break_window=${BREAK_WINDOW:-140}
 mewtide="$build/Sources/WhiskerlyApp/mewtide"
 reference="$build/bench/sprite/sprite-reference"
 for program in "$mewtide" "$reference"; do
@@ -62,26 +66,49 @@ read -r ref_run ref_switches < <(run_during "$ref" "$window")
 wait "$ref" || true
 echo "reference-30: run time ${ref_run} s, $(awk -v s="$ref_switches" -v w="$window" 'BEGIN { printf "%.2f", s / w }') wake-ups/s"
 
+# The settings of a first launch with focus 5 and break 2 minutes, for the break run.
+short_focus_settings() {
+  rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
+  "$mewtide" >"$DESKTOP_TMP/mewtide-first.out" 2>&1 &
+  local first=$!
+  for _ in $(seq 100); do grep -q "starting on" "$XDG_DATA_HOME/Whiskerly/mewtide.log" 2>/dev/null && break; sleep 0.1; done
+  sleep 1
+  kill -TERM "$first"
+  wait "$first" || true
+  python3 - "$XDG_CONFIG_HOME/Whiskerly/Mewtide.json" "$DESKTOP_TMP/short-focus.json" <<'PY'
+import json, sys
+stored = json.load(open(sys.argv[1]))
+preferences = json.loads(stored["app.preferences.v1"]["$text"])
+preferences["focus"]["focusMinutes"] = 5
+preferences["focus"]["breakMinutes"] = 2
+stored["app.preferences.v1"]["$text"] = json.dumps(preferences, separators=(",", ":"), sort_keys=True)
+json.dump(stored, open(sys.argv[2], "w"), indent=4)
+PY
+}
+
 idle_main=
 run() {
-  local name=$1
+  local name=$1 span=$window
+  [[ $name == break ]] && { short_focus_settings; span=$break_window; }
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
   mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
   [[ $name == idle ]] && printf '{"perf.scenario": "hidden"}\n' >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+  [[ $name == break ]] && cp "$DESKTOP_TMP/short-focus.json" "$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
   "$mewtide" >"$DESKTOP_TMP/mewtide-$name.out" 2>&1 &
   local pid=$!
   local log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
-  if [[ $name == running ]]; then
+  if [[ $name == running || $name == break ]]; then
     for _ in $(seq 100); do grep -q 'Cat visible' "$log" 2>/dev/null && break; sleep 0.1; done
     sleep 3
     start_focus_and_hide
-    sleep $((settle - 8))
+    # The focus started about 2.5 s ago; the window opens 10 s before it ends.
+    if [[ $name == break ]]; then sleep $((5 * 60 - 13)); else sleep $((settle - 8)); fi
   else
     sleep "$settle"
   fi
   local m0 m1 rss run switches
   m0=$(main_thread_switches "$pid")
-  read -r run switches < <(run_during "$pid" "$window")
+  read -r run switches < <(run_during "$pid" "$span")
   m1=$(main_thread_switches "$pid"); rss=$(process_rss_mb "$pid")
   kill -TERM "$pid"; wait "$pid" || true
   local stored=none
@@ -89,9 +116,11 @@ run() {
     stored=$(python3 -c 'import json,sys; s=json.load(open(sys.argv[1]))["sessions"]; print(len(s), "session(s), completed:", [x["completed"] for x in s])' \
       "$XDG_DATA_HOME/Whiskerly/focus-history.json")
   local main
-  main=$(awk -v a="$m0" -v b="$m1" -v w="$window" 'BEGIN { printf "%.2f", (b - a) / w }')
+  main=$(awk -v a="$m0" -v b="$m1" -v w="$span" 'BEGIN { printf "%.2f", (b - a) / w }')
   [[ $name == idle ]] && idle_main=$main
-  awk -v n="$name" -v c="$run" -v r="$ref_run" -v w="$(awk -v s="$switches" -v w="$window" 'BEGIN { printf "%.2f", s / w }')" \
+  # The reference ran for `window` seconds: its run time is scaled to the run's span.
+  awk -v n="$name" -v c="$run" -v r="$(awk -v r="$ref_run" -v s="$span" -v w="$window" 'BEGIN { printf "%.6f", r * s / w }')" \
+      -v w="$(awk -v s="$switches" -v w="$span" 'BEGIN { printf "%.2f", s / w }')" \
       -v main="$main" -v design="$design_timers" -v idle="${idle_main:-}" -v rss="$rss" -v st="$stored" 'BEGIN {
     more = (idle == "") ? "" : sprintf("  (%+.2f than idle)", main - idle)
     printf "%-8s run time %7.4f s (%.4f x)  wake-ups/s %6.2f  main %5.2f (beyond the design timers %5.2f)%s  rss %5.1f MB  stored at quit: %s\n",
@@ -101,8 +130,8 @@ run() {
 echo "settle ${settle} s, window ${window} s"
 for name in "${chosen[@]}"; do
   case $name in
-    idle | running) run "$name" ;;
+    idle | running | break) run "$name" ;;
     *) echo "unknown run $name" >&2; exit 1 ;;
   esac
 done
-echo "targets: both <= 0.02 x; idle <= 1 wake-up/s beyond the design timers; running at most 1 wake-up/s more than idle"
+echo "targets: each <= 0.02 x; idle <= 1 wake-up/s beyond the design timers; running and break at most 1 wake-up/s more than idle"

@@ -6,11 +6,14 @@
 #include "Focus/FocusHistoryStore.h"
 #include "Focus/FocusStreak.h"
 #include "Focus/FocusSummary.h"
+#include "Focus/HealthyBreak.h"
+#include "Focus/TakeTheBreak.h"
 #include "Lines/LineVoiceName.h"
 #include "Platform/InputIdleTime.h"
 #include "Platform/Overloaded.h"
 #include "Platform/SessionEvents.h"
 #include "Reminders/NotificationPresenting.h"
+#include "Reminders/ReminderCoordinator.h"
 #include "Reminders/ScreenLockCheck.h"
 #include "Settings/SettingsStore.h"
 
@@ -96,6 +99,7 @@ void FocusController::settingsChanged(const AppPreferences& preferences) {
 
 void FocusController::start() {
     if (!settings().enabled || !isIdleOrReady(timer_.phase())) return;
+    cancelDeferredHold();
     pausedByUser_ = pausedByPresence_ = idleAway_ = false;
     // Also a cheer the stage still holds back: it must not show once the focus runs.
     bubble_->withdraw();
@@ -139,7 +143,7 @@ void FocusController::appWillQuit() {
     tickTimer_.reset();
     removeObservers();
     preferencesObservation_.reset();
-    bubble_->dismiss();
+    bubble_->withdraw();
     if (timer_.phase() != FocusPhase::idle) performStop();
 }
 
@@ -179,22 +183,204 @@ void FocusController::sessionFinished(const FocusSession& session) {
     refreshToday();
 }
 
-// The hold, the nap and the break and ready bubbles come with the breaks; Do Not Disturb goes
-// on as a focus starts and off as it ends, whichever way.
+// A focus holds the reminders and lets the cat nap; Do Not Disturb goes on with it.
 void FocusController::focusStarted() {
+    ++phaseSerial_;
+    cancelDeferredHold();
+    coordinator_.enqueue(SchedulerEvent::holdBegan());
+    cat_.beginNap();
     if (onFocusStarted) onFocusStarted();
+    playFocusChime();
 }
 
-void FocusController::breakStarted(bool) {
+void FocusController::breakStarted(bool isLong) {
+    const int serial = ++phaseSerial_;
     setConfirmingStop(false);
+    cat_.endNap();
+    // The reminders wait until the break bubble has been read.
+    holdDeferred_ = true;
+    const std::optional<ReminderKind> kind = coordinator_.healthyBreakKind();
+    const bool reminderUp = reminderShown();
+    std::optional<StreakCheer> cheer;
+    if (!pendingCheers_.empty() && !(kind && reminderUp)) {
+        cheer = pendingCheers_.front();
+        pendingCheers_.pop_front();
+    }
+    if (kind && reminderUp) {
+        // The reminder on screen already asks for the break.
+        scheduleTakeTheBreakCheck();
+        releaseDeferredHold();
+        if (onFocusEnded) onFocusEnded();
+        return;
+    }
+    QString text = HealthyBreak::bubbleText(isLong, kind);
+    if (cheer) text += QLatin1Char(' ') + whiskerly::text(*cheer);
+
+    QPointer<FocusController> self(this);
+    Message message;
+    message.text = text;
+    if (kind) {
+        message.primary = QStringLiteral("Doing it");
+        message.onPrimary = [self, kind = *kind] {
+            if (self) self->coordinator_.completeFromBreak(kind);
+        };
+        message.secondary = QStringLiteral("Later");
+        message.onSecondary = [self] {
+            if (self && self->onPutOffBreak) self->onPutOffBreak();
+        };
+        message.duration = habitBreakBubbleSeconds;
+    } else {
+        message.secondary = QStringLiteral("Dismiss");
+        message.duration = breakBubbleSeconds;
+    }
+    message.onClose = [self, serial] {
+        if (self && self->phaseSerial_ == serial) self->releaseDeferredHold();
+    };
+    message.stillWanted = whilePhase(serial);
+    const double duration = message.duration;
+    const Said said = say(std::move(message));
+    playCheerOrChime(cheer.has_value());
+    scheduleTakeTheBreakCheck();
+    if (said == Said::bubble) {
+        if (kind) coordinator_.waitForBreak();
+        // The stage may hold the bubble back or drop it: the hold ends all the same.
+        holdFallback_ = makeTimer();
+        holdFallback_->start(duration + holdFallbackSlack, tickInterval, false, [self] {
+            if (self) self->releaseDeferredHold();
+        });
+    } else {
+        releaseDeferredHold();
+    }
     if (onFocusEnded) onFocusEnded();
 }
 
-void FocusController::breakEnded() {}
+void FocusController::breakEnded() {
+    const int serial = ++phaseSerial_;
+    takeTheBreakTimer_.reset();
+    releaseDeferredHold();
+    const bool reminderUp = reminderShown();
+    std::optional<StreakCheer> cheer;
+    if (!pendingCheers_.empty() && !reminderUp) {
+        cheer = pendingCheers_.front();
+        pendingCheers_.pop_front();
+    }
+    if (reminderUp) return;
+    const QString ready = QStringLiteral("Ready to focus?");
+    QPointer<FocusController> self(this);
+    Message message;
+    message.text = cheer ? whiskerly::text(*cheer) + QLatin1Char(' ') + ready : ready;
+    message.primary = QStringLiteral("Start");
+    // Also from a notification answered later: start() does what the phase then allows.
+    message.onPrimary = [self] {
+        if (self) self->start();
+    };
+    message.secondary = QStringLiteral("Not now");
+    message.duration = readyBubbleSeconds;
+    message.stillWanted = whilePhase(serial);
+    say(std::move(message));
+    playCheerOrChime(cheer.has_value());
+}
 
 void FocusController::stopped() {
+    ++phaseSerial_;
     setConfirmingStop(false);
+    cancelDeferredHold();
+    takeTheBreakTimer_.reset();
+    // Sent even without a hold (a stop in ready); at quit the coordinator's own stop ends it.
+    if (!quitting_) coordinator_.enqueue(SchedulerEvent::holdEnded());
+    // Also a reason left behind by a cat woken some other way, which would keep the next
+    // focus from napping.
+    cat_.endNap();
+    bubble_->withdraw();
     if (onFocusEnded) onFocusEnded();
+}
+
+void FocusController::cancelDeferredHold() {
+    holdDeferred_ = false;
+    holdFallback_.reset();
+}
+
+void FocusController::releaseDeferredHold() {
+    if (!holdDeferred_) return;
+    cancelDeferredHold();
+    // Quitting: no reminder may come out in the last moment; the coordinator's stop ends it.
+    if (!quitting_) coordinator_.enqueue(SchedulerEvent::holdEnded());
+}
+
+std::function<bool()> FocusController::whilePhase(int serial, bool onlyWhenNothingShows) {
+    QPointer<FocusController> self(this);
+    return [self, serial, onlyWhenNothingShows] {
+        if (!self || self->phaseSerial_ != serial) return false;
+        return !onlyWhenNothingShows || (!self->reminderShown() && !self->bubble_->panel());
+    };
+}
+
+void FocusController::scheduleTakeTheBreakCheck() {
+    takeTheBreakTimer_ = makeTimer();
+    QPointer<FocusController> self(this);
+    // The tolerance lets it ride the break's tick.
+    takeTheBreakTimer_->start(TakeTheBreak::checkAfter, tickInterval, false, [self] {
+        if (self) self->takeTheBreakCheck();
+    });
+}
+
+void FocusController::takeTheBreakCheck() {
+    if (!isBreak(timer_.phase()) || cat_.isHidden() || reminderShown() || bubble_->panel()) return;
+    if (!signals_.idleTime) return;
+    QPointer<FocusController> self(this);
+    const int serial = phaseSerial_;
+    signals_.idleTime->sample([self, serial](std::optional<double> seconds) {
+        if (self) self->takeTheBreakSampled(serial, seconds);
+    });
+}
+
+void FocusController::takeTheBreakSampled(int serial, std::optional<double> idleSeconds) {
+    // The answer may come late: it counts only for the same break with nothing else on screen.
+    if (!whilePhase(serial, true)() || cat_.isHidden()) return;
+    if (!idleSeconds || !std::isfinite(*idleSeconds) || *idleSeconds < 0 ||
+        *idleSeconds >= TakeTheBreak::stillWorkingIdle)
+        return;
+    Message message;
+    message.text = TakeTheBreak::line();
+    message.secondary = QStringLiteral("Thanks!");
+    message.duration = takeTheBreakSeconds;
+    message.stillWanted = whilePhase(serial, true);
+    say(std::move(message));
+    playFocusChime();
+}
+
+FocusController::Said FocusController::say(Message message) {
+    const QString line = lineVoice(store_).apply(message.text);
+    if (cat_.isOutOfView()) {
+        const AppPreferences preferences = store_.preferences();
+        if (!preferences.reminders.notificationsEnabled ||
+            notifications_.authorization() != NotificationAuthorization::authorized)
+            return Said::nothing;
+        notifications_.postMessage(QStringLiteral("focus"), QStringLiteral("Mewtide"), line,
+                                   MessageButtonLayouts::matching(message.primary, message.secondary),
+                                   message.primary ? std::move(message.onPrimary) : std::function<void()>{});
+        return Said::notification;
+    }
+    SpeechBubbleController::Request request;
+    request.text = line;
+    request.buttonTitle = message.primary;
+    request.onButton = std::move(message.onPrimary);
+    request.secondaryTitle = message.secondary;
+    request.onSecondary = std::move(message.onSecondary);
+    request.duration = message.duration;
+    request.above = cat_.anchor();
+    request.onClose = std::move(message.onClose);
+    bubble_->show(std::move(request), std::move(message.stillWanted));
+    return Said::bubble;
+}
+
+void FocusController::playCheerOrChime(bool cheerTaken) {
+    const AppPreferences preferences = store_.preferences();
+    if (cheerTaken && preferences.cheerSound) {
+        if (playSound) playSound(preferences.soundChoices.cheer);
+        return;
+    }
+    playFocusChime();
 }
 
 void FocusController::syncTickTimer() {
@@ -340,26 +526,18 @@ void FocusController::showQueuedCheer(double after) {
 }
 
 void FocusController::sayFirstCheer() {
-    const bool reminderShown = reminderBubbleOnScreen && reminderBubbleOnScreen();
-    if (!isIdleOrReady(timer_.phase()) || reminderShown || bubble_->panel() || pendingCheers_.empty()) return;
+    if (!isIdleOrReady(timer_.phase()) || reminderShown() || bubble_->panel() || pendingCheers_.empty()) return;
     const StreakCheer cheer = pendingCheers_.front();
     pendingCheers_.pop_front();
-    const QString line = lineVoice(store_).apply(text(cheer));
+    Message message;
+    message.text = text(cheer);
+    message.secondary = QStringLiteral("Thanks!");
+    message.duration = cheerSeconds;
+    QPointer<FocusController> self(this);
+    // A cheer the stage held back is said only while no focus or break runs.
+    message.stillWanted = [self] { return self && isIdleOrReady(self->timer_.phase()); };
+    say(std::move(message));
     const AppPreferences preferences = store_.preferences();
-    if (cat_.isOutOfView()) {
-        if (preferences.reminders.notificationsEnabled &&
-            notifications_.authorization() == NotificationAuthorization::authorized)
-            notifications_.postMessage(QStringLiteral("focus"), QStringLiteral("Mewtide"), line);
-    } else {
-        SpeechBubbleController::Request request;
-        request.text = line;
-        request.secondaryTitle = QStringLiteral("Thanks!");
-        request.duration = cheerSeconds;
-        request.above = cat_.anchor();
-        QPointer<FocusController> self(this);
-        // A cheer the stage held back is said only while no focus or break runs.
-        bubble_->show(std::move(request), [self] { return self && isIdleOrReady(self->timer_.phase()); });
-    }
     if (preferences.cheerSound && playSound) playSound(preferences.soundChoices.cheer);
     if (!pendingCheers_.empty()) showQueuedCheer(nextCheerDelay);
 }

@@ -41,7 +41,8 @@ struct AppPreferences;
 
 // The one focus (Pomodoro) controller: drives the focus timer with a one-second tick while a
 // focus or a break runs, applies every event the timer returns (history, streak, level and
-// lifetime bookkeeping, cheers), pauses a focus while the user is away and publishes the timer's
+// lifetime bookkeeping, cheers), holds the reminders through a focus while the cat naps, announces
+// the break and the end of it, pauses a focus while the user is away and publishes the timer's
 // state and today's statistics. Main thread only; its timers and observers hold it weakly.
 class FocusController final : public QObject {
     Q_OBJECT
@@ -86,6 +87,13 @@ public:
     // Every rebuild from history looks this far back: the focus history's retention.
     static constexpr double historyWindow = 2'592'000;
     static constexpr int reminderHistoryLimit = 20000;
+    // The focus bubbles' lengths; a deferred hold ends this long after the break bubble's own
+    // length at the latest, even when the stage never showed it.
+    static constexpr double breakBubbleSeconds = 8;
+    static constexpr double habitBreakBubbleSeconds = 20;
+    static constexpr double takeTheBreakSeconds = 8;
+    static constexpr double readyBubbleSeconds = 30;
+    static constexpr double holdFallbackSlack = 4;
 
     // Reads the settings, computes today and starts listening to the system; no timer runs until
     // a focus starts. Everything given must outlive the controller; the owner keeps `calendar`
@@ -158,6 +166,8 @@ public:
     // The own bubble: cheers, and the break and ready bubbles.
     SpeechBubbleController& bubble() const { return *bubble_; }
     bool hasTickTimer() const { return tickTimer_ != nullptr; }
+    // The ended focus still holds the reminders until its break bubble goes.
+    bool isHoldDeferred() const { return holdDeferred_; }
     bool isQuitting() const { return quitting_; }
 
 Q_SIGNALS:
@@ -195,6 +205,30 @@ private:
     void publish();
     void syncTickTimer();
     void secondTick();
+
+    // A focus message: a bubble above the cat, or a notification while the cat is out of view.
+    struct Message {
+        QString text;  // before voicing
+        std::optional<QString> primary;
+        std::function<void()> onPrimary;
+        std::optional<QString> secondary;
+        std::function<void()> onSecondary;
+        double duration = 6;
+        std::function<void()> onClose;
+        // Asked when a request the stage held back comes out of its queue.
+        std::function<bool()> stillWanted;
+    };
+    enum class Said { bubble, notification, nothing };
+    Said say(Message message);
+    bool reminderShown() const { return reminderBubbleOnScreen && reminderBubbleOnScreen(); }
+    // Still the same phase as when `serial` was taken.
+    std::function<bool()> whilePhase(int serial, bool onlyWhenNothingShows = false);
+    void cancelDeferredHold();
+    void releaseDeferredHold();
+    void scheduleTakeTheBreakCheck();
+    void takeTheBreakCheck();
+    void takeTheBreakSampled(int serial, std::optional<double> idleSeconds);
+    void playCheerOrChime(bool cheerTaken);
 
     void earn(CatLevel::Earning earning, Date at);
     void showQueuedCheer(double after);
@@ -253,6 +287,11 @@ private:
     std::deque<StreakCheer> pendingCheers_;
     std::unique_ptr<CoordinatorTimer> tickTimer_;
     std::unique_ptr<CoordinatorTimer> cheerTimer_;
+    std::unique_ptr<CoordinatorTimer> holdFallback_;
+    std::unique_ptr<CoordinatorTimer> takeTheBreakTimer_;
+    bool holdDeferred_ = false;
+    // Counts the timer's phase changes: a bubble or an answer of an earlier phase finds it moved.
+    int phaseSerial_ = 0;
     std::vector<std::unique_ptr<CoordinatorTimer>> lockRechecks_;
     bool pausedByUser_ = false;
     bool pausedByPresence_ = false;

@@ -240,6 +240,9 @@ TEST_F(FocusPresenceTest, APresencePauseLeavesTheNapAndDoNotDisturbAlone) {
     int started = 0, ended = 0;
     focus->onFocusStarted = [&] { ++started; };
     focus->onFocusEnded = [&] { ++ended; };
+    // What the start itself did.
+    cat.napsBegun = 0;
+    sounds.clear();
     cat.napping = true;
     Q_EMIT session.willSleep();
     Q_EMIT session.didWake();

@@ -107,7 +107,7 @@ TEST_F(FocusControllerTest, PauseAndResumeMoveTheNapTheCallbacksAndTheChime) {
     sounds.clear();
     focus->pauseOrResume();
     EXPECT_FALSE(focus->isPaused());
-    EXPECT_EQ(cat.napsBegun, 1);
+    EXPECT_EQ(cat.napsBegun, 2) << "the start, then the resume";
     EXPECT_EQ(started, 2) << "the start, then the resume";
     EXPECT_EQ(sounds, std::vector<SoundChoice>{store().preferences().soundChoices.focusChime});
 

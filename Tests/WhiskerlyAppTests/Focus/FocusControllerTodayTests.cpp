@@ -180,9 +180,13 @@ TEST_F(FocusTodayTest, CheersWaitThroughAFocusAndAStreakCheerGoesFirst) {
     focus->earnHealthyBreak(ReminderKind::stand, {healthyCheer(3)});
     EXPECT_EQ(oneShot(FocusController::firstCheerDelay), nullptr) << "held while the focus runs";
     tickAfter(25 * 60);
-    ASSERT_EQ(focus->pendingCheers().size(), 2u);
-    EXPECT_EQ(focus->pendingCheers().front(), StreakCheer(StreakCheers::Milestone{3}));
-    EXPECT_EQ(focus->pendingCheers().back(), healthyCheer(3));
+    ASSERT_NE(focus->bubble().panel(), nullptr);
+    ASSERT_FALSE(announcer.said.empty());
+    EXPECT_TRUE(announcer.said.back().text.endsWith(
+        lineVoice(store()).apply(text(StreakCheer(StreakCheers::Milestone{3})))))
+        << "the break bubble says the streak's cheer";
+    ASSERT_EQ(focus->pendingCheers().size(), 1u);
+    EXPECT_EQ(focus->pendingCheers().front(), healthyCheer(3)) << "the one that waited longer comes next";
 }
 
 TEST_F(FocusTodayTest, AHiddenCatPostsTheCheerOnlyWhenNotificationsMay) {

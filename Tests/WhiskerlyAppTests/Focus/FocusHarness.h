@@ -76,6 +76,7 @@ public:
         QString title;
         QString body;
         std::optional<MessageButtons> buttons;
+        std::function<void()> onPrimary;
     };
     NotificationAuthorization current = NotificationAuthorization::authorized;
     std::vector<Message> messages;
@@ -91,8 +92,8 @@ public:
     void removeAll() override {}
     using NotificationPresenting::postMessage;
     void postMessage(const QString& id, const QString& title, const QString& body, std::optional<MessageButtons> buttons,
-                     std::function<void()>) override {
-        messages.push_back({id, title, body, buttons});
+                     std::function<void()> onPrimary) override {
+        messages.push_back({id, title, body, buttons, std::move(onPrimary)});
     }
 };
 
