@@ -811,6 +811,8 @@ void AppDelegate::buildReminders() {
     connect(timeEvents_.get(), &TimeEvents::dayChanged, this, &AppDelegate::refreshForDayChange);
     connect(timeEvents_.get(), &TimeEvents::clockChanged, this, &AppDelegate::refreshForDayChange);
     connect(timeEvents_.get(), &TimeEvents::timeZoneChanged, this, &AppDelegate::refreshForDayChange);
+    // Requests from outside are answered by the bridge from here on.
+    installSiriActions();
 
     launchStep("lines");
     // The cat's lines. Linux has no system language model, so there is no writer: lines come

@@ -7,6 +7,8 @@
 #include "App/LaunchSplash.h"
 #include "App/LookRepairs.h"
 #include "Desktop/EnergyDecision.h"
+#include "Intents/SiriAction.h"
+#include "Intents/SiriState.h"
 #include "Platform/Clock.h"
 #include "Platform/Geometry.h"
 #include "Reminders/ReminderKind.h"
@@ -66,6 +68,7 @@ class SettingsObservation;
 class SystemAppearance;
 class ThemeAppearance;
 class InputIdleTime;
+class IntentsService;
 class JSONFileHistoryStore;
 class NotificationPresenting;
 class ReminderCoordinator;
@@ -119,6 +122,8 @@ public:
         const Clock* steadyClock = nullptr;
         // The commands that switch Do Not Disturb; the user's commands folder when unset.
         std::function<std::unique_ptr<ShortcutsTool>()> shortcutsTool = nullptr;
+        // Where requests from outside arrive; the launch installs its bridge. May be null.
+        IntentsService* intents = nullptr;
 
         static Environment standard();
     };
@@ -227,6 +232,12 @@ public:
     SpeakingState speakingState() const;
     // Takes the pet, wrap-up and suggestion bubbles away, with a drawn bubble still leaving.
     void withdrawSpeechBubbles();
+
+    // Requests from outside (AppDelegateIntents.cpp). The state is nothing before the store, the
+    // reminders and the focus controller exist; an action answers whether its effect is there.
+    void installSiriActions();
+    std::optional<SiriState> siriState();
+    bool performSiriAction(const SiriAction& action);
 
     // Petting, the cat menu and sad moments; none before the cat's callbacks are wired.
     CatInteractions* catInteractions() const { return catInteractions_.get(); }
