@@ -133,6 +133,7 @@ private:
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
+      clock_(environment_.wallClock ? *environment_.wallClock : systemClock_),
       standardDefaults_(environment_.defaultsFolder, standardDomain),
       steadyClock_(environment_.steadyClock ? *environment_.steadyClock : ownSteadyClock_) {
     auto bundle = ResourceBundle::locate();

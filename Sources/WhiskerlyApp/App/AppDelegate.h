@@ -120,6 +120,9 @@ public:
         // The monotonic time the desktop cat runs on; the delegate's own steady clock when
         // unset (tests move one by hand). It must outlive the delegate.
         const Clock* steadyClock = nullptr;
+        // The wall time reminders, focus sessions and statistics read; the system's when unset
+        // (tests set one by hand). It must outlive the delegate.
+        const Clock* wallClock = nullptr;
         // The commands that switch Do Not Disturb; the user's commands folder when unset.
         std::function<std::unique_ptr<ShortcutsTool>()> shortcutsTool = nullptr;
         // Where requests from outside arrive; the launch installs its bridge. May be null.
@@ -303,7 +306,8 @@ private:
     Environment environment_;
     // The user's calendar, replaced when the time zone changes; everyone holds a reference.
     Calendar calendar_ = Calendar::current();
-    SystemClock clock_;
+    SystemClock systemClock_;
+    const Clock& clock_;
     // When the process started, for the cat-visible measurement.
     Date launchStart_;
     FileUserDefaults standardDefaults_;

@@ -15,7 +15,6 @@
 #include "Theme/AppClock.h"
 
 #include <QPointer>
-#include <cmath>
 
 namespace whiskerly {
 
@@ -47,7 +46,7 @@ std::optional<SiriState> AppDelegate::siriState() {
     SiriState state;
     state.pomodoroOn = preferences.focus.enabled;
     state.focusPhase = focusController_->phase();
-    state.focusMinutesLeft = qint64(std::ceil(std::max(0.0, focusController_->remaining()) / 60.0));
+    state.focusMinutesLeft = SiriState::minutesLeft(focusController_->remaining());
     state.focusMinutes = focusController_->configuration().focusMinutes;
     state.pausedUntil =
         reminderCoordinator_->scheduler().snapshot(reminderCoordinator_->clock().now()).pausedUntil;

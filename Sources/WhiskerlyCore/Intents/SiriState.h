@@ -33,6 +33,9 @@ struct SiriState {
     bool catHidden = false;
     std::map<ReminderKind, qint64> goals;
 
+    // `focusMinutesLeft` for the seconds left in a phase: 61 s is 2 minutes, 60 s is 1, none is 0.
+    static qint64 minutesLeft(double remainingSeconds);
+
     bool operator==(const SiriState&) const = default;
 };
 
