@@ -1,5 +1,6 @@
 #include "App/CommandLine.h"
 
+#include "App/SingleInstance.h"
 #include "Intents/ActionsClient.h"
 #include "Intents/SiriCommand.h"
 
@@ -40,7 +41,7 @@ QString commandList() {
 
 int ask(const SiriAction& action, bool notify) {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    const auto answer = ActionsClient::ask(bus, action);
+    const auto answer = ActionsClient::ask(bus, SingleInstance::serviceName, action);
     if (!answer) {
         if (answer.error().failure == ActionsClient::Failure::notRunning) {
             print(stderr, QStringLiteral("Mewtide isn't running.\n"));

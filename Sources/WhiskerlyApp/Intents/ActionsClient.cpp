@@ -1,6 +1,5 @@
 #include "Intents/ActionsClient.h"
 
-#include "App/SingleInstance.h"
 #include "Intents/IntentsService.h"
 #include "Platform/Overloaded.h"
 #include "dbus_notifications.h"
@@ -45,13 +44,13 @@ bool ownerMissing(const QDBusError& error) {
 
 }  // namespace
 
-std::expected<MewtideActions::Answer, Failed> ask(const QDBusConnection& bus, const SiriAction& action,
-                                                  int timeoutMs) {
+std::expected<MewtideActions::Answer, Failed> ask(const QDBusConnection& bus, const QString& service,
+                                                  const SiriAction& action, int timeoutMs) {
     if (!bus.isConnected()) return std::unexpected(Failed{Failure::notRunning, {}});
     const Call call = callFor(action);
     // The generated proxy cannot turn auto-start off, so its method is called by hand.
     QDBusMessage message = QDBusMessage::createMethodCall(
-        SingleInstance::serviceName, IntentsService::objectPath,
+        service, IntentsService::objectPath,
         QString::fromLatin1(OrgMewtideMewtideActionsInterface::staticInterfaceName()), call.method);
     message.setArguments(call.arguments);
     message.setAutoStartService(false);

@@ -38,7 +38,8 @@ bool IntentsService::answer(const QString& method, const SiriAction& action, QSt
 }
 
 bool IntentsService::refuse(const QString& method, const QString& message) {
-    qCInfo(Log::siri).noquote() << method << "refused:" << message;
+    // The message repeats what the caller sent.
+    qCInfo(Log::siri).noquote() << method << "refused:" << Log::priv(message);
     if (calledFromDBus()) sendErrorReply(QDBusError::InvalidArgs, message);
     return false;
 }
