@@ -58,7 +58,8 @@ int main(int argc, char* argv[]) {
              return reply(i % 2 == 0 ? proxy.HideCat(text) : proxy.ShowCat(text), done);
          },
          [](int, bool done, const QString&) { return done; }},
-        {"LogBreak refused", [&](int, bool& done, QString& text) { return reply(proxy.LogBreak(QStringLiteral("water"), text), done); },
+        {"LogBreak refused",
+         [&](int, bool& done, QString& text) { return reply(proxy.LogBreak(QStringLiteral("water"), text), done); },
          [](int, bool done, const QString& text) {
              return !done && text == QStringLiteral("Water reminders are off in Mewtide.");
          }},
@@ -76,7 +77,8 @@ int main(int argc, char* argv[]) {
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
             if (!answered) return 1;
             if (!workload.expected(i, done, text)) {
-                if (unexpected++ == 0) std::fprintf(stderr, "%s: unexpected answer %d \"%s\"\n", workload.name, done, qPrintable(text));
+                if (unexpected++ == 0)
+                    std::fprintf(stderr, "%s: unexpected answer %d \"%s\"\n", workload.name, done, qPrintable(text));
             }
         }
         if (unexpected) status = 1;

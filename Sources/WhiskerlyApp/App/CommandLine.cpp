@@ -66,7 +66,8 @@ void CommandLine::describe(QCommandLineParser& parser) {
         commandList());
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption(QCommandLineOption(notifyOption, QStringLiteral("Also show a command's reply as a notification.")));
+    parser.addOption(
+        QCommandLineOption(notifyOption, QStringLiteral("Also show a command's reply as a notification.")));
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                                  QStringLiteral("[command [argument]]"));
 }

@@ -31,7 +31,8 @@ struct Failed {
 
 // The answer of the program that owns `service` to `action`.
 [[nodiscard]] std::expected<MewtideActions::Answer, Failed> ask(const QDBusConnection& bus, const QString& service,
-                                                                const SiriAction& action, int timeoutMs = callTimeoutMs);
+                                                                const SiriAction& action,
+                                                                int timeoutMs = callTimeoutMs);
 // Posts `body` under the application's name; false when no notification service took it.
 bool notify(const QDBusConnection& bus, const QString& body, int timeoutMs = notifyTimeoutMs);
 

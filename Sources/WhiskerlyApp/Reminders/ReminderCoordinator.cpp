@@ -194,7 +194,9 @@ void ReminderCoordinator::stop() {
 
 void ReminderCoordinator::pauseForChosenLength() { pauseFor(PauseLength::clamped(store_.preferences().pauseHours)); }
 
-void ReminderCoordinator::pauseFor(qint64 hours) { enqueue(SchedulerEvent::pause(clock_.now() + double(hours) * 3600.0)); }
+void ReminderCoordinator::pauseFor(qint64 hours) {
+    enqueue(SchedulerEvent::pause(clock_.now() + double(hours) * 3600.0));
+}
 
 void ReminderCoordinator::resume() { enqueue(SchedulerEvent::resume()); }
 

@@ -217,7 +217,8 @@ TEST(SiriReplies, PausingCallsTheTimeOnlyForThePauseEnd) {
         int timeCalls;
     };
     const Confirmation confirmations[] = {
-        {"a pause confirmed with its end", A::PauseReminders{2}, paused, QStringLiteral("Reminders paused until T7200."), 1},
+        {"a pause confirmed with its end", A::PauseReminders{2}, paused,
+         QStringLiteral("Reminders paused until T7200."), 1},
         {"without an end: no time asked", A::PauseReminders{}, running, QStringLiteral("Reminders paused."), 0},
         {"resume confirmed", A::ResumeReminders{}, running, QStringLiteral("Reminders are back on."), 0},
     };
