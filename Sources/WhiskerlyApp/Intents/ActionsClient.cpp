@@ -5,8 +5,9 @@
 #include "dbus_notifications.h"
 #include "intents_actions_interface.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QVariantList>
 
 namespace whiskerly::ActionsClient {
@@ -54,16 +55,19 @@ std::expected<MewtideActions::Answer, Failed> ask(const QDBusConnection& bus, co
         QString::fromLatin1(OrgMewtideMewtideActionsInterface::staticInterfaceName()), call.method);
     message.setArguments(call.arguments);
     message.setAutoStartService(false);
-    QDBusPendingReply<bool, QString> reply = bus.asyncCall(message, timeoutMs);
-    reply.waitForFinished();
-    if (reply.isError()) {
-        const QDBusError error = reply.error();
+    // A program of its own with nothing else to do: the call blocks.
+    const QDBusMessage reply = bus.call(message, QDBus::Block, timeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        const QDBusError error(reply);
         if (ownerMissing(error)) return std::unexpected(Failed{Failure::notRunning, {}});
         return std::unexpected(Failed{Failure::busError, error.message().isEmpty() ? error.name() : error.message()});
     }
-    if (!reply.isValid())
+    const QVariantList values = reply.arguments();
+    if (reply.type() != QDBusMessage::ReplyMessage || values.size() != 2 ||
+        values.at(0).metaType() != QMetaType::fromType<bool>() ||
+        values.at(1).metaType() != QMetaType::fromType<QString>())
         return std::unexpected(Failed{Failure::busError, QStringLiteral("Mewtide gave an answer of the wrong type.")});
-    return MewtideActions::Answer{reply.argumentAt<0>(), reply.argumentAt<1>()};
+    return MewtideActions::Answer{values.at(0).toBool(), values.at(1).toString()};
 }
 
 bool notify(const QDBusConnection& bus, const QString& body, int timeoutMs) {
@@ -71,16 +75,15 @@ bool notify(const QDBusConnection& bus, const QString& body, int timeoutMs) {
     OrgFreedesktopNotificationsInterface notifications(QStringLiteral("org.freedesktop.Notifications"),
                                                        QStringLiteral("/org/freedesktop/Notifications"), bus);
     notifications.setTimeout(timeoutMs);
-    QDBusPendingReply<QStringList> capabilities = notifications.GetCapabilities();
-    capabilities.waitForFinished();
+    const QDBusReply<QStringList> capabilities = notifications.call(QDBus::Block, QStringLiteral("GetCapabilities"));
     if (!capabilities.isValid()) return false;
     // A server that reads markup would take a "&" or "<" in the cat's name for markup.
     const bool markup = capabilities.value().contains(QStringLiteral("body-markup"));
     const QString name = QStringLiteral("Mewtide");
-    QDBusPendingReply<uint> posted =
-        notifications.Notify(name, 0, QStringLiteral("mewtide"), name, markup ? body.toHtmlEscaped() : body, {},
-                             {{QStringLiteral("desktop-entry"), QStringLiteral("mewtide")}}, -1);
-    posted.waitForFinished();
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("mewtide")}};
+    const QDBusReply<uint> posted =
+        notifications.call(QDBus::Block, QStringLiteral("Notify"), name, uint(0), QStringLiteral("mewtide"), name,
+                           markup ? body.toHtmlEscaped() : body, QStringList(), hints, -1);
     return posted.isValid();
 }
 
