@@ -80,4 +80,6 @@ done
 printf '%s\n' "${walls[@]}" | sort -n | awk -v n="$runs" '{ v[NR] = $1 } END {
   printf "mewtide hows-my-day: median %d ms, slowest %d ms (%d runs)\n", v[int((n + 1) / 2)], v[n], n }'
 echo "last reply: $("$mewtide" hows-my-day)"
+# Quit before the folders go, so that nothing is written into a folder being removed.
+kill -TERM "$pid"; wait "$pid" 2>/dev/null || true
 echo "targets: median and p95 < 20 ms each; mewtide hows-my-day <= 150 ms"

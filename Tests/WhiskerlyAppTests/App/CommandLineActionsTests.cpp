@@ -174,12 +174,12 @@ TEST_F(CommandLineActionsTest, NoMewtideAndBusErrors) {
     // Nobody owns the name.
     ActionRun run = mewtide({QStringLiteral("show-cat")});
     EXPECT_EQ(run.exitCode, CommandLine::notRunningExitCode);
-    EXPECT_EQ(run.err, QStringLiteral("Mewtide isn't running.\n"));
+    EXPECT_EQ(run.err, QStringLiteral("Mewtide isn't running.\n")) << qPrintable(run.err);
     EXPECT_TRUE(run.out.isEmpty());
     // No bus at the address.
     run = mewtide({QStringLiteral("show-cat")}, QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
     EXPECT_EQ(run.exitCode, CommandLine::notRunningExitCode);
-    EXPECT_EQ(run.err, QStringLiteral("Mewtide isn't running.\n"));
+    EXPECT_EQ(run.err, QStringLiteral("Mewtide isn't running.\n")) << qPrintable(run.err);
 
     // An owner whose object answers with an error.
     FailingActions failing;
@@ -187,7 +187,7 @@ TEST_F(CommandLineActionsTest, NoMewtideAndBusErrors) {
     ASSERT_TRUE(owner.registerService(SingleInstance::serviceName));
     run = mewtide({QStringLiteral("hows-my-day")});
     EXPECT_EQ(run.exitCode, CommandLine::busErrorExitCode);
-    EXPECT_EQ(run.err, QStringLiteral("broken on purpose\n"));
+    EXPECT_EQ(run.err, QStringLiteral("broken on purpose\n")) << qPrintable(run.err);
     EXPECT_TRUE(run.out.isEmpty());
     // An owner without the object (an older Mewtide).
     owner.unregisterObject(IntentsService::objectPath);
