@@ -135,6 +135,7 @@ private:
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
+      clock_(environment_.wallClock ? *environment_.wallClock : systemClock_),
       standardDefaults_(environment_.defaultsFolder, standardDomain),
       steadyClock_(environment_.steadyClock ? *environment_.steadyClock : ownSteadyClock_) {
     auto bundle = ResourceBundle::locate();
@@ -826,6 +827,8 @@ void AppDelegate::buildReminders() {
     connect(timeEvents_.get(), &TimeEvents::dayChanged, this, &AppDelegate::refreshForDayChange);
     connect(timeEvents_.get(), &TimeEvents::clockChanged, this, &AppDelegate::refreshForDayChange);
     connect(timeEvents_.get(), &TimeEvents::timeZoneChanged, this, &AppDelegate::refreshForDayChange);
+    // Requests from outside are answered by the bridge from here on.
+    installSiriActions();
 
     launchStep("lines");
     // The cat's lines. Linux has no system language model, so there is no writer: lines come

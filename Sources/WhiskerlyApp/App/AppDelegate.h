@@ -7,6 +7,8 @@
 #include "App/LaunchSplash.h"
 #include "App/LookRepairs.h"
 #include "Desktop/EnergyDecision.h"
+#include "Intents/SiriAction.h"
+#include "Intents/SiriState.h"
 #include "Platform/Clock.h"
 #include "Platform/Geometry.h"
 #include "Reminders/ReminderKind.h"
@@ -69,6 +71,7 @@ class ThemeAppearance;
 class InputIdleTime;
 class LoginItemController;
 class UpdateController;
+class IntentsService;
 class JSONFileHistoryStore;
 class NotificationPresenting;
 class ReminderCoordinator;
@@ -120,8 +123,13 @@ public:
         // The monotonic time the desktop cat runs on; the delegate's own steady clock when
         // unset (tests move one by hand). It must outlive the delegate.
         const Clock* steadyClock = nullptr;
+        // The wall time reminders, focus sessions and statistics read; the system's when unset
+        // (tests set one by hand). It must outlive the delegate.
+        const Clock* wallClock = nullptr;
         // The commands that switch Do Not Disturb; the user's commands folder when unset.
         std::function<std::unique_ptr<ShortcutsTool>()> shortcutsTool = nullptr;
+        // Where requests from outside arrive; the launch installs its bridge. May be null.
+        IntentsService* intents = nullptr;
 
         static Environment standard();
     };
@@ -237,6 +245,12 @@ public:
     // Takes the pet, wrap-up and suggestion bubbles away, with a drawn bubble still leaving.
     void withdrawSpeechBubbles();
 
+    // Requests from outside (AppDelegateIntents.cpp). The state is nothing before the store, the
+    // reminders and the focus controller exist; an action answers whether its effect is there.
+    void installSiriActions();
+    std::optional<SiriState> siriState();
+    bool performSiriAction(const SiriAction& action);
+
     // Petting, the cat menu and sad moments; none before the cat's callbacks are wired.
     CatInteractions* catInteractions() const { return catInteractions_.get(); }
     // Built on the first right click, then kept.
@@ -301,7 +315,8 @@ private:
     Environment environment_;
     // The user's calendar, replaced when the time zone changes; everyone holds a reference.
     Calendar calendar_ = Calendar::current();
-    SystemClock clock_;
+    SystemClock systemClock_;
+    const Clock& clock_;
     // When the process started, for the cat-visible measurement.
     Date launchStart_;
     FileUserDefaults standardDefaults_;

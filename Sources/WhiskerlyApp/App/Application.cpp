@@ -6,6 +6,7 @@
 #include "App/MewtideApplication.h"
 #include "App/SingleInstance.h"
 #include "App/TerminationGate.h"
+#include "Intents/IntentsService.h"
 #include "Platform/AtomicFile.h"
 #include "Platform/BuildConfiguration.h"
 #include "Platform/DataFolder.h"
@@ -55,6 +56,11 @@ int runApplication(int argc, char* argv[]) {
     qCInfo(Log::launch).noquote() << "Mewtide" << BuildConfiguration::version() << "starting on"
                         << QApplication::platformName();
 
+    // Requests from scripts and other programs, in place before the name is ours so that the
+    // first caller finds it; answered as not ready until the launch installs the bridge.
+    IntentsService intents;
+    intents.publishOn(QDBusConnection::sessionBus());
+
     // One per session too, before launch health: a start refused here changes no file of ours.
     SingleInstance singleInstance(QDBusConnection::sessionBus());
     if (singleInstance.claim() == SingleInstance::Claim::runningElsewhere) return 0;
@@ -70,7 +76,9 @@ int runApplication(int argc, char* argv[]) {
 
     // The composition root. Every quit (signals, the session's end, shutdown, the menus) passes
     // its should-terminate answer; a clean quit marks the launch healthy and stops the reminders.
-    AppDelegate delegate(AppDelegate::Environment::standard());
+    AppDelegate::Environment environment = AppDelegate::Environment::standard();
+    environment.intents = &intents;
+    AppDelegate delegate(std::move(environment));
     TerminationGate termination;
     termination.connectTo(delegate);
     termination.listenForSystemRequests();

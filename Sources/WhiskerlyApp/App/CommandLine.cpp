@@ -1,8 +1,14 @@
 #include "App/CommandLine.h"
 
+#include "App/SingleInstance.h"
+#include "Intents/ActionsClient.h"
+#include "Intents/SiriCommand.h"
+
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QCoreApplication>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <cstdio>
 
 namespace whiskerly {
@@ -14,24 +20,73 @@ void print(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
+const QString notifyOption = QStringLiteral("notify");
+
+// "  log-break stand|stretch|water  Log a break done now", aligned.
+QString commandList() {
+    QStringList usages;
+    qsizetype width = 0;
+    for (const auto& name : SiriCommand::names) {
+        QString usage = QLatin1String(name.command);
+        if (*name.arguments) usage += QLatin1Char(' ') + QLatin1String(name.arguments);
+        width = std::max(width, usage.size());
+        usages.append(usage);
+    }
+    QString text;
+    for (std::size_t i = 0; i < SiriCommand::names.size(); ++i)
+        text += QStringLiteral("\n  ") + usages.at(qsizetype(i)).leftJustified(width + 2) +
+                QLatin1String(SiriCommand::names[i].summary);
+    return text;
+}
+
+int ask(const SiriAction& action, bool notify) {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const auto answer = ActionsClient::ask(bus, SingleInstance::serviceName, action);
+    if (!answer) {
+        if (answer.error().failure == ActionsClient::Failure::notRunning) {
+            print(stderr, QStringLiteral("Mewtide isn't running.\n"));
+            return CommandLine::notRunningExitCode;
+        }
+        print(stderr, answer.error().message + QLatin1Char('\n'));
+        return CommandLine::busErrorExitCode;
+    }
+    print(stdout, answer->reply + QLatin1Char('\n'));
+    // For runs from a keyboard shortcut, which have no terminal; without a notification
+    // service the printed reply is all there is.
+    if (notify) ActionsClient::notify(bus, answer->reply);
+    return answer->done ? CommandLine::actionDoneExitCode : CommandLine::actionNotDoneExitCode;
+}
+
 }  // namespace
 
 void CommandLine::describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(
-        QStringLiteral("A desktop cat that reminds you to stand, stretch and drink water."));
+        QStringLiteral("A desktop cat that reminds you to stand, stretch and drink water.\n\n"
+                       "Commands, answered by the running Mewtide:") +
+        commandList());
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(
+        QCommandLineOption(notifyOption, QStringLiteral("Also show a command's reply as a notification.")));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
+                                 QStringLiteral("[command [argument]]"));
 }
 
 CommandLineParse CommandLine::parse(QCommandLineParser& parser, const QStringList& arguments) {
-    if (!parser.parse(arguments)) return {CommandLineRequest::usageError, parser.errorText()};
+    if (!parser.parse(arguments)) return {CommandLineRequest::usageError, parser.errorText(), {}, false};
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
-        return {CommandLineRequest::help, {}};
-    if (parser.isSet(QStringLiteral("version"))) return {CommandLineRequest::version, {}};
-    if (!parser.positionalArguments().isEmpty())
-        return {CommandLineRequest::usageError,
-                QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst())};
-    return {};
+        return {CommandLineRequest::help, {}, {}, false};
+    if (parser.isSet(QStringLiteral("version"))) return {CommandLineRequest::version, {}, {}, false};
+    const QStringList words = parser.positionalArguments();
+    const bool notify = parser.isSet(notifyOption);
+    if (words.isEmpty()) {
+        if (notify) return {CommandLineRequest::usageError, QStringLiteral("--notify needs a command."), {}, false};
+        return {};
+    }
+    // Checked here, before any call: a bad kind or length never reaches the running Mewtide.
+    const auto action = SiriCommand::parse(words);
+    if (!action) return {CommandLineRequest::usageError, action.error().message(), {}, false};
+    return {CommandLineRequest::action, {}, *action, notify};
 }
 
 std::optional<QString> CommandLine::missingDisplay(const QProcessEnvironment& environment) {
@@ -64,6 +119,8 @@ std::optional<int> CommandLine::answer(int argc, char* argv[]) {
     // The help text names the program as it was started; a core application has no display.
     QCoreApplication core(argc, argv);
     switch (parsed.request) {
+    case CommandLineRequest::action:
+        return ask(*parsed.action, parsed.notify);
     case CommandLineRequest::help:
         print(stdout, parser.helpText());
         return 0;

@@ -192,8 +192,9 @@ void ReminderCoordinator::stop() {
     cat_.dropPendingCue();
 }
 
-void ReminderCoordinator::pauseForChosenLength() {
-    const qint64 hours = PauseLength::clamped(store_.preferences().pauseHours);
+void ReminderCoordinator::pauseForChosenLength() { pauseFor(PauseLength::clamped(store_.preferences().pauseHours)); }
+
+void ReminderCoordinator::pauseFor(qint64 hours) {
     enqueue(SchedulerEvent::pause(clock_.now() + double(hours) * 3600.0));
 }
 

@@ -90,6 +90,8 @@ public:
     void start();
     void stop();
     void pauseForChosenLength();
+    // From now, for `hours`: one of PauseLength::choices.
+    void pauseFor(qint64 hours);
     void resume();
     // The one way an event enters the scheduler; the focus controller uses it for its holds.
     void enqueue(const SchedulerEvent& event);

@@ -132,4 +132,34 @@ TEST(CommandLine, ParsesTheRequest) {
     }
 }
 
+TEST(CommandLine, ParsesACommandForTheRunningMewtide) {
+    struct Case {
+        const char* rule;
+        QStringList arguments;
+        CommandLineParse parse;
+    };
+    const Case cases[] = {
+        {"a command", {QStringLiteral("hide-cat")},
+         {CommandLineRequest::action, {}, SiriActions::HideCat{}, false}},
+        {"--notify before it, with an argument",
+         {QStringLiteral("--notify"), QStringLiteral("pause-reminders"), QStringLiteral("2")},
+         {CommandLineRequest::action, {}, SiriActions::PauseReminders{2}, true}},
+        {"--notify after it", {QStringLiteral("log-break"), QStringLiteral("water"), QStringLiteral("--notify")},
+         {CommandLineRequest::action, {}, SiriActions::LogBreak{ReminderKind::water}, true}},
+        {"help still wins", {QStringLiteral("hide-cat"), QStringLiteral("--help")},
+         {CommandLineRequest::help, {}, {}, false}},
+        {"a bad kind is a usage error before any call", {QStringLiteral("log-break"), QStringLiteral("Water")},
+         {CommandLineRequest::usageError, QStringLiteral("Unknown break kind 'Water': use stand, stretch or water."), {},
+          false}},
+        {"--notify needs a command", {QStringLiteral("--notify")},
+         {CommandLineRequest::usageError, QStringLiteral("--notify needs a command."), {}, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        QCommandLineParser parser;
+        CommandLine::describe(parser);
+        EXPECT_EQ(CommandLine::parse(parser, QStringList{QStringLiteral("mewtide")} + c.arguments), c.parse);
+    }
+}
+
 }  // namespace

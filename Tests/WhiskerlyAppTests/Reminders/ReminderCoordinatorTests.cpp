@@ -438,6 +438,13 @@ TEST_F(ReminderCoordinatorTest, PausingWritesThePauseToTheSettingsAndResumingCle
         EXPECT_FALSE(fresh.coordinator->scheduler().pausedUntil().has_value());
         EXPECT_FALSE(fresh.store.preferences().schedule.pausedUntil.has_value());
     }
+    // A length given by the caller pauses for that long, whatever the stored choice.
+    CoordinatorHarness given;
+    given.setPreferences([](AppPreferences& p) { p.pauseHours = 1; });
+    given.start();
+    given.coordinator->pauseFor(8);
+    EXPECT_EQ(given.coordinator->scheduler().pausedUntil(), given.clock.now() + 8 * 3600.0);
+    EXPECT_EQ(given.store.preferences().schedule.pausedUntil, given.clock.now() + 8 * 3600.0);
 }
 
 TEST_F(ReminderCoordinatorTest, APauseThatRunsOutInTheSchedulerIsClearedFromTheSettings) {
