@@ -2,6 +2,7 @@
 
 #include "CatPacks/CatPackCatalog.h"
 #include "CatPacks/CatPreviewView.h"
+#include "CatPacks/CatSelection.h"
 #include "Dashboard/NameFit.h"
 #include "Desktop/DesktopCatPose.h"
 #include "MainWindow/BuddyStatusLine.h"
@@ -133,7 +134,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
         painter.setBrush(fill);
         painter.drawRoundedRect(box, rowRadius, rowRadius);
     }
-    if (hasFocus()) {
+    if (hasFocus() && showsFocusRing_) {
         painter.setPen(QPen(Theme::accent.resolve(this), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), rowRadius, rowRadius);
@@ -148,6 +149,12 @@ void SidebarRow::paintEvent(QPaintEvent*) {
                      text());
 }
 
+void SidebarRow::setShowsFocusRing(bool shows) {
+    if (showsFocusRing_ == shows) return;
+    showsFocusRing_ = shows;
+    update();
+}
+
 void SidebarRow::keyPressEvent(QKeyEvent* event) {
     // The sidebar moves the selection.
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
@@ -159,6 +166,7 @@ void SidebarRow::keyPressEvent(QKeyEvent* event) {
 
 void SidebarRow::focusInEvent(QFocusEvent* event) {
     QAbstractButton::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) showsFocusRing_ = true;
     update();
 }
 
@@ -316,6 +324,7 @@ void MainWindowView::refreshCard() {
         QFont buddyFont = TextStyles::font(TextStyle::body, QFont::DemiBold);
         buddyFont.setPixelSize(15);
         auto* buddy = new ThemeLabel(QStringLiteral("I'm your Buddy"), buddyFont, Theme::textPrimary);
+        buddy->setWordWrap(true);
         buddy->setObjectName(QStringLiteral("mainWindow.buddy"));
         nameLabel_ = buddy;
         auto* link = new NameLink(nullptr);
@@ -331,7 +340,13 @@ void MainWindowView::refreshSidebarCat() {
     if (!sidebarCat_) return;
     CatPreviewView::Properties properties;
     const AppPreferences prefs = models_.store ? models_.store->preferences() : AppPreferences{};
-    if (models_.catalog) properties.pack = models_.catalog->pack(prefs.selectedCatID);
+    if (models_.catalog) {
+        // The look the desktop cat wears: the chosen one while it is valid, else the default.
+        std::vector<CatCatalogEntry> valid;
+        for (const CatPack& pack : models_.catalog->packs()) valid.push_back({pack.manifest.id, pack.manifest.displayName});
+        if (const auto resolved = CatSelection::resolve(prefs.selectedCatID, valid))
+            properties.pack = models_.catalog->pack(*resolved);
+    }
     properties.animating = false;
     properties.size = catBox;
     properties.catDisplayName = prefs.catName;
@@ -397,9 +412,6 @@ void MainWindowView::buildPage() {
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QString());
-    area->setAttribute(Qt::WA_TranslucentBackground);
     auto* inner = new QWidget();
     inner->setAutoFillBackground(false);
     auto* outer = new QHBoxLayout(inner);
@@ -417,6 +429,9 @@ void MainWindowView::buildPage() {
     column->setMaximumWidth(int(pageMaxWidth));
     outer->addWidget(column, 1);
     area->setWidget(inner);
+    // The window's backdrop shows through: the scroll area would fill its content.
+    inner->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
     OverlayScrollers::apply(area);
     scrollArea_ = area;
     page_ = area;
@@ -450,6 +465,11 @@ bool MainWindowView::step(int offset) {
     return true;
 }
 
+void MainWindowView::keyboardUsed() {
+    // Once the keys are in use, the focused row wears the ring.
+    for (auto& [page, row] : rows_) row->setShowsFocusRing(true);
+}
+
 void MainWindowView::choose(AppPage page) {
     if (onPageChosen) onPageChosen(page);
     if (models_.router) models_.router->setPage(page);
@@ -469,6 +489,7 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == detail_ && event->type() == QEvent::Resize) updatePageWidth();
     if (watched == sidebar_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        keyboardUsed();
         const int offset = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
         if (offset != 0 && key->modifiers() == Qt::NoModifier && step(offset)) {
             key->accept();

@@ -39,6 +39,9 @@ public:
     AppPage page() const { return page_; }
     void setCurrent(bool current);
     bool isCurrent() const { return current_; }
+    // The focus ring shows once the keyboard is in use.
+    void setShowsFocusRing(bool shows);
+    bool showsFocusRing() const { return showsFocusRing_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -51,6 +54,7 @@ protected:
 private:
     AppPage page_;
     bool current_ = false;
+    bool showsFocusRing_ = false;
 };
 
 // The main window's content: the sidebar (the cat's card with its name and status, then the
@@ -121,6 +125,7 @@ private:
     void pageChanged();
     void choose(AppPage page);
     void updatePageWidth();
+    void keyboardUsed();
 
     MainWindowModels models_;
     TimerFactory spotlightTimers_;
