@@ -149,6 +149,8 @@ public:
     // The main window on `page` (AppDelegateMainWindow.cpp); nothing until the settings store,
     // the reminders, the notifications, the dashboard and the focus timer exist.
     void showMainWindow(AppPage page, std::optional<QString> spotlight = std::nullopt);
+    // The same for a page named by its raw value ("settings"); an unknown name opens home.
+    void showMainWindowNamed(const QString& page);
     // The welcome flow; `firstRun` plays the long meow. The welcome window comes with onboarding.
     void showOnboarding(bool firstRun);
     DashboardModel* dashboard() const { return dashboard_.get(); }
@@ -306,7 +308,6 @@ private:
     void installMainMenu();
     void buildDashboard();
     bool canShowMainWindow() const;
-    void showMainWindowNamed(const QString& page);
     void hideApplication();
 
     Environment environment_;

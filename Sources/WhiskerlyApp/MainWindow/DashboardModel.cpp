@@ -6,6 +6,7 @@
 #include "Platform/Clock.h"
 #include "Platform/CoordinatorTimer.h"
 #include "Platform/InputIdleTime.h"
+#include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/SettingsStore.h"
@@ -74,6 +75,7 @@ void DashboardModel::start() {
         observation_ = s_.store->addObserver([self](const AppPreferences&) {
             if (self) self->refresh();
         });
+        qCInfo(Log::performance) << "Dashboard held: refreshing every 30 s";
     }
     refresh();
 }
@@ -83,7 +85,10 @@ void DashboardModel::stop() {
     users_ = std::max(0, users_ - 1);
     if (before > 1) return;
     ++holdGeneration_;
-    if (timer_) timer_->stop();
+    if (timer_) {
+        timer_->stop();
+        qCInfo(Log::performance) << "Dashboard released: no timer";
+    }
     timer_.reset();
     observation_.reset();
 }

@@ -8,9 +8,11 @@
 #include "Reminders/ReminderCoordinator.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <malloc.h>
 
 namespace whiskerly {
@@ -99,14 +101,29 @@ void MainWindowController::saveFrame() {
     defaults_->set(frameKey, view_->saveGeometry());
 }
 
+std::optional<QRect> MainWindowController::storedFrame(const QByteArray& geometry) {
+    // saveGeometry()'s layout: a magic number, two version numbers, then the frame.
+    QDataStream stream(geometry);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0;
+    quint16 minor = 0;
+    QRect frame;
+    stream >> magic >> major >> minor >> frame;
+    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB || !frame.isValid()) return std::nullopt;
+    return frame;
+}
+
 void MainWindowController::restoreFrame() {
     const std::optional<QByteArray> stored = defaults_ ? defaults_->data(frameKey) : std::nullopt;
-    if (stored && view_->restoreGeometry(*stored)) {
-        // A frame left on a screen that is gone is no frame at all.
-        const QRect frame = view_->frameGeometry();
-        for (const QScreen* screen : QGuiApplication::screens())
-            if (screen->availableGeometry().contains(frame.center())) return;
-        qCInfo(Log::launch) << "Main window: the stored frame is off every screen; using the default";
+    const std::optional<QRect> frame = stored ? storedFrame(*stored) : std::nullopt;
+    if (frame) {
+        // A frame left on a screen that is gone is no frame at all; Qt would only pull it in.
+        const bool onScreen = std::ranges::any_of(QGuiApplication::screens(), [&](const QScreen* screen) {
+            return screen->availableGeometry().contains(frame->center());
+        });
+        if (onScreen && view_->restoreGeometry(*stored)) return;
+        qCInfo(Log::launch) << "Main window: the stored frame is off every screen or broken; using the default";
     } else if (defaults_ && defaults_->contains(frameKey)) {
         qCInfo(Log::launch) << "Main window: the stored frame cannot be restored; using the default";
     }

@@ -60,6 +60,8 @@ public:
     bool holdsDashboard() const { return holdsDashboard_; }
     // Writes the frame now.
     void saveFrame();
+    // The window frame in saveGeometry()'s bytes; nothing for bytes of another kind.
+    static std::optional<QRect> storedFrame(const QByteArray& geometry);
 
     // The settings models read everything again, on every show.
     std::function<void()> refreshModels;

@@ -391,7 +391,7 @@ void MainWindowView::pageChanged() {
 
 void MainWindowView::buildPage() {
     const AppPage current = models_.router ? models_.router->page() : AppPage::home;
-    QWidget* content = pageContent(current, models_);
+    QWidget* content = makePageContent ? makePageContent(current) : pageContent(current, models_);
     if (current == AppPage::home) {
         QWidget* home = content;
         if (!home) {

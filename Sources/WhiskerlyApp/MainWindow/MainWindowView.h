@@ -105,6 +105,8 @@ public:
     ThemeLabel* nameLabel() const { return nameLabel_; }
     QAbstractButton* nameLink() const { return nameLink_; }
 
+    // The content under a page's header; the page issues' views (pageContent()) by default.
+    std::function<QWidget*(AppPage)> makePageContent;
     // After each paint of the window's content.
     std::function<void()> onPainted;
     // A page was chosen from the sidebar (a row or a key).
