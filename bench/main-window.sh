@@ -3,8 +3,8 @@
 # private session bus, fresh XDG folders), with the plainest Qt animation (sprite-reference at
 # 30 fps) measured in the same invocation so that the CPU ratios hold on a loaded machine:
 #   closed:  the program with its cat out, and a second launch with the cat hidden;
-#   open:    a second `mewtide` opens the window on home; measured active, then behind a window
-#            of another program;
+#   open:    a second `mewtide` opens the window on home; measured active, then behind an xterm
+#            that has the focus;
 #   pages:   Down pressed through the nine pages; each logs "Page P shown in N ms";
 #   again:   Ctrl+W closes it, 30 s later the memory is read, a third `mewtide` opens it again.
 # The program logs "Main window shown in N ms" from show() to the first paint.
@@ -27,7 +27,7 @@ reference="$build/bench/sprite/sprite-reference"
 for program in "$mewtide" "$reference"; do
   [[ -x $program ]] || { echo "no $program; build it first (Release)" >&2; exit 1; }
 done
-for tool in xdotool xmessage; do
+for tool in xdotool xterm; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/bootstrap.sh installs it)" >&2; exit 1; }
 done
 source "$here/lib/desktop.sh"
@@ -67,9 +67,11 @@ for _ in $(seq 50); do [[ -n $(shown_ms 1) ]] && break; sleep 0.1; done
 sleep 5
 open_rss=$(process_rss_mb "$pid")
 active_run=$(run_of "$pid")
-xmessage -geometry 500x300+0+0 "another program" &
+xterm -geometry 80x20+1200+50 &
 other=$!
 sleep 2
+xdotool windowactivate --sync "$(xdotool search --pid "$other" | tail -1)" 2>/dev/null || true
+sleep 1
 behind_run=$(run_of "$pid")
 kill "$other" 2>/dev/null || true
 wid=$(xdotool search --name '^Mewtide$' | tail -1)

@@ -226,6 +226,7 @@ TEST_F(DashboardModelTest, TheShowingKindMayBeSuggestedAndSwitchingItOffTakesBot
     EXPECT_EQ(lineRequests, 1);
     // Stand switched off: its reminder goes, and water, due in 10 minutes, is suggested.
     h.setPreferences([](AppPreferences& p) { p.reminders.stand.enabled = false; });
+    d.refresh();
     EXPECT_EQ(d.activeReminder(), std::nullopt);
     ASSERT_TRUE(d.suggestion());
     EXPECT_EQ(d.suggestion()->kind, ReminderKind::water);
