@@ -64,6 +64,9 @@
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Sprite/SpriteView.h"
 #include "Lines/CatLineService.h"
+#include "MainWindow/DashboardModel.h"
+#include "MainWindow/MainWindowController.h"
+#include "App/MainMenuActions.h"
 #include "Platform/DBusSessionEvents.h"
 #include "Platform/Log.h"
 #include "Platform/MotionPreference.h"
@@ -149,7 +152,12 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
 AppDelegate::~AppDelegate() {
     // Quitting without applicationWillTerminate (the event loop was never run) still stops the
     // reminders before their collaborators go; the reminders go before the cat they hold, and
-    // the focus controller before the reminders it holds.
+    // the focus controller before the reminders it holds; the window and the dashboard before
+    // what they read.
+    mainWindowController_.reset();
+    mainWindowHealthy_.reset();
+    catMenu_.reset();
+    dashboard_.reset();
     catMenuFocus_.reset();
     focusController_.reset();
     if (reminderCoordinator_) reminderCoordinator_->stop();
@@ -178,6 +186,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     launched_ = true;
     QPointer<AppDelegate> self(this);
     QGuiApplication::setWindowIcon(ArtLibrary::windowIcon());
+    launchStep("main menu");
+    installMainMenu();
 
     // The process's start, the reference of the cat-visible measurement.
     launchStart_ = clock_.now() - secondsSinceProcessStart().value_or(0);
@@ -839,6 +849,8 @@ void AppDelegate::buildReminders() {
                                           : promptText(occurrence.kind);
     };
     lineService_->start();
+    launchStep("dashboard");
+    buildDashboard();
     launchStep("screen lock");
     reminderCoordinator_->onScreenLockChanged = [self](bool locked) {
         if (self) self->screenLockChanged(locked);
@@ -855,12 +867,7 @@ void AppDelegate::buildReminders() {
 void AppDelegate::refreshForDayChange() {
     if (focusController_) focusController_->refreshToday();
     if (healthyStats_) healthyStats_->refresh();
-}
-
-bool AppDelegate::applicationShouldHandleReopen() {
-    // Showing the main window (unless a titled window is already visible) comes with the windows.
-    qCInfo(Log::launch) << "Reopen: no window to show yet";
-    return true;
+    if (dashboard_) dashboard_->refresh();
 }
 
 void AppDelegate::markLaunchPart(LaunchReadiness::Part part) {

@@ -6,6 +6,7 @@
 #include "App/LaunchReadiness.h"
 #include "App/LaunchSplash.h"
 #include "App/LookRepairs.h"
+#include "Dashboard/AppPage.h"
 #include "Desktop/EnergyDecision.h"
 #include "Intents/SiriAction.h"
 #include "Intents/SiriState.h"
@@ -89,6 +90,9 @@ class CatHead;
 class CatHeadScan;
 class CatInteractions;
 class CatMenuController;
+class DashboardModel;
+class MainMenuActions;
+class MainWindowController;
 class DrawnBubbleFactory;
 class InputRegion;
 class OutOfTheWayController;
@@ -149,8 +153,20 @@ public:
     void applicationWillTerminate();
     // The application's quit, set by its owner; every request to quit goes through it.
     std::function<void(const QString& why)> requestTermination;
-    // A second start (over the session bus) asks this one to reopen. Always true.
+    // A second start (over the session bus) asks this one to reopen: a visible titled window of
+    // ours comes to the front, else the main window opens on home. Always true.
     bool applicationShouldHandleReopen();
+
+    // The main window on `page` (AppDelegateMainWindow.cpp); nothing until the settings store,
+    // the reminders, the notifications, the dashboard and the focus timer exist.
+    void showMainWindow(AppPage page, std::optional<QString> spotlight = std::nullopt);
+    // The same for a page named by its raw value ("settings"); an unknown name opens home.
+    void showMainWindowNamed(const QString& page);
+    // The welcome flow; `firstRun` plays the long meow. The welcome window comes with onboarding.
+    void showOnboarding(bool firstRun);
+    DashboardModel* dashboard() const { return dashboard_.get(); }
+    MainWindowController* mainWindowController() const { return mainWindowController_.get(); }
+    MainMenuActions* mainMenu() const { return mainMenu_.get(); }
 
     // Runs `action` once launch is ready: at once when it already is, else in the order added.
     void runAfterLaunchReady(std::function<void()> action);
@@ -311,6 +327,11 @@ private:
     void connectSadMoments();
     void openCatMenu(Point at, QWidget* view, bool showsHopDown);
     void startOutOfTheWay();
+    // The main window, the dashboard and the window keys (AppDelegateMainWindow.cpp).
+    void installMainMenu();
+    void buildDashboard();
+    bool canShowMainWindow() const;
+    void hideApplication();
 
     Environment environment_;
     // The user's calendar, replaced when the time zone changes; everyone holds a reference.
@@ -427,6 +448,13 @@ private:
     std::unique_ptr<CatMenuController> catMenu_;
     std::unique_ptr<AccessibilityProbe> accessibilityProbe_;
     std::unique_ptr<OutOfTheWayController> outOfTheWay_;
+
+    // Today's dashboard, the window keys and the main window, built last so they go first.
+    std::unique_ptr<DashboardModel> dashboard_;
+    std::unique_ptr<MainMenuActions> mainMenu_;
+    // The window's own statistics when the application has none.
+    std::unique_ptr<HealthyStatsModel> mainWindowHealthy_;
+    std::unique_ptr<MainWindowController> mainWindowController_;
 };
 
 }  // namespace whiskerly

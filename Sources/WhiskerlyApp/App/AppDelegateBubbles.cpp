@@ -16,6 +16,7 @@
 #include "Bubbles/ReminderBubbleController.h"
 #include "Bubbles/SpeechBubbleController.h"
 #include "Bubbles/SuggestionBubblePresenter.h"
+#include "MainWindow/DashboardModel.h"
 #include "Bubbles/UnaskedBubbleRules.h"
 #include "Bubbles/WrapUpPresenter.h"
 #include "Desktop/CatController.h"
@@ -276,9 +277,13 @@ void AppDelegate::buildSuggestionPresenter() {
     auto line = [self](ReminderKind kind) { return self ? self->suggestionLine(kind) : promptText(kind); };
     auto anchor = [self]() -> QWidget* { return self ? self->catWindow() : nullptr; };
     auto canShow = [self] { return self && UnaskedBubbleRules::suggestionMayShow(self->speakingState()); };
-    // The dashboard's cached suggestion is cleared here too once there is a dashboard.
+    // Through the dashboard, which forgets the suggestion just taken and refreshes.
     auto doNow = [self](ReminderKind kind) {
-        if (self && self->reminderCoordinator_) self->reminderCoordinator_->doNow(kind);
+        if (!self) return;
+        if (self->dashboard_)
+            self->dashboard_->doNow(kind);
+        else if (self->reminderCoordinator_)
+            self->reminderCoordinator_->doNow(kind);
     };
     suggestionPresenter_ = std::make_unique<SuggestionBubblePresenter>(
         std::move(snapshot), *settingsStore_, speaking(*suggestionBubble_), std::move(line), std::move(anchor),

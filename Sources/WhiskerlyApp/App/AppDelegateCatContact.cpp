@@ -20,6 +20,7 @@
 #include "Focus/FocusController.h"
 #include "Lines/CatLineService.h"
 #include "Lines/LineVoiceName.h"
+#include "MainWindow/DashboardModel.h"
 #include "Platform/AtspiAccessibilityProbe.h"
 #include "Platform/Debouncer.h"
 #include "Platform/FullScreenWatch.h"
@@ -115,7 +116,9 @@ void AppDelegate::connectCatContact() {
     c.openMenu = [self](Point at, QWidget* view, bool showsHopDown) {
         if (self) self->openCatMenu(at, view, showsHopDown);
     };
-    // The main window comes later; until then the menu leaves out the rows that open it.
+    c.showMainWindow = [self](const QString& page) {
+        if (self) self->showMainWindowNamed(page);
+    };
 
     petRandom_ = std::make_unique<SystemRandomSource>();
     catInteractions_ = std::make_unique<CatInteractions>(std::move(c), steadyClock_, *petRandom_);
@@ -144,7 +147,8 @@ void AppDelegate::openCatMenu(Point at, QWidget* view, bool showsHopDown) {
     if (!settingsStore_ || !desktop_ || !desktop_->screens) return;
     if (!catMenu_) {
         QPointer<AppDelegate> self(this);
-        catMenu_ = std::make_unique<CatMenuController>(*settingsStore_, *desktop_->screens, catMenuFocus_.get(), nullptr);
+        catMenu_ = std::make_unique<CatMenuController>(*settingsStore_, *desktop_->screens, catMenuFocus_.get(),
+                                                       dashboard_.get());
         catMenu_->onAction = [self](CatContextAction action) {
             if (self && self->catInteractions_) self->catInteractions_->handleContextMenuAction(action);
         };
@@ -154,7 +158,7 @@ void AppDelegate::openCatMenu(Point at, QWidget* view, bool showsHopDown) {
         catMenu_->releaseBubbles = [self] {
             if (self && self->bubbleGate_) self->bubbleGate_->menuClosed();
         };
-        catMenu_->canShowMainWindow = [] { return false; };
+        catMenu_->canShowMainWindow = [self] { return self && self->canShowMainWindow(); };
     }
     catMenu_->show(at, view, showsHopDown ? CatMenuController::HopDown::offered : CatMenuController::HopDown::hidden);
 }

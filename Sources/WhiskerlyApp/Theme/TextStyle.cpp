@@ -1,6 +1,7 @@
 #include "Theme/TextStyle.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 
 namespace whiskerly::TextStyles {
@@ -32,5 +33,15 @@ QFont font(TextStyle style, QFont::Weight weight) {
 QFont font(TextStyle style) { return font(style, style == TextStyle::headline ? QFont::Bold : QFont::Normal); }
 
 double pixelSize(TextStyle style) { return QFontInfo(font(style)).pixelSize(); }
+
+bool hasRoundedFace() { return QFontDatabase::hasFamily(QStringLiteral("Quicksand")); }
+
+QFont rounded(double pointSize, QFont::Weight weight) {
+    QFont result = QApplication::font();
+    if (hasRoundedFace()) result.setFamilies({QStringLiteral("Quicksand")});
+    result.setPixelSize(qMax(1, qRound(pointSize)));
+    result.setWeight(weight);
+    return result;
+}
 
 }  // namespace whiskerly::TextStyles

@@ -15,6 +15,11 @@ QFont font(TextStyle style);
 QFont font(TextStyle style, QFont::Weight weight);
 // The style's size in pixels (one point is one logical pixel), for symbols set beside text.
 double pixelSize(TextStyle style);
+// A fixed size in points (logical pixels) in the rounded face, Quicksand, when it is installed;
+// else the application font's family.
+QFont rounded(double pointSize, QFont::Weight weight);
+// Whether the rounded face is installed.
+bool hasRoundedFace();
 
 }  // namespace TextStyles
 

@@ -424,12 +424,13 @@ TEST_F(AppDelegateLivingCatTest, TheHiddenScenarioAndSafeModeStartTheCatHiddenWi
 
 TEST_F(AppDelegateLivingCatTest, TheLaunchRunsItsStepsInOrderWithTheCatBeforeTheReminders) {
     const QStringList withCat{
-        "bubble stage", "performance scenario", "launch health", "settings", "updates", "look catalog", "chosen look check",
+        "main menu", "bubble stage", "performance scenario", "launch health", "settings", "updates", "look catalog",
+        "chosen look check",
         "appearance and clock format", "bubble art", "session events and monitors", "surfaces", "overlay panel",
         "displays", "behaviour and cat controller", "overlay callbacks", "look list and chosen look", "sound level",
         "settings observer", "first-draw hooks", "start the cat", "motion preference and energy monitors",
         "speech bubbles", "notifications", "reminder history", "reminder coordinator", "focus", "break statistics", "lines",
-        "screen lock", "start the reminders", "sad moments", "visibility hook", "power events for the log",
+        "dashboard", "screen lock", "start the reminders", "sad moments", "visibility hook", "power events for the log",
         "full-screen apps", "daily wrap-up", "suggestions", "bubble gate"};
     const QStringList catSteps{"surfaces", "overlay panel", "displays", "behaviour and cat controller",
                                "overlay callbacks", "first-draw hooks", "start the cat", "visibility hook"};

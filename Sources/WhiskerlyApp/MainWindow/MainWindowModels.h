@@ -1,0 +1,42 @@
+#pragma once
+
+class QWidget;
+
+namespace whiskerly {
+
+class AppClock;
+class AppSettingsViewModel;
+class CatMenuFocus;
+class CatPackCatalog;
+class CatSettingsViewModel;
+class DashboardModel;
+class DesktopCatPose;
+class DoNotDisturbController;
+class FocusController;
+class HealthyStatsModel;
+class MainWindowRouter;
+class ReminderSettingsViewModel;
+class SettingsStore;
+
+// What the main window's pages are built from. Any pointer may be null: a page shows what it
+// can without its model. The composition root owns everything here.
+struct MainWindowModels {
+    MainWindowRouter* router = nullptr;
+    DashboardModel* dashboard = nullptr;
+    SettingsStore* store = nullptr;
+    CatPackCatalog* catalog = nullptr;
+    AppClock* appClock = nullptr;
+    // The desktop cat's pose, mirrored by the sidebar's cat.
+    DesktopCatPose* catPose = nullptr;
+    // The focus timer as the sidebar's status line reads it.
+    CatMenuFocus* focusState = nullptr;
+    FocusController* focus = nullptr;
+    HealthyStatsModel* healthy = nullptr;
+    DoNotDisturbController* dnd = nullptr;
+    // The settings pages' models; null until those pages are built.
+    CatSettingsViewModel* catModel = nullptr;
+    ReminderSettingsViewModel* reminderModel = nullptr;
+    AppSettingsViewModel* appModel = nullptr;
+};
+
+}  // namespace whiskerly

@@ -1,0 +1,167 @@
+#include "App/AppDelegate.h"
+
+#include "App/AppDelegateSuite.h"
+#include "App/CatInteractions.h"
+#include "App/FakeDesktopLayers.h"
+#include "App/MainMenuActions.h"
+#include "AppTestSupport.h"
+#include "CatPacks/LogCapture.h"
+#include "MainWindow/DashboardModel.h"
+#include "MainWindow/MainWindowController.h"
+#include "MainWindow/MainWindowRouter.h"
+#include "Settings/SettingsStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+
+namespace {
+
+class AppDelegateMainWindowTest : public AppDelegateSuite<AppDelegateMainWindowTest> {
+protected:
+    static QWidget* mainWindow(const AppDelegate& delegate) {
+        return delegate.mainWindowController() ? delegate.mainWindowController()->window() : nullptr;
+    }
+    static AppPage page(const AppDelegate& delegate) { return delegate.mainWindowController()->router().page(); }
+};
+
+TEST_F(AppDelegateMainWindowTest, AReopenWithNoWindowOpensHomeAndOneThatIsOpenIsOnlyRaised) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_NE(delegate.dashboard(), nullptr) << "built at launch";
+    EXPECT_EQ(delegate.mainWindowController(), nullptr) << "the window waits for its first request";
+
+    EXPECT_TRUE(delegate.applicationShouldHandleReopen());
+    ASSERT_NE(mainWindow(delegate), nullptr);
+    EXPECT_TRUE(mainWindow(delegate)->isVisible());
+    EXPECT_EQ(page(delegate), AppPage::home);
+    EXPECT_EQ(delegate.dashboard()->holders(), 1);
+
+    // Open on another page with another window in front: reopening leaves the page alone.
+    delegate.showMainWindow(AppPage::settings);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Another of ours"));
+    other.show();
+    EXPECT_TRUE(delegate.applicationShouldHandleReopen());
+    EXPECT_EQ(page(delegate), AppPage::settings) << "a visible titled window is raised, nothing reopened";
+
+    // Closed: reopening shows home again.
+    other.close();
+    mainWindow(delegate)->close();
+    QApplication::processEvents();
+    EXPECT_EQ(delegate.dashboard()->holders(), 0);
+    delegate.applicationShouldHandleReopen();
+    EXPECT_TRUE(mainWindow(delegate)->isVisible());
+    EXPECT_EQ(page(delegate), AppPage::home);
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateMainWindowTest, TwoShowsUseOneWindowAndTheCatsMenuOpensItsPages) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    delegate.showMainWindow(AppPage::focus, QStringLiteral("dnd"));
+    QWidget* first = mainWindow(delegate);
+    ASSERT_NE(first, nullptr);
+    delegate.showMainWindow(AppPage::about);
+    EXPECT_EQ(mainWindow(delegate), first);
+    EXPECT_EQ(page(delegate), AppPage::about);
+    EXPECT_EQ(delegate.mainWindowController()->router().spotlight(), std::nullopt);
+    EXPECT_EQ(delegate.dashboard()->holders(), 1);
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == MainWindowController::windowName) ++windows;
+    EXPECT_EQ(windows, 1);
+
+    LogCapture log;
+    delegate.showMainWindowNamed(QStringLiteral("Settings"));
+    EXPECT_EQ(page(delegate), AppPage::home) << "an unknown page name opens home";
+    EXPECT_TRUE(log.contains(QStringLiteral("no page named")));
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateMainWindowTest, TheWindowKeysOpenSettingsCloseMinimiseHideAndQuit) {
+    AppDelegate delegate(environment());
+    QStringList quits;
+    delegate.requestTermination = [&](const QString& why) { quits << why; };
+    delegate.applicationDidFinishLaunching();
+    MainMenuActions* menu = delegate.mainMenu();
+    ASSERT_NE(menu, nullptr) << "made at launch";
+    struct Key {
+        QAction* action;
+        const char* title;
+        QKeySequence keys;
+    };
+    const Key keys[] = {
+        {menu->settings(), "Settings…", QKeySequence(QStringLiteral("Ctrl+,"))},
+        {menu->hide(), "Hide Mewtide", QKeySequence(QStringLiteral("Ctrl+H"))},
+        {menu->quit(), "Quit Mewtide", QKeySequence(QStringLiteral("Ctrl+Q"))},
+        {menu->close(), "Close", QKeySequence(QStringLiteral("Ctrl+W"))},
+        {menu->minimize(), "Minimize", QKeySequence(QStringLiteral("Ctrl+M"))},
+    };
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.title);
+        EXPECT_EQ(key.action->text(), QString::fromUtf8(key.title));
+        EXPECT_EQ(key.action->shortcut(), key.keys);
+        EXPECT_EQ(key.action->shortcutContext(), Qt::WindowShortcut) << "no key is taken from other programs";
+    }
+    EXPECT_FALSE(menu->canCheckForUpdates()) << "no update checks are configured";
+
+    delegate.showMainWindow(AppPage::home);
+    QWidget* window = mainWindow(delegate);
+    for (const Key& key : keys) EXPECT_TRUE(window->actions().contains(key.action)) << key.title;
+
+    // Close and Minimize act on the window the key was pressed in.
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    menu->minimize()->trigger();
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+    delegate.showMainWindow(AppPage::home);
+    EXPECT_FALSE(window->windowState() & Qt::WindowMinimized);
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    menu->close()->trigger();
+    EXPECT_FALSE(window->isVisible());
+    delegate.showMainWindow(AppPage::home);
+
+    menu->settings()->trigger();
+    EXPECT_EQ(page(delegate), AppPage::settings);
+    menu->openAboutPage();
+    EXPECT_EQ(page(delegate), AppPage::about);
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Welcome"));
+    other.show();
+    QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    panel.show();
+    menu->hide()->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(other.isVisible()) << "every titled window of ours closes";
+    EXPECT_TRUE(panel.isVisible()) << "the cat's borderless windows stay";
+
+    menu->quit()->trigger();
+    EXPECT_EQ(quits, QStringList{QStringLiteral("Quit Mewtide")});
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateMainWindowTest, TheCatsMenuCommandsOpenTheirPages) {
+    FakeDesktop desktop;
+    auto env = environment();
+    env.desktopLayers = desktop.factory();
+    AppDelegate delegate(env);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_NE(delegate.catInteractions(), nullptr);
+    // What the menu's "Settings…" row and its focus link run.
+    delegate.catInteractions()->handleContextMenuAction(CatContextAction::openSettings);
+    ASSERT_NE(mainWindow(delegate), nullptr);
+    EXPECT_TRUE(mainWindow(delegate)->isVisible());
+    EXPECT_EQ(page(delegate), AppPage::settings);
+    delegate.catInteractions()->handleContextMenuAction(CatContextAction::openFocus);
+    EXPECT_EQ(page(delegate), AppPage::focus);
+    delegate.applicationWillTerminate();
+}
+
+}  // namespace

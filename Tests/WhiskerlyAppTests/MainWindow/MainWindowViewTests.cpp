@@ -1,0 +1,240 @@
+#include "MainWindow/MainWindowView.h"
+
+#include "Desktop/FakeCatMenuModels.h"
+#include "MainWindow/BuddyStatusDot.h"
+#include "MainWindow/BuddyStatusLine.h"
+#include "MainWindow/DashboardModel.h"
+#include "MainWindow/MainWindowRouter.h"
+#include "Reminders/CoordinatorHarness.h"
+#include "Theme/ThemeEnvironment.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+
+namespace {
+
+// The view over a router, a fake focus timer and a dashboard on a coordinator of fakes.
+class MainWindowViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.cat.hidden = true;
+        h.start();
+        DashboardModel::Services s{h.coordinator.get(), &h.store, &defaults, &h.clock, &h.calendar, nullptr, nullptr,
+                                   timers.factory()};
+        dashboard = std::make_unique<DashboardModel>(s);
+        dashboard->firstName = [] { return QString(); };
+        dashboard->start();
+    }
+    MainWindowModels models() {
+        MainWindowModels m;
+        m.router = &router;
+        m.dashboard = dashboard.get();
+        m.store = &h.store;
+        m.focusState = &focus;
+        return m;
+    }
+    MainWindowView& view() {
+        window = std::make_unique<MainWindowView>(models());
+        window->resize(1100, 720);
+        window->rebuildContent();
+        return *window;
+    }
+    void named(const QString& name) {
+        h.setPreferences([&](AppPreferences& p) { p.catName = name; });
+    }
+    BuddyStatusLine line(std::optional<QString> offHours = QStringLiteral("Off hours")) {
+        return BuddyStatusLine(&focus, dashboard.get(), QFont(), std::move(offHours), &parent);
+    }
+
+    CoordinatorHarness h;
+    InMemoryUserDefaults defaults;
+    FakeTimers timers;
+    MainWindowRouter router;
+    FakeCatMenuFocus focus;
+    std::unique_ptr<DashboardModel> dashboard;
+    std::unique_ptr<MainWindowView> window;
+    QWidget parent;
+};
+
+TEST_F(MainWindowViewTest, WithoutANameTheCardOffersOneAndItsLinkOpensMyCat) {
+    MainWindowView& v = view();
+    ASSERT_NE(v.nameLabel(), nullptr);
+    EXPECT_EQ(v.nameLabel()->text(), QStringLiteral("I'm your Buddy"));
+    ASSERT_NE(v.nameLink(), nullptr);
+    EXPECT_EQ(v.nameLink()->text(), QStringLiteral("Give me a name"));
+    EXPECT_EQ(v.nameLink()->accessibleDescription(), QStringLiteral("Opens My Cat to set the name"));
+    EXPECT_EQ(v.nameLink()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(v.statusLine(), nullptr);
+    QTest::mouseClick(v.nameLink(), Qt::LeftButton);
+    EXPECT_EQ(router.page(), AppPage::myCat);
+
+    // Named while the window is open: the name and the status line replace the offer.
+    v.show();
+    named(QStringLiteral("Mochi"));
+    EXPECT_EQ(v.nameLabel()->text(), QStringLiteral("Mochi"));
+    EXPECT_EQ(v.nameLink(), nullptr);
+    ASSERT_NE(v.statusLine(), nullptr);
+    EXPECT_EQ(v.statusLine()->shown().text, QStringLiteral("With you"));
+}
+
+TEST_F(MainWindowViewTest, TheStatusLineReadsDayOffOffHoursOrNothing) {
+    // Outside working hours on a working day.
+    h.runTo(h.calendar.date(QDate(2024, 5, 15), 19, 0, 0));
+    dashboard->refresh();
+    {
+        BuddyStatusLine l = line();
+        EXPECT_EQ(l.shown(), (BuddyStatus{QStringLiteral("Off hours"), BuddyStatus::Tone::quiet, false}));
+        EXPECT_FALSE(l.isHidden());
+    }
+    {
+        BuddyStatusLine l = line(std::nullopt);
+        EXPECT_TRUE(l.shown().text.isEmpty());
+        EXPECT_TRUE(l.isHidden()) << "an empty status shows no line";
+    }
+    // A day off.
+    h.setPreferences([](AppPreferences& p) {
+        for (WorkDay& day : p.schedule.days) day.enabled = false;
+    });
+    ASSERT_TRUE(dashboard->isDayOff());
+    BuddyStatusLine l = line();
+    EXPECT_EQ(l.shown().text, QStringLiteral("Day off"));
+    EXPECT_EQ(l.shown().tone, BuddyStatus::Tone::quiet);
+    EXPECT_TRUE(line(std::nullopt).shown().text.isEmpty()) << "only a line given an off-hours text says so";
+}
+
+TEST_F(MainWindowViewTest, APausedFocusDrawsAHollowAccentDotAndTheLineFollowsTheFocus) {
+    BuddyStatusLine l = line();
+    EXPECT_EQ(l.label()->text(), QStringLiteral("With you"));
+    focus.set(FocusPhase::focus, true, 600);
+    EXPECT_EQ(l.label()->text(), QStringLiteral("Paused"));
+    EXPECT_TRUE(l.dot()->status().hollow);
+    EXPECT_EQ(BuddyStatusDot::color(l.dot()->status().tone), Theme::accent);
+
+    // The ring is drawn inside the circle: its middle stays clear.
+    auto paint = [](const BuddyStatusDot& dot) {
+        QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        const_cast<BuddyStatusDot&>(dot).render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        return picture;
+    };
+    BuddyStatusDot dot(l.dot()->status(), 16);
+    const QImage picture = paint(dot);
+    EXPECT_EQ(picture.pixelColor(8, 8).alpha(), 0) << "hollow in the middle";
+    EXPECT_GT(picture.pixelColor(1, 8).alpha(), 100) << "the ring at the edge";
+    BuddyStatusDot filled({QStringLiteral("With you"), BuddyStatus::Tone::ok, false}, 16);
+    EXPECT_GT(paint(filled).pixelColor(8, 8).alpha(), 200);
+    EXPECT_EQ(BuddyStatusDot::color(BuddyStatus::Tone::reminder), (ThemeColor{0x3A8FE6, 1, 0x2A7FD0, 1}));
+    EXPECT_EQ(BuddyStatusDot::color(BuddyStatus::Tone::rest), (ThemeColor{0x37A872, 1, 0x2E9E68, 1}));
+    EXPECT_EQ(BuddyStatusDot::color(BuddyStatus::Tone::quiet), Theme::textSecondary);
+}
+
+TEST_F(MainWindowViewTest, UpAndDownStepThroughTheSidebarAndTheEndsStillConsumeTheKey) {
+    MainWindowView& v = view();
+    v.show();
+    struct Case {
+        const char* rule;
+        AppPage from;
+        Qt::Key key;
+        AppPage to;
+    };
+    const Case cases[] = {
+        {"down on desktop crosses the divider", AppPage::desktop, Qt::Key_Down, AppPage::activity},
+        {"up on settings", AppPage::settings, Qt::Key_Up, AppPage::activity},
+        {"down on about: nothing", AppPage::about, Qt::Key_Down, AppPage::about},
+        {"up on home: nothing", AppPage::home, Qt::Key_Up, AppPage::home},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        router.setPage(c.from);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(v.row(c.from), &press);
+        EXPECT_TRUE(press.isAccepted()) << "consumed";
+        EXPECT_EQ(router.page(), c.to);
+        EXPECT_TRUE(v.row(c.to)->isCurrent());
+    }
+    EXPECT_TRUE(v.row(AppPage::about)->focusPolicy() & Qt::TabFocus) << "rows are reached with Tab";
+    EXPECT_EQ(v.row(AppPage::home)->nextInFocusChain(), v.row(AppPage::myCat));
+}
+
+TEST_F(MainWindowViewTest, ThePagesHeaderIsItsTitleAndAScrollingPageStartsAtTheTopEachTime) {
+    MainWindowView& v = view();
+    v.makePageContent = [](AppPage page) -> QWidget* {
+        if (page == AppPage::home) return nullptr;
+        auto* tall = new QWidget();
+        tall->setMinimumHeight(3000);
+        return tall;
+    };
+    router.setPage(AppPage::settings);
+    v.show();
+    ASSERT_NE(v.scrollArea(), nullptr);
+    EXPECT_NE(v.scrollArea()->findChild<PageHeader*>(), nullptr);
+    EXPECT_EQ(v.scrollArea()->findChild<PageHeader*>()->text(), QStringLiteral("Settings"));
+    QApplication::processEvents();
+    v.scrollArea()->verticalScrollBar()->setValue(800);
+    ASSERT_EQ(v.scrollArea()->verticalScrollBar()->value(), 800);
+    router.setPage(AppPage::activity);
+    router.setPage(AppPage::settings);
+    QApplication::processEvents();
+    EXPECT_EQ(v.scrollArea()->verticalScrollBar()->value(), 0);
+
+    router.setPage(AppPage::home);
+    EXPECT_EQ(v.scrollArea(), nullptr) << "home has no scroll wrapper";
+    EXPECT_NE(v.page()->findChild<PageHeader*>(), nullptr) << "until its page exists, its title";
+}
+
+TEST_F(MainWindowViewTest, APageMayUseTheDetailColumnLessItsPaddingUpToAThousand) {
+    EXPECT_EQ(MainWindowView::pageContentWidth(900), 852);
+    EXPECT_EQ(MainWindowView::pageContentWidth(1100), 1000);
+    EXPECT_EQ(MainWindowView::pageContentWidth(1300), 1000);
+    MainWindowView& v = view();
+    router.setPage(AppPage::about);
+    v.resize(MainWindowView::sidebarWidth + 900, 720);
+    v.show();
+    QApplication::processEvents();
+    ASSERT_NE(v.scrollArea(), nullptr);
+    EXPECT_EQ(ThemeEnvironment::pageWidth(v.scrollArea()), 852);
+}
+
+TEST_F(MainWindowViewTest, TheSidebarCatRestsWhileTheDesktopCatIsInTheAirAndSleepsWhenItIsHidden) {
+    struct Case {
+        CatState desktop;
+        CatState sidebar;
+    };
+    const Case cases[] = {{CatState::jump, CatState::idle},   {CatState::land, CatState::idle},
+                          {CatState::dragged, CatState::idle}, {CatState::hidden, CatState::sleep},
+                          {CatState::walk, CatState::walk},   {CatState::groom, CatState::groom}};
+    for (const Case& c : cases) EXPECT_EQ(MainWindowView::sidebarPose(c.desktop), c.sidebar);
+}
+
+TEST_F(MainWindowViewTest, ALongWordShrinksTheNameAndShortWordsKeepEighteenPoints) {
+    EXPECT_EQ(MainWindowView::nameSize(QStringLiteral("Mo")), 18);
+    EXPECT_EQ(MainWindowView::nameSize(QStringLiteral("Mo Li Bo Zu Pi Ka")), 18) << "many short words may wrap instead";
+    const double shrunk = MainWindowView::nameSize(QStringLiteral("Wolfeschlegelsteinhausen"));
+    EXPECT_LT(shrunk, 18);
+    EXPECT_GE(shrunk, 12);
+}
+
+TEST_F(MainWindowViewTest, ReleasingFreesThePageAndTheSidebarsCatAndRebuildingMakesThemAnew) {
+    MainWindowView& v = view();
+    ASSERT_TRUE(v.hasContent());
+    ASSERT_NE(v.sidebarCat(), nullptr);
+    v.releaseContent();
+    EXPECT_FALSE(v.hasContent());
+    EXPECT_EQ(v.sidebarCat(), nullptr);
+    router.setPage(AppPage::focus);
+    EXPECT_FALSE(v.hasContent()) << "a hidden window builds no page";
+    v.rebuildContent();
+    ASSERT_TRUE(v.hasContent());
+    EXPECT_EQ(v.page()->objectName(), QStringLiteral("page.focus"));
+    EXPECT_NE(v.sidebarCat(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# What the main window costs the real program on a private desktop (Xvfb, openbox, xcompmgr, a
+# private session bus, fresh XDG folders), with the plainest Qt animation (sprite-reference at
+# 30 fps) measured in the same invocation so that the CPU ratios hold on a loaded machine:
+#   closed:  the program with its cat out, and a second launch with the cat hidden;
+#   open:    a second `mewtide` opens the window on home; measured active, then behind an xterm
+#            that has the focus;
+#   pages:   Down pressed through the nine pages; each logs "Page P shown in N ms";
+#   again:   Ctrl+W closes it, 30 s later the memory is read, a third `mewtide` opens it again.
+# The program logs "Main window shown in N ms" from show() to the first paint.
+#
+#   bench/main-window.sh [BUILD_DIR (build/rel)] [DISPLAY (:471)]
+#   SETTLE=35 WINDOW=20 by default: past the launch's own mark at 30 s.
+#
+# Targets: first show <= 300 ms, again <= 80 ms, page switch <= 50 ms; open resident memory
+# <= 90 MB and, 30 s after closing, within 10 MB of before opening; open on an idle page, active
+# or not, <= 0.05 x the reference; closed, bench/cat-panel.sh's idle (<= 0.35 x) and hidden
+# (<= 0.02 x) targets; no dashboard timer while nothing holds it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build/rel}
+display=${2:-:471}
+settle=${SETTLE:-35}
+window=${WINDOW:-20}
+mewtide="$build/Sources/WhiskerlyApp/mewtide"
+reference="$build/bench/sprite/sprite-reference"
+for program in "$mewtide" "$reference"; do
+  [[ -x $program ]] || { echo "no $program; build it first (Release)" >&2; exit 1; }
+done
+for tool in xdotool xterm; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/bootstrap.sh installs it)" >&2; exit 1; }
+done
+source "$here/lib/desktop.sh"
+desktop_start "$display"
+log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
+
+"$reference" --fps 30 --seconds $((10 + window + 2)) >/dev/null 2>&1 &
+ref=$!
+sleep 10
+read -r ref_run _ < <(run_during "$ref" "$window")
+wait "$ref" || true
+
+# fresh [SCENARIO]: a new program on fresh settings; prints its pid.
+fresh() {
+  rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
+  mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
+  [[ -n ${1:-} ]] && printf '{"perf.scenario": "%s"}\n' "$1" >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+  "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
+  echo $!
+}
+stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+run_of() { run_during "$1" "$window" | cut -d' ' -f1; }
+shown_ms() { grep -o 'Main window shown in [0-9]* ms' "$log" | sed -n "${1}p" | awk '{ print $5 }'; }
+
+pid=$(fresh hidden)
+sleep "$settle"
+hidden_run=$(run_of "$pid")
+stop "$pid"
+
+pid=$(fresh)
+sleep "$settle"
+closed_run=$(run_of "$pid")
+before_rss=$(process_rss_mb "$pid")
+
+"$mewtide" >/dev/null 2>&1 || true
+for _ in $(seq 50); do [[ -n $(shown_ms 1) ]] && break; sleep 0.1; done
+sleep 5
+open_rss=$(process_rss_mb "$pid")
+active_run=$(run_of "$pid")
+xterm -geometry 80x20+1200+50 &
+other=$!
+sleep 2
+xdotool windowactivate --sync "$(xdotool search --pid "$other" | tail -1)" 2>/dev/null || true
+sleep 1
+behind_run=$(run_of "$pid")
+kill "$other" 2>/dev/null || true
+wid=$(xdotool search --name '^Mewtide$' | tail -1)
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 1
+for _ in 1 2 3 4 5 6 7 8; do xdotool key Down; sleep 0.7; done
+sleep 1
+xdotool key ctrl+w
+sleep 30
+after_rss=$(process_rss_mb "$pid")
+released=$(grep -o 'Dashboard [a-z]*' "$log" | tail -1)
+"$mewtide" >/dev/null 2>&1 || true
+for _ in $(seq 50); do [[ -n $(shown_ms 2) ]] && break; sleep 0.1; done
+first=$(shown_ms 1); again=$(shown_ms 2)
+pages=$(grep -o 'Page [a-zA-Z]* shown in [0-9]* ms' "$log" || true)
+stop "$pid"
+
+echo "reference-30: run time $ref_run s over $window s"
+echo "$pages" | sed 's/^/  /'
+awk -v ref="$ref_run" -v hid="$hidden_run" -v clo="$closed_run" -v act="$active_run" -v beh="$behind_run" \
+    -v first="${first:--1}" -v again="${again:--1}" -v b="$before_rss" -v o="$open_rss" -v a="$after_rss" \
+    -v worst="$(echo "$pages" | awk '{ if ($5 > m) m = $5 } END { print m + 0 }')" -v n="$(echo "$pages" | grep -c . || true)" \
+    -v released="$released" 'BEGIN {
+  printf "first show:             %d ms (<= 300)\n", first
+  printf "shown again:            %d ms (<= 80)\n", again
+  printf "slowest page switch:    %d ms over %d switches (<= 50)\n", worst, n
+  printf "resident memory:        %.1f MB before, %.1f MB open (<= 90), %.1f MB 30 s after closing (within 10 of before)\n", b, o, a
+  if (ref > 0) {
+    printf "open on home, active:   %.4f x the reference (<= 0.05)\n", act / ref
+    printf "open, behind a window:  %.4f x the reference (<= 0.05)\n", beh / ref
+    printf "closed, cat out:        %.4f x the reference (<= 0.35)\n", clo / ref
+    printf "closed, cat hidden:     %.4f x the reference (<= 0.02)\n", hid / ref
+  }
+  printf "dashboard after close:  %s (\"Dashboard released\": no timer without holders)\n", released
+}'
