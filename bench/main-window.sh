@@ -3,7 +3,8 @@
 # private session bus, fresh XDG folders), with the plainest Qt animation (sprite-reference at
 # 30 fps) measured in the same invocation so that the CPU ratios hold on a loaded machine:
 #   closed:  the program with its cat out, and a second launch with the cat hidden;
-#   open:    a second `mewtide` opens the window on home; measured active, then behind an xterm
+#   open:    in the hidden-cat launch (so that the cat's walks do not blur the window's own cost),
+#            a second `mewtide` opens the window on home; measured active, then behind an xterm
 #            that has the focus;
 #   pages:   Down pressed through the nine pages; each logs "Page P shown in N ms";
 #   again:   Ctrl+W closes it, 30 s later the memory is read, a third `mewtide` opens it again.
@@ -48,18 +49,24 @@ fresh() {
   "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
   echo $!
 }
-stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+# Started in a subshell, so not ours to wait for: watched until it is gone (the cat's exit
+# takes up to 1.5 s, and a start before that would only ask this one to reopen).
+stop() {
+  kill "$1" 2>/dev/null || true
+  for _ in $(seq 100); do [[ -e /proc/$1 ]] || return 0; sleep 0.1; done
+}
 run_of() { run_during "$1" "$window" | cut -d' ' -f1; }
 shown_ms() { grep -o 'Main window shown in [0-9]* ms' "$log" | sed -n "${1}p" | awk '{ print $5 }'; }
-
-pid=$(fresh hidden)
-sleep "$settle"
-hidden_run=$(run_of "$pid")
-stop "$pid"
 
 pid=$(fresh)
 sleep "$settle"
 closed_run=$(run_of "$pid")
+stop "$pid"
+
+# The window's own cost: the desktop cat stays hidden, so its walks do not blur the figures.
+pid=$(fresh hidden)
+sleep "$settle"
+hidden_run=$(run_of "$pid")
 before_rss=$(process_rss_mb "$pid")
 
 "$mewtide" >/dev/null 2>&1 || true
