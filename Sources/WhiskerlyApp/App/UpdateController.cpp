@@ -38,7 +38,7 @@ UpdateController::UpdateController(UpdateConfiguration configuration, Environmen
     const auto key = updatePublicKey(configuration_);
     if (!key) {
         if (configuration_.isEnabled())
-            qCWarning(Log::updates) << "Updater disabled (the public key is not 32 bytes of Base64)";
+            qCCritical(Log::updates) << "Updater disabled (the public key is not 32 bytes of Base64)";
         else
             qCInfo(Log::updates) << "Updater disabled (no feed configured)";
         return;
@@ -87,8 +87,11 @@ void UpdateController::runCheck(CheckKind kind) {
 void UpdateController::checkFinished(const UpdateChecker::Result& result) {
     const bool requested = requestedWhileChecking_;
     requestedWhileChecking_ = false;
-    if (environment_.defaults && environment_.clock)
-        environment_.defaults->set(lastCheckKey, environment_.clock->now().secondsSinceReferenceDate);
+    // A failed check leaves nothing stored; it waits a day in memory, so a broken feed is not
+    // asked again at once.
+    const Date now = environment_.clock ? environment_.clock->now() : SystemClock().now();
+    lastAttempt_ = now;
+    if (result && environment_.defaults) environment_.defaults->set(lastCheckKey, now.secondsSinceReferenceDate);
     setCanCheck(true);
     scheduleAutomaticCheck();
 
@@ -148,12 +151,15 @@ void UpdateController::scheduleAutomaticCheck() {
     QTimer& timer = checker_->automaticTimer();
     timer.stop();
     if (!automaticallyChecksForUpdates() || checker_->isChecking()) return;
+    const Date now = environment_.clock ? environment_.clock->now() : SystemClock().now();
     std::optional<Date> last;
     if (environment_.defaults) {
         if (const auto seconds = environment_.defaults->number(lastCheckKey); seconds && std::isfinite(*seconds))
             last = Date(*seconds);
     }
-    const Date now = environment_.clock ? environment_.clock->now() : SystemClock().now();
+    // A stored time in the future counts as due, so only a sound one competes with this launch's attempt.
+    if (last && *last > now) last.reset();
+    if (lastAttempt_ && (!last || *lastAttempt_ > *last)) last = lastAttempt_;
     const double settling = std::max(0.0, (environment_.launchDelayMs - launched_.elapsed()) / 1000.0);
     const double delay = UpdateSchedule::delayUntilNextCheck(last, now, settling);
     timer.start(int(std::min(delay * 1000.0, double(std::numeric_limits<int>::max()))));

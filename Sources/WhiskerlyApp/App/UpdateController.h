@@ -2,6 +2,7 @@
 
 #include "App/UpdateConfiguration.h"
 #include "App/UpdateFeed.h"
+#include "Platform/Date.h"
 #include "Theme/AppDialogs.h"
 #include "Theme/ThemedDialog.h"
 
@@ -11,6 +12,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace whiskerly {
 
@@ -87,6 +89,8 @@ private:
     Environment environment_;
     std::unique_ptr<UpdateChecker> checker_;
     QElapsedTimer launched_;
+    // The end of this launch's last check, successful or not.
+    std::optional<Date> lastAttempt_;
     bool canCheck_ = false;
     bool requestedWhileChecking_ = false;
 };

@@ -206,12 +206,14 @@ TEST_F(UpdateControllerFixture, AutomaticChecksOfferNewVersionsAndOnlyLogFailure
     server.answers["/missing"] = UpdateFeedServer::status(404);
     {
         auto controller = controllerFor("/missing", 0);
-        ASSERT_TRUE(whiskerly::testing::waitUntil([&] { return defaults.contains(UpdateController::lastCheckKey); }));
+        ASSERT_TRUE(whiskerly::testing::waitUntil([&] { return !server.paths.empty() && controller->canCheckForUpdates(); }));
         whiskerly::testing::spin(50);
         EXPECT_TRUE(dialogs.empty()) << "an automatic failure only logs";
-        EXPECT_TRUE(controller->findChild<QTimer*>()->isActive()) << "the next check is a day on";
+        EXPECT_FALSE(defaults.contains(UpdateController::lastCheckKey)) << "and stores nothing";
+        EXPECT_EQ(server.paths.size(), 1u) << "the broken feed is not asked again at once";
+        ASSERT_TRUE(controller->findChild<QTimer*>()->isActive());
+        EXPECT_GT(controller->findChild<QTimer*>()->remainingTime(), 23 * 3600 * 1000) << "but a day on";
     }
-    defaults.remove(UpdateController::lastCheckKey);
     auto controller = controllerFor("/feed", 0);
     ASSERT_TRUE(whiskerly::testing::waitUntil([&] { return !dialogs.empty(); }));
     EXPECT_EQ(dialogs.back().title, QStringLiteral("Mewtide 99.0 is available"));
