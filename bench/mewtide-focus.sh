@@ -88,7 +88,7 @@ PY
 
 idle_main=
 run() {
-  local name=$1 span=$window
+  local name=$1 span=$window nudger=
   [[ $name == break ]] && { short_focus_settings; span=$break_window; }
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
   mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
@@ -101,8 +101,20 @@ run() {
     for _ in $(seq 100); do grep -q 'Cat visible' "$log" 2>/dev/null && break; sleep 0.1; done
     sleep 3
     start_focus_and_hide
-    # The focus started about 2.5 s ago; the window opens 10 s before it ends.
-    if [[ $name == break ]]; then sleep $((5 * 60 - 13)); else sleep $((settle - 8)); fi
+    if [[ $name == break ]]; then
+      # A user at the desk: a small pointer move every 30 s keeps the input idle time below
+      # the away threshold (5 minutes, as long as the focus), which would otherwise pause the
+      # focus or change the program's away behaviour in the middle of the window.
+      (while kill -0 "$pid" 2>/dev/null; do
+         xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
+         sleep 30
+       done) &
+      nudger=$!
+      # The focus started about 2.5 s ago; the window opens 10 s before it ends.
+      sleep $((5 * 60 - 13))
+    else
+      sleep $((settle - 8))
+    fi
   else
     sleep "$settle"
   fi
@@ -110,6 +122,7 @@ run() {
   m0=$(main_thread_switches "$pid")
   read -r run switches < <(run_during "$pid" "$span")
   m1=$(main_thread_switches "$pid"); rss=$(process_rss_mb "$pid")
+  [[ -n $nudger ]] && { kill "$nudger" 2>/dev/null; wait "$nudger" 2>/dev/null || true; }
   kill -TERM "$pid"; wait "$pid" || true
   local stored=none
   [[ -s "$XDG_DATA_HOME/Whiskerly/focus-history.json" ]] &&
