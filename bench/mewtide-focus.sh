@@ -8,12 +8,14 @@
 #            keyboard), so the one-second focus tick runs with the cat hidden.
 #   break:   the same with focus 5 and break 2 minutes, measured from just before the focus ends
 #            until just after the break (BREAK_WINDOW=140 s): the break's one-shot timers (the
-#            hold's fallback, the take-the-break check) and its announcements come on top.
+#            hold's fallback, the take-the-break check) and its announcements come on top;
+#   late:    the same window of a 25-minute focus, which has no break in it: what the break run
+#            costs without the break.
 # The plainest Qt animation (sprite-reference at 30 fps) runs in the same invocation, so the CPU
 # ratios hold on a loaded machine.
 #
 #   bench/mewtide-focus.sh BUILD_DIR [DISPLAY_NUMBER (:96)] [RUN...]
-#   RUN: idle running break (idle and running by default). SETTLE=35 WINDOW=30 by default:
+#   RUN: idle running break late (idle and running by default). SETTLE=35 WINDOW=30 by default:
 #   past the launch's own mark at 30 s (the launch is noted as clean then, in a settings write).
 #
 # Targets: all <= 0.02 x the reference; idle <= 1 main-thread wake-up/s beyond the design's
@@ -88,8 +90,9 @@ PY
 
 idle_main=
 run() {
-  local name=$1 span=$window
-  [[ $name == break ]] && { short_focus_settings; span=$break_window; }
+  local name=$1 span=$window nudger=
+  [[ $name == break ]] && short_focus_settings
+  [[ $name == break || $name == late ]] && span=$break_window
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
   mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
   [[ $name == idle ]] && printf '{"perf.scenario": "hidden"}\n' >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
@@ -97,12 +100,24 @@ run() {
   "$mewtide" >"$DESKTOP_TMP/mewtide-$name.out" 2>&1 &
   local pid=$!
   local log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
-  if [[ $name == running || $name == break ]]; then
+  if [[ $name != idle ]]; then
     for _ in $(seq 100); do grep -q 'Cat visible' "$log" 2>/dev/null && break; sleep 0.1; done
     sleep 3
     start_focus_and_hide
-    # The focus started about 2.5 s ago; the window opens 10 s before it ends.
-    if [[ $name == break ]]; then sleep $((5 * 60 - 13)); else sleep $((settle - 8)); fi
+    if [[ $name == break || $name == late ]]; then
+      # A user at the desk: a small pointer move every 30 s keeps the input idle time below
+      # the away threshold (5 minutes, as long as the focus), which would otherwise pause the
+      # focus or change the program's away behaviour in the middle of the window.
+      (while kill -0 "$pid" 2>/dev/null; do
+         xdotool mousemove_relative -- 1 0 mousemove_relative -- -1 0
+         sleep 30
+       done) &
+      nudger=$!
+      # The focus started about 2.5 s ago; the window opens 10 s before it ends.
+      sleep $((5 * 60 - 13))
+    else
+      sleep $((settle - 8))
+    fi
   else
     sleep "$settle"
   fi
@@ -110,6 +125,7 @@ run() {
   m0=$(main_thread_switches "$pid")
   read -r run switches < <(run_during "$pid" "$span")
   m1=$(main_thread_switches "$pid"); rss=$(process_rss_mb "$pid")
+  [[ -n $nudger ]] && { kill "$nudger" 2>/dev/null; wait "$nudger" 2>/dev/null || true; }
   kill -TERM "$pid"; wait "$pid" || true
   local stored=none
   [[ -s "$XDG_DATA_HOME/Whiskerly/focus-history.json" ]] &&
@@ -130,8 +146,8 @@ run() {
 echo "settle ${settle} s, window ${window} s"
 for name in "${chosen[@]}"; do
   case $name in
-    idle | running | break) run "$name" ;;
+    idle | running | break | late) run "$name" ;;
     *) echo "unknown run $name" >&2; exit 1 ;;
   esac
 done
-echo "targets: each <= 0.02 x; idle <= 1 wake-up/s beyond the design timers; running and break at most 1 wake-up/s more than idle"
+echo "targets: each <= 0.02 x; idle <= 1 wake-up/s beyond the design timers; running, break and late at most 1 wake-up/s more than idle"

@@ -112,6 +112,7 @@ TEST_F(FocusBreakTest, TheBreakIsAnnouncedAndTheHoldKeptAsTheTableSays) {
         bool sound;
         bool waitsForTheBreak;   // the cat shows that a reminder waits
         std::size_t cheersLeft;  // one cheer was waiting
+        NotificationAuthorization authorization = NotificationAuthorization::authorized;
     };
     const Case cases[] = {
         {"no habit: Dismiss, held until it closes or 12 s", std::nullopt, false, false, true,
@@ -128,6 +129,8 @@ TEST_F(FocusBreakTest, TheBreakIsAnnouncedAndTheHoldKeptAsTheTableSays) {
          {}, 1, std::nullopt, false, 0, true, false, 0},
         {"hidden with notifications off: nothing shown, released at once, the sound plays", ReminderKind::water, true,
          false, false, {}, {}, 0, std::nullopt, false, 0, true, false, 0},
+        {"hidden without a notification service: the same", ReminderKind::water, true, false, true, {}, {}, 0,
+         std::nullopt, false, 0, true, false, 0, NotificationAuthorization::unavailable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -135,6 +138,7 @@ TEST_F(FocusBreakTest, TheBreakIsAnnouncedAndTheHoldKeptAsTheTableSays) {
         setPreferences([&](AppPreferences& p) { p.reminders.notificationsEnabled = c.notificationsOn; });
         cat.hidden = c.hidden;
         reminderBubbleUp = c.reminderUp;
+        notifications.current = c.authorization;
         fresh();
         focus->start();
         EXPECT_TRUE(holding()) << "a focus holds the reminders";
@@ -468,6 +472,27 @@ TEST_F(FocusBreakTest, ABubbleHeldBackNeverShowsOnceItsPhaseIsOver) {
          [](FocusBreakTest& t) { t.focus->skipBreak(); }, readyLine},
         {"a ready bubble, and the next focus started", [](FocusBreakTest& t) { t.runToReady(); },
          [](FocusBreakTest& t) { t.focus->start(); }, {}},
+        {"a break bubble, and the break over while the reminder is still up (no ready bubble then)",
+         [](FocusBreakTest& t) { t.runFocusToBreak(); },
+         [](FocusBreakTest& t) {
+             t.reminderBubbleUp = true;
+             t.focus->skipBreak();
+             t.reminderBubbleUp = false;
+         },
+         {}},
+        {"a break bubble the reminder took the place of, and the break over meanwhile",
+         [](FocusBreakTest& t) {
+             t.freeStage();
+             t.runFocusToBreak();
+             ASSERT_NE(t.focus->bubble().panel(), nullptr);
+             t.occupyStage();  // the break bubble goes back to the queue
+         },
+         [](FocusBreakTest& t) {
+             t.reminderBubbleUp = true;
+             t.focus->skipBreak();
+             t.reminderBubbleUp = false;
+         },
+         {}},
         {"a break bubble with the break still on: it shows", [](FocusBreakTest& t) { t.runFocusToBreak(); },
          [](FocusBreakTest&) {}, breakTime},
     };
