@@ -54,14 +54,22 @@ std::expected<void, Problem> sizeAndDigest(const QString& path, qint64 bytes, co
 
 }  // namespace
 
-std::expected<CatManifest, Problem> verify(const QString& path, const CatCatalog::Look& look,
-                                           const CatFrameReader& reader) {
+std::expected<CheckedLook, Problem> verifyWithPreview(const QString& path, const CatCatalog::Look& look,
+                                                      const CatFrameReader& reader) {
     if (auto ok = sizeAndDigest(path, look.pack.bytes, look.pack.sha256); !ok) return std::unexpected(ok.error());
     const auto source = unpacked(path);
     if (!source) return std::unexpected(source.error());
     auto manifest = CatPackValidator::validate(*source, look.id, CatPackValidator::FrameCheck::fullDecode, reader);
     if (!manifest) return std::unexpected(Problem::invalidLook(manifest.error()));
-    return std::move(*manifest);
+    QByteArray preview = previewBytes(*manifest, *source).value_or(QByteArray());
+    return CheckedLook{std::move(*manifest), std::move(preview)};
+}
+
+std::expected<CatManifest, Problem> verify(const QString& path, const CatCatalog::Look& look,
+                                           const CatFrameReader& reader) {
+    auto checked = verifyWithPreview(path, look, reader);
+    if (!checked) return std::unexpected(checked.error());
+    return std::move(checked->manifest);
 }
 
 std::expected<CatManifest, Problem> recheck(const InstalledLook& record, const QString& path,

@@ -41,6 +41,15 @@ std::optional<QString> sha256Hex(const QString& path);
 // with every picture decoded. The first failure is the result.
 [[nodiscard]] std::expected<CatManifest, Problem> verify(const QString& path, const CatCatalog::Look& look,
                                                          const CatFrameReader& reader);
+// What the downloader installs: the checked manifest and the preview picture's bytes (empty
+// when the pack has none), from one read and one unpack of the file.
+struct CheckedLook {
+    CatManifest manifest;
+    QByteArray preview;
+    bool operator==(const CheckedLook&) const = default;
+};
+[[nodiscard]] std::expected<CheckedLook, Problem> verifyWithPreview(const QString& path, const CatCatalog::Look& look,
+                                                                    const CatFrameReader& reader);
 // An installed look at launch: presence, size, digest, container, the look from picture
 // headers, and a full decode of each clip's first frame only.
 [[nodiscard]] std::expected<CatManifest, Problem> recheck(const InstalledLook& record, const QString& path,
