@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatLooks/CatLookConfig.h"
+#include "Platform/NetworkReachability.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +18,7 @@ class CatFrameReader;
 class CatLookDownloader;
 class Clock;
 class InstalledLooks;
-class NetworkReachability;
+
 class UserDefaults;
 
 // Owns the cat-look machinery: the installed looks always, and with a configuration the one
