@@ -200,11 +200,10 @@ void CatLookDownloader::transferFinished(const QString& id) {
     }
     if (status != 200) return finish(id, DownloadFailure::server);
 
-    // On disk before the check reads it back.
-    const bool synced = t.staging->flush() && ::fsync(t.staging->handle()) == 0;
+    const bool flushed = t.staging->flush();
     t.staging->close();
     t.staging.reset();
-    if (!synced) return finish(id, DownloadFailure::server);
+    if (!flushed) return finish(id, DownloadFailure::server);
 
     t.checking = true;
     const quint64 generation = generations_[id];
@@ -213,7 +212,15 @@ void CatLookDownloader::transferFinished(const QString& id) {
     const CatFrameReader* reader = &reader_;
     QPointer<CatLookDownloader> self(this);
     checks_->async([self, path, look, reader, id, generation] {
-        auto result = CatLookInstallCheck::verifyWithPreview(path, look, *reader);
+        // On disk before the check reads it back, and off the main thread: syncing a large pack
+        // takes a while.
+        std::expected<CatLookInstallCheck::CheckedLook, CatLookInstallCheck::Problem> result =
+            std::unexpected(CatLookInstallCheck::Problem::of(CatLookInstallCheck::Problem::Kind::cannotOpen));
+        QFile staged(path);
+        if (staged.open(QIODevice::ReadOnly) && ::fsync(staged.handle()) == 0) {
+            staged.close();
+            result = CatLookInstallCheck::verifyWithPreview(path, look, *reader);
+        }
         QMetaObject::invokeMethod(
             self.data(), [self, id, generation, result = std::move(result)]() mutable {
                 if (self) self->checked(id, generation, std::move(result));
