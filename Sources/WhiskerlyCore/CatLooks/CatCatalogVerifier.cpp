@@ -9,8 +9,16 @@ namespace whiskerly::CatCatalogVerifier {
 
 namespace {
 
-bool matchesWhole(const QString& pattern, const QString& text) {
-    return QRegularExpression(pattern).match(text).hasMatch();
+bool isLowerHex(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); }
+
+// Exactly `id`, "-", twelve lower-case hex digits and `extension` ("^id-[0-9a-f]{12}\.ext$"),
+// without building an expression per look.
+bool isOwnFileName(const QString& name, const QString& id, QLatin1String extension) {
+    if (name.size() != id.size() + 1 + 12 + extension.size()) return false;
+    if (!name.startsWith(id) || name[id.size()] != u'-' || !name.endsWith(extension)) return false;
+    for (qsizetype i = id.size() + 1; i < id.size() + 13; ++i)
+        if (!isLowerHex(name[i])) return false;
+    return true;
 }
 
 bool isHexDigest(const QString& text) {
@@ -25,10 +33,9 @@ std::expected<void, CatCatalogError> check(const std::vector<CatCatalog::Look>& 
     std::set<QString> seen;
     for (const CatCatalog::Look& look : looks) {
         if (!idForm.match(look.id).hasMatch()) return std::unexpected(CatCatalogError::unsafeFileName);
-        // The id holds no character with a meaning in an expression.
-        if (!matchesWhole(QStringLiteral("^") + look.id + QStringLiteral("-[0-9a-f]{12}\\.png$"), look.preview.file))
+        if (!isOwnFileName(look.preview.file, look.id, QLatin1String(".png")))
             return std::unexpected(CatCatalogError::unsafeFileName);
-        if (!matchesWhole(QStringLiteral("^") + look.id + QStringLiteral("-[0-9a-f]{12}\\.pcat$"), look.pack.file))
+        if (!isOwnFileName(look.pack.file, look.id, QLatin1String(".pcat")))
             return std::unexpected(CatCatalogError::unsafeFileName);
         if (!seen.insert(look.id).second || look.pack.bytes < 1 || look.pack.bytes > maxPackBytes)
             return std::unexpected(CatCatalogError::malformed);
