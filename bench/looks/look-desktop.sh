@@ -32,12 +32,22 @@ echo "$installed"
 public=$(sed -n 's/^public key: //p' <<<"$installed")
 ls -la "$XDG_DATA_HOME/Whiskerly/Cats/live" | tee "$out/installed-folder.txt"
 
-# The chosen look, as the settings store keeps it.
-mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-python3 - "$XDG_CONFIG_HOME/Whiskerly/Mewtide.json" <<'PY'
+# A first launch writes the settings; then "night-siamese" becomes the chosen look in them.
+settings="$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+"$mewtide" >"$DESKTOP_TMP/first.out" 2>&1 &
+first=$!
+for _ in $(seq 100); do [[ -s $settings ]] && break; sleep 0.1; done
+sleep 1
+kill "$first"
+wait "$first" 2>/dev/null || true
+python3 - "$settings" <<'PY'
 import json, sys
-preferences = {"selectedCatID": "night-siamese"}
-json.dump({"app.preferences.v1": {"$text": json.dumps(preferences)}}, open(sys.argv[1], "w"), indent=4)
+path = sys.argv[1]
+stored = json.load(open(path))
+preferences = json.loads(stored["app.preferences.v1"]["$text"])
+preferences["selectedCatID"] = "night-siamese"
+stored["app.preferences.v1"]["$text"] = json.dumps(preferences, separators=(",", ":"), sort_keys=True)
+json.dump(stored, open(path, "w"), indent=4)
 PY
 log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
 

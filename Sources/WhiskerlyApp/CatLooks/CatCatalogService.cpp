@@ -61,7 +61,10 @@ std::optional<CatCatalog> CatCatalogService::load(const QString& path) const {
     const auto bytes = readAll(path);
     if (!bytes) return std::nullopt;
     auto verified = CatCatalogVerifier::verify(*bytes, config_.catalogPublicKey, config_.channel, std::nullopt);
-    if (!verified) return std::nullopt;
+    if (!verified) {
+        qCWarning(Log::catlooks).noquote() << QStringLiteral("Catalog %1 refused: %2").arg(path, toString(verified.error()));
+        return std::nullopt;
+    }
     return std::move(*verified);
 }
 

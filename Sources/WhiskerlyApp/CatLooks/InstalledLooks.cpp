@@ -26,7 +26,14 @@ QString toString(InstallError error) {
 InstalledLooks::InstalledLooks(QString root) : root_(std::move(root)) {
     QDir().mkpath(root_);
     QFile file(PackFileName::joined(root_, QStringLiteral("installed.json")));
-    if (file.open(QIODevice::ReadOnly)) index_ = InstalledLooksIndex::decode(file.readAll());
+    if (file.open(QIODevice::ReadOnly)) {
+        int dropped = 0;
+        index_ = InstalledLooksIndex::decode(file.readAll(), &dropped);
+        if (dropped < 0)
+            qCWarning(Log::catlooks) << "installed.json does not decode; no downloaded looks";
+        else if (dropped > 0)
+            qCWarning(Log::catlooks) << "installed.json:" << dropped << "damaged records left out";
+    }
     AtomicFile::removeLeftoverPartials(root_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/BuildConfiguration.h"
 #include "Platform/Crypto.h"
+#include "Platform/Log.h"
 
 namespace whiskerly {
 
@@ -27,10 +28,16 @@ std::optional<CatLookConfig> CatLookConfig::fromValues(const std::optional<QStri
 }
 
 const std::optional<CatLookConfig>& CatLookConfig::current() {
-    static const std::optional<CatLookConfig> config =
-        fromValues(BuildConfiguration::rawValue(QStringLiteral("WKCatCatalogURL")),
-                   BuildConfiguration::rawValue(QStringLiteral("WKCatCatalogPublicKey")),
-                   BuildConfiguration::rawValue(QStringLiteral("WKCatChannel")));
+    static const std::optional<CatLookConfig> config = [] {
+        const auto url = BuildConfiguration::rawValue(QStringLiteral("WKCatCatalogURL"));
+        const auto key = BuildConfiguration::rawValue(QStringLiteral("WKCatCatalogPublicKey"));
+        const auto channel = BuildConfiguration::rawValue(QStringLiteral("WKCatChannel"));
+        auto parsed = fromValues(url, key, channel);
+        // The default build sets none of them; a half-made configuration is worth a line.
+        if (!parsed && (url || key || channel))
+            qCWarning(Log::catlooks) << "The look catalog configuration is refused; no downloadable looks";
+        return parsed;
+    }();
     return config;
 }
 

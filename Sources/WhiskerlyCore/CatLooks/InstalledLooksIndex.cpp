@@ -71,20 +71,26 @@ QByteArray InstalledLooksIndex::encoded() const {
     return QJsonDocument(QJsonObject{{QStringLiteral("looks"), list}}).toJson(QJsonDocument::Indented);
 }
 
-InstalledLooksIndex InstalledLooksIndex::decode(const QByteArray& bytes) {
+InstalledLooksIndex InstalledLooksIndex::decode(const QByteArray& bytes, int* dropped) {
+    int ignored = 0;
+    int& left = dropped ? *dropped : ignored;
+    left = -1;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) return {};
     const QJsonValue list = document.object().value(QLatin1String("looks"));
     if (!list.isArray()) return {};
+    left = 0;
     InstalledLooksIndex index;
     for (const QJsonValue& value : list.toArray()) {
+        ++left;
         if (!value.isObject()) continue;
         auto record = InstalledLook::fromJson(value.toObject());
         if (!record || !PackFileName::isSafe(record->file) || !PackFileName::isSafe(record->previewFile) ||
             record->manifest.id != record->id)
             continue;
         index.looks.push_back(std::move(*record));
+        --left;
     }
     return index;
 }

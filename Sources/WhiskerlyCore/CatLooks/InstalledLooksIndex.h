@@ -45,7 +45,8 @@ struct InstalledLooksIndex {
     QByteArray encoded() const;
     // Never fails: bytes that do not decode give an empty index, and each record that does not
     // decode, names an unsafe file or carries another look's manifest is dropped on its own.
-    static InstalledLooksIndex decode(const QByteArray& bytes);
+    // `dropped`, when given, counts the records left out (-1 for a file that does not decode).
+    static InstalledLooksIndex decode(const QByteArray& bytes, int* dropped = nullptr);
 };
 
 }  // namespace whiskerly

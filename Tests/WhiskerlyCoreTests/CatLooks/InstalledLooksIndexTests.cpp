@@ -74,21 +74,24 @@ TEST(InstalledLooksIndex, RoundTripsAndDropsBadRecordsOneByOne) {
         const char* rule;
         QByteArray bytes;
         size_t kept;
+        int dropped = 1;
     };
     const Case cases[] = {
-        {"malformed JSON", "{\"looks\": [", 0},
-        {"no looks key", "{}", 0},
+        {"malformed JSON", "{\"looks\": [", 0, -1},
+        {"no looks key", "{}", 0, -1},
         {"an empty preview name", withRecord([](QJsonObject& o) { o["previewFile"] = ""; }), 1},
         {"a file with a slash", withRecord([](QJsonObject& o) { o["file"] = "../x.pcat"; }), 1},
         {"another look's manifest", withRecord([](QJsonObject& o) { o["id"] = "other"; }), 1},
         {"a missing key", withRecord([](QJsonObject& o) { o.remove("bytes"); }), 1},
         {"a fractional date", withRecord([](QJsonObject& o) { o["installedAt"] = "2026-12-01T10:00:00.25Z"; }), 1},
-        {"a sound record", withRecord([](QJsonObject&) {}), 2},
+        {"a sound record", withRecord([](QJsonObject&) {}), 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
-        const InstalledLooksIndex decoded = InstalledLooksIndex::decode(c.bytes);
+        int dropped = 99;
+        const InstalledLooksIndex decoded = InstalledLooksIndex::decode(c.bytes, &dropped);
         EXPECT_EQ(decoded.looks.size(), c.kept);
+        EXPECT_EQ(dropped, c.dropped);
         if (c.kept) {
             EXPECT_EQ(decoded.looks.back().id, "good");
         }
