@@ -117,4 +117,19 @@ void StartWithCachedCatalog(benchmark::State& state) {
 }
 BENCHMARK(StartWithCachedCatalog)->Unit(benchmark::kMillisecond);
 
+// The default build: the store of downloaded looks only, no network object, no catalog.
+void StartWithoutConfiguration(benchmark::State& state) {
+    bench::application();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        CatLookServices::Parts parts;
+        parts.root = dir.filePath(QStringLiteral("Cats/none"));
+        CatLookServices services(std::move(parts));
+        services.start([](const QString&) {});
+        if (services.catalog() || services.downloader() || !services.children().isEmpty())
+            return state.SkipWithError("it made network machinery");
+    }
+}
+BENCHMARK(StartWithoutConfiguration)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
