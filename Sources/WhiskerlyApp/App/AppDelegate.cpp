@@ -18,6 +18,10 @@
 #include "Bubbles/WrapUpPresenter.h"
 #include "CatPacks/BundledManifestLoader.h"
 #include "CatPacks/CatPackCatalog.h"
+#include "CatLooks/CatLookServices.h"
+#include "CatLooks/InstalledLooks.h"
+#include "CatPacks/CatFrameReader.h"
+#include "Platform/DataFolder.h"
 #include "CatPacks/CatRenderer.h"
 #include "CatPacks/CatSelection.h"
 #include "CatPacks/LoopRhythm.h"
@@ -118,6 +122,7 @@ AppDelegate::Environment AppDelegate::Environment::standard() {
     environment.powerSource = [system = environment.systemBus]() -> std::unique_ptr<PowerSource> {
         return std::make_unique<LinuxPowerSource>(system);
     };
+    environment.looksFolder = dataFolder() + QStringLiteral("/Cats");
     return environment;
 }
 
@@ -226,12 +231,19 @@ void AppDelegate::applicationDidFinishLaunching() {
     updates();
     if (firstRun) settingsStore_->update([](AppPreferences&) {});  // saves the defaults at once
 
-    // Installed looks (downloaded and custom) come with the look services: the catalog has the
-    // built-in looks only, and no change of installed looks rescans it yet.
+    // The look services first; changes they report before the catalog exists are dropped.
+    launchStep("look services");
+    buildLookServices();
+    // The built-in looks, then the downloaded ones (custom cats come with their store). From
+    // here on every change of installed looks rescans the catalog.
     launchStep("look catalog");
     auto bundle = ResourceBundle::locate();
     catCatalog_ = std::make_unique<CatPackCatalog>(CatPackCatalog::Settings{
-        bundle ? CatPackCatalog::bundledRoots(*bundle) : QStringList(), {}, {}, {}});
+        bundle ? CatPackCatalog::bundledRoots(*bundle) : QStringList(), {},
+        [this] { return lookServices_ ? lookServices_->installed().packs() : std::vector<CatPack>(); }, {}});
+    looksChanged_ = [self] {
+        if (self && self->catCatalog_) self->catCatalog_->scan();
+    };
     // The settings self-check (and its notice of a reset) comes with the launch self-check.
     if (settingsStore_->recoveredFromCorruptPreferences())
         qCWarning(Log::preferences) << "Stored settings were unreadable; kept aside, defaults in use";
@@ -528,11 +540,13 @@ void AppDelegate::applySelectedCat() {
     if (!catCatalog_->hasScanned()) return;
     // The self-checks that wait for the first scan come with the launch self-check.
     const bool firstScan = !std::exchange(selfCheckAfterScanDone_, true);
-    // Only the built-in looks exist yet, so the look shown is never a downloaded one.
     qCInfo(Log::catlooks).noquote() << QStringLiteral("Showing look %1 (stored %2, downloaded: %3)")
                                            .arg(resolved.value_or(QStringLiteral("none")),
-                                                settingsStore_->preferences().selectedCatID, QStringLiteral("false"));
-    // Releasing the other opened looks comes with the installed looks.
+                                                settingsStore_->preferences().selectedCatID,
+                                                pack && isDownloadedLook(*pack) ? QStringLiteral("true")
+                                                                                : QStringLiteral("false"));
+    // Only the shown look's files stay in memory.
+    releaseLooksExcept(pack ? std::optional<QString>(pack->manifest.id) : std::nullopt);
     if (headScan_) headScan_->applyLook(pack ? &*pack : nullptr);
     if (overlayController_) {
         if (overlayController_->renderer().setCat(pack, overlayController_->panel().devicePixelRatioF()) &&
@@ -561,7 +575,7 @@ void AppDelegate::catPackFailed(const QString& id) {
     // Only a look from the installed-look store is repaired, and once per launch. The repair
     // itself (and its notice 3 s later) comes with the installed-look services.
     if (const auto pack = catCatalog_ ? catCatalog_->pack(id) : std::nullopt;
-        pack && pack->identity.startsWith(QLatin1String("installed:")) && !pack->isCustom)
+        pack && isDownloadedLook(*pack))
         (void)lookRepairs_.claim(id);
 }
 
@@ -577,8 +591,7 @@ void AppDelegate::present(const UserNotice& notice) {
         return;
     }
     if (const auto* look = std::get_if<UserNotice::ChosenLookUnavailable>(&notice.value)) {
-        // The downloadable-look catalog that names the look comes with the look services.
-        const QString name = QStringLiteral("Your look");
+        const QString name = downloadableLookName(look->id);
         text = name + (look->redownloading
                            ? QStringLiteral(" needs a fresh download. I'll wear Orange Tabby until it's back.")
                            : QStringLiteral(" needs a fresh download. Pick it in My Cat when you're online."));

@@ -39,6 +39,9 @@ class AppClock;
 class CatBehaviorEngine;
 class CatController;
 class CatPackCatalog;
+class CatLookServices;
+class CatFrameReader;
+struct CatPack;
 class DesktopCatPose;
 class DesktopReminderCat;
 class RandomSource;
@@ -134,6 +137,8 @@ public:
         std::function<std::unique_ptr<ShortcutsTool>()> shortcutsTool = nullptr;
         // Where requests from outside arrive; the launch installs its bridge. May be null.
         IntentsService* intents = nullptr;
+        // Holds one folder of downloaded looks per channel; "Cats" beside the history when empty.
+        QString looksFolder = {};
 
         static Environment standard();
     };
@@ -201,6 +206,9 @@ public:
     CatBehaviorEngine* catEngine() const { return engine_.get(); }
     DesktopCatPose* catPose() const { return catPose_.get(); }
     CatPackCatalog* catCatalog() const { return catCatalog_.get(); }
+    // The downloaded looks, and with a look configuration the catalog and the downloader; the
+    // settings models are handed this.
+    CatLookServices* lookServices() const { return lookServices_.get(); }
     DisplayManager* displayManager() const { return displayManager_.get(); }
     FullscreenMonitor* fullscreenMonitor() const { return fullscreenMonitor_.get(); }
     MotionPreferenceMonitor* motionMonitor() const { return motionMonitor_.get(); }
@@ -327,6 +335,12 @@ private:
     void connectSadMoments();
     void openCatMenu(Point at, QWidget* view, bool showsHopDown);
     void startOutOfTheWay();
+    // The look services and what the shown look asks of them (AppDelegateCatLooks.cpp).
+    void buildLookServices();
+    bool isDownloadedLook(const CatPack& pack) const;
+    void releaseLooksExcept(const std::optional<QString>& id);
+    QString downloadableLookName(const QString& id) const;
+
     // The main window, the dashboard and the window keys (AppDelegateMainWindow.cpp).
     void installMainMenu();
     void buildDashboard();
@@ -395,6 +409,11 @@ private:
     const Clock& steadyClock_;
     std::unique_ptr<AccessibilityDockGeometryReader> docks_;
     std::shared_ptr<const SurfaceProvider> surfaces_;
+    // The look services come before the catalog that lists their looks, and go after it.
+    std::unique_ptr<CatFrameReader> lookFrameReader_;
+    std::unique_ptr<CatLookServices> lookServices_;
+    // What a change of installed looks does: nothing until the catalog exists, then a rescan.
+    std::function<void()> looksChanged_;
     std::unique_ptr<CatPackCatalog> catCatalog_;
     std::unique_ptr<OverlayPanelController> overlayController_;
     // The panel as the cat controller and the display manager see it.

@@ -1,5 +1,8 @@
 #include "Settings/CatSettingsViewModel.h"
 
+#include "CatLooks/CatCatalogService.h"
+#include "CatLooks/CatLookServices.h"
+#include "CatLooks/InstalledLooks.h"
 #include "CatPacks/CatPackCatalog.h"
 #include "Platform/AccessibilityProbe.h"
 #include "Platform/Log.h"
@@ -14,12 +17,13 @@ namespace whiskerly {
 
 CatSettingsViewModel::CatSettingsViewModel(SettingsStore& store, CatPackCatalog* catalog,
                                            AccessibilityProbe* accessibility, const SystemSettings* systemSettings,
-                                           QObject* parent)
+                                           CatLookServices* lookServices, QObject* parent)
     : QObject(parent),
       store_(store),
       catalog_(catalog),
       accessibility_(accessibility),
-      systemSettings_(systemSettings) {
+      systemSettings_(systemSettings),
+      lookServices_(lookServices) {
     const AppPreferences preferences = store_.preferences();
     catName_ = preferences.catName;
     nameFollowsLook_ = preferences.nameFollowsLook;
@@ -44,6 +48,28 @@ CatSettingsViewModel::CatSettingsViewModel(SettingsStore& store, CatPackCatalog*
         QMetaObject::invokeMethod(this, [this] {
             if (catalog_) packsArrived(catalog_->packs());
         }, Qt::QueuedConnection);
+    }
+
+    // The look services' values arrive like the looks: a turn after each change, and the
+    // current ones a turn after construction.
+    if (lookServices_) {
+        if (CatCatalogService* service = lookServices_->catalog()) {
+            connect(service, &CatCatalogService::catalogChanged, this, [this] { updateDownloadable(); },
+                    Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { updateDownloadable(); }, Qt::QueuedConnection);
+        }
+        if (CatLookDownloader* downloader = lookServices_->downloader()) {
+            connect(downloader, &CatLookDownloader::isOnlineChanged, this, &CatSettingsViewModel::badgesChanged,
+                    Qt::QueuedConnection);
+            connect(downloader, &CatLookDownloader::needsFreshDownloadChanged, this,
+                    &CatSettingsViewModel::badgesChanged, Qt::QueuedConnection);
+            QPointer<CatLookDownloader> source(downloader);
+            auto deliver = [this, source] {
+                if (source) statesArrived(source->states());
+            };
+            connect(downloader, &CatLookDownloader::statesChanged, this, deliver, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, deliver, Qt::QueuedConnection);
+        }
     }
 
     QPointer<CatSettingsViewModel> self(this);
@@ -232,6 +258,36 @@ void CatSettingsViewModel::packsArrived(const std::vector<CatPack>& packs) {
     }
 }
 
-void CatSettingsViewModel::updateDownloadable() {}
+void CatSettingsViewModel::statesArrived(const std::map<QString, LookDownloadState>& states) {
+    if (downloadStates_ != states) {
+        downloadStates_ = states;
+        emit downloadStatesChanged();
+    }
+    // A look chosen for download that failed is not chosen later by another route.
+    if (pendingSelection_)
+        if (const auto it = downloadStates_.find(*pendingSelection_);
+            it != downloadStates_.end() && std::holds_alternative<LookDownloadFailed>(it->second))
+            pendingSelection_.reset();
+}
+
+void CatSettingsViewModel::updateDownloadable() {
+    std::vector<CatCatalog::Look> downloadable;
+    std::vector<CatCatalog::Look> updatable;
+    const CatCatalogService* service = lookServices_ ? lookServices_->catalog() : nullptr;
+    if (service && service->catalog()) {
+        for (const CatCatalog::Look& look : service->catalog()->looks)
+            if (std::none_of(cats_.begin(), cats_.end(), [&](const CatCatalogEntry& e) { return e.id == look.id; }))
+                downloadable.push_back(look);
+        updatable = lookServices_->installed().index().outdated(*service->catalog());
+    }
+    if (downloadable != downloadable_) {
+        downloadable_ = std::move(downloadable);
+        emit downloadableChanged();
+    }
+    if (updatable != updatable_) {
+        updatable_ = std::move(updatable);
+        emit updatableChanged();
+    }
+}
 
 }  // namespace whiskerly

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CatLooks/CatCatalog.h"
+#include "CatLooks/CatLookDownloader.h"
 #include "CatPacks/AppearStyle.h"
 #include "CatPacks/CatSelection.h"
 #include "Desktop/ActivityLevel.h"
@@ -16,6 +18,7 @@
 namespace whiskerly {
 
 class AccessibilityProbe;
+class CatLookServices;
 class CatPackCatalog;
 class SettingsObservation;
 class SettingsStore;
@@ -53,10 +56,12 @@ class CatSettingsViewModel final : public QObject {
     Q_PROPERTY(whiskerly::OptionalCatID selectedCatID READ selectedCatID NOTIFY selectedCatIDChanged)
 
 public:
-    // `store`, and `systemSettings` when given, must outlive the model. Without a catalogue
-    // there are no looks; without a probe the process counts as not trusted.
+    // `store`, and `systemSettings` and `lookServices` when given, must outlive the model.
+    // Without a catalogue there are no looks; without a probe the process counts as not
+    // trusted; without look services nothing can be downloaded.
     CatSettingsViewModel(SettingsStore& store, CatPackCatalog* catalog, AccessibilityProbe* accessibility = nullptr,
-                         const SystemSettings* systemSettings = nullptr, QObject* parent = nullptr);
+                         const SystemSettings* systemSettings = nullptr, CatLookServices* lookServices = nullptr,
+                         QObject* parent = nullptr);
     ~CatSettingsViewModel() override;
 
     const QString& catName() const { return catName_; }
@@ -78,6 +83,14 @@ public:
     // The chosen look as shown: the stored one while it is usable, else the first; none only
     // while there are no looks.
     const OptionalCatID& selectedCatID() const { return selectedCatID_; }
+
+    // The signed catalogue's looks that are not usable yet, in its order.
+    const std::vector<CatCatalog::Look>& downloadable() const { return downloadable_; }
+    // Installed looks whose catalogue pack differs from the installed one.
+    const std::vector<CatCatalog::Look>& updatable() const { return updatable_; }
+    // The downloader's per-look states.
+    const std::map<QString, LookDownloadState>& downloadStates() const { return downloadStates_; }
+    CatLookServices* lookServices() const { return lookServices_; }
 
     SettingsStore& store() const { return store_; }
     CatPackCatalog* catalog() const;
@@ -129,13 +142,18 @@ Q_SIGNALS:
     void puffSoundChanged();
     void catsChanged();
     void selectedCatIDChanged();
+    void downloadableChanged();
+    void updatableChanged();
+    void downloadStatesChanged();
+    // The online flag or the looks needing a fresh download changed: badges draw again.
+    void badgesChanged();
 
 private:
     using Batch = MirrorBatch<CatSettingsViewModel>;
 
     void packsArrived(const std::vector<CatPack>& packs);
     void refreshSelectedCat();
-    // The look services fill in the downloadable and updatable looks here.
+    void statesArrived(const std::map<QString, LookDownloadState>& states);
     void updateDownloadable();
     // The chosen look's name when the name follows looks and it differs from the shown one.
     std::optional<QString> lookNameToApply() const;
@@ -145,6 +163,7 @@ private:
     QPointer<CatPackCatalog> catalog_;
     QPointer<AccessibilityProbe> accessibility_;
     const SystemSettings* systemSettings_;
+    CatLookServices* lookServices_;
 
     QString catName_;
     bool nameFollowsLook_ = false;
@@ -163,6 +182,9 @@ private:
     OptionalCatID selectedCatID_;
     // A look chosen while it still had to be downloaded; chosen once it is among the looks.
     std::optional<QString> pendingSelection_;
+    std::vector<CatCatalog::Look> downloadable_;
+    std::vector<CatCatalog::Look> updatable_;
+    std::map<QString, LookDownloadState> downloadStates_;
 
     int applying_ = 0;
     std::unique_ptr<SettingsObservation> observation_;

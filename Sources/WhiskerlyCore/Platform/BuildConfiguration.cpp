@@ -41,6 +41,15 @@ std::optional<QString> value(const QString& key) {
     return result;
 }
 
+std::optional<QString> rawValue(const QString& key) {
+    const auto it = compiled().constFind(key);
+    if (it == compiled().constEnd()) return std::nullopt;
+    const QByteArray name = key.toLatin1();
+    QString result = qEnvironmentVariableIsSet(name.constData()) ? qEnvironmentVariable(name.constData()) : *it;
+    if (result.isEmpty()) return std::nullopt;
+    return result;
+}
+
 bool flag(const QString& key) {
     const QString v = value(key).value_or(QString()).toLower();
     return v == QStringLiteral("yes") || v == QStringLiteral("true") || v == QStringLiteral("1");

@@ -11,6 +11,8 @@ namespace whiskerly::BuildConfiguration {
 QStringList keys();
 // The value, or nothing when the key is unknown or its value empty.
 std::optional<QString> value(const QString& key);
+// The value exactly as given, white space included; nothing when the key is unknown or empty.
+std::optional<QString> rawValue(const QString& key);
 // "YES", "true" and "1" read as true.
 bool flag(const QString& key);
 QString version();

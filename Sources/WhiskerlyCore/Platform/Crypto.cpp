@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 namespace whiskerly::Crypto {
 
 namespace {
@@ -22,6 +24,21 @@ QByteArray sha256(const QByteArray& bytes) {
 }
 
 QString sha256Hex(const QByteArray& bytes) { return QString::fromLatin1(sha256(bytes).toHex()); }
+
+QString sha256Hex(QIODevice& device, qint64 chunkBytes) {
+    ready();
+    crypto_hash_sha256_state state;
+    crypto_hash_sha256_init(&state);
+    QByteArray chunk(qsizetype(std::max<qint64>(chunkBytes, 1)), Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = device.read(chunk.data(), chunk.size());
+        if (got <= 0) break;
+        crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(chunk.constData()), quint64(got));
+    }
+    QByteArray digest(crypto_hash_sha256_BYTES, Qt::Uninitialized);
+    crypto_hash_sha256_final(&state, reinterpret_cast<unsigned char*>(digest.data()));
+    return QString::fromLatin1(digest.toHex());
+}
 
 bool verifyEd25519(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKey) {
     if (!ready()) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <optional>
 
@@ -9,6 +10,9 @@ namespace whiskerly::Crypto {
 // SHA-256 of the bytes as 64 lower-case hex digits.
 QString sha256Hex(const QByteArray& bytes);
 QByteArray sha256(const QByteArray& bytes);
+// SHA-256 of what `device` gives, read in chunks of at most `chunkBytes` until a read returns
+// nothing or fails; a read error ends early with the digest of what was read.
+QString sha256Hex(QIODevice& device, qint64 chunkBytes = 1'048'576);
 
 // Ed25519: true only for a 64-byte signature of `message` made by the 32-byte `publicKey`.
 bool verifyEd25519(const QByteArray& message, const QByteArray& signature, const QByteArray& publicKey);

@@ -8,6 +8,15 @@
 #include "Platform/SystemSettings.h"
 #include "Settings/SettingsModelSupport.h"
 
+#include "../../WhiskerlyCoreTests/CatLooks/LookFixture.h"
+#include "../CatLooks/LoopbackServer.h"
+#include "CatLooks/CatCatalogSigner.h"
+#include "CatLooks/CatLookServices.h"
+#include "CatLooks/InstalledLooks.h"
+#include "Platform/Clock.h"
+#include "Platform/UserDefaults.h"
+
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -303,6 +312,80 @@ TEST_F(CatModelFixture, WithoutACatalogueThereAreNoLooks) {
     EXPECT_EQ(store.preferences().selectedCatID, QStringLiteral("calico"));
     store.update([](AppPreferences& p) { p.catShadow = false; });
     EXPECT_EQ(model.selectedCatID(), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// The look services behind the model: a cached catalogue, one installed look and a server.
+struct CatModelLookServices : CatModelFixture {
+    QTemporaryDir dir;
+    LoopbackServer server;
+    Crypto::Ed25519KeyPair keys = *Crypto::generateEd25519KeyPair();
+    InMemoryUserDefaults defaults;
+    FakeFrameReader reader;
+    FixedClock clock{Date(820'000'000)};
+    std::unique_ptr<CatLookServices> services;
+    CatCatalog::Look moon, nightV2;
+
+    CatModelLookServices() {
+        const QString root = dir.filePath("Cats/live");
+        LookFixture v1;
+        const QByteArray pack1 = v1.pack();
+        {
+            InstalledLooks store(root);
+            LookFixture::write(root + "/.partial-A", pack1);
+            EXPECT_TRUE(store.install(root + "/.partial-A", v1.look(pack1), v1.manifest, "P", clock.now()).has_value());
+        }
+        LookFixture v2;
+        v2.files["idle_000.png"] = FakeFrameReader::picture(64, 64) + " v2";
+        nightV2 = v2.look(v2.pack());
+        LookFixture moonLook(QStringLiteral("moon-cat"));
+        moon = moonLook.look(moonLook.pack());
+        LookFixture calico(QStringLiteral("calico"));
+        CatCatalog catalog{1, Date(0), CatCatalog::Channel::live, {moon, calico.look(calico.pack()), nightV2}};
+        LookFixture::write(root + "/catalog-live.json", *CatCatalogSigner::sign(catalog, keys.secretKey));
+
+        CatLookServices::Parts parts;
+        parts.root = root;
+        parts.config = CatLookConfig{QUrl(server.url("/live/catalog.json")), keys.publicKey, CatCatalog::Channel::live};
+        parts.defaults = &defaults;
+        parts.reader = &reader;
+        parts.clock = &clock;
+        parts.reachability = std::make_unique<FixedReachability>();
+        parts.schedule = [](double, std::function<void()>) {};
+        services = std::make_unique<CatLookServices>(std::move(parts));
+    }
+    class FixedReachability final : public NetworkReachability {
+    public:
+        bool isOnline() const override { return true; }
+    };
+};
+
+TEST_F(CatModelLookServices, ListsDownloadableAndUpdatableLooksAndFollowsDownloads) {
+    CatSettingsViewModel model(store, catalog.get(), &trust, nullptr, services.get());
+    EXPECT_TRUE(model.downloadable().empty()) << "a turn after construction, not inside it";
+    ASSERT_TRUE(waitUntil([&] { return !model.cats().empty() && !model.downloadable().empty(); }));
+    std::vector<QString> downloadable;
+    for (const auto& look : model.downloadable()) downloadable.push_back(look.id);
+    EXPECT_EQ(downloadable, (std::vector<QString>{"moon-cat", "night-siamese"})) << "catalogue order, usable looks left out";
+    ASSERT_EQ(model.updatable().size(), 1u);
+    EXPECT_EQ(model.updatable()[0], nightV2);
+
+    server.answers["/live/packs/" + moon.pack.file.toLatin1()] = LoopbackServer::status(404);
+    services->downloader()->download(moon, DownloadMode::visible);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto it = model.downloadStates().find("moon-cat");
+        return it != model.downloadStates().end() && std::holds_alternative<LookDownloadFailed>(it->second);
+    }));
+    EXPECT_EQ(model.downloadStates().at("moon-cat"), LookDownloadState(LookDownloadFailed{DownloadFailure::server}));
+
+    CatSettingsViewModel without(store, catalog.get(), &trust);
+    ASSERT_TRUE(waitUntil([&] { return !without.cats().empty(); }));
+    EXPECT_TRUE(without.downloadable().empty());
+    EXPECT_TRUE(without.updatable().empty());
+    EXPECT_TRUE(without.downloadStates().empty());
 }
 
 }  // namespace
