@@ -62,6 +62,9 @@ void CatPreviewView::make(const Properties& p) {
     made_ = true;
     size_ = p.size > 0 && std::isfinite(p.size) ? p.size : 140;
     catScene_ = std::make_shared<CatScene>(Size{size_, size_}, clock_);
+    // Paced as the desktop cat is: the view sleeps between the picture's changes instead of
+    // waking at the full rate to find nothing new.
+    catScene_->setSkipsIdleTicks(true);
     auto bundle = ResourceBundle::locate();
     renderer_ = std::make_unique<CatRenderer>(
         *catScene_, size_,

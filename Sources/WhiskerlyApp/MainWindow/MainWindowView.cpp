@@ -45,6 +45,14 @@ constexpr double nameMinimum = 12;
 constexpr int catBox = 60;
 
 // The rounded card behind the cat, its name and status.
+void paintSidebarCard(QPainter& painter, const QWidget* card) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(card->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(Theme::cardBorder.resolve(card), 1));
+    painter.setBrush(Theme::card.resolve(card));
+    painter.drawRoundedRect(box, 16, 16);
+}
+
 class SidebarCard final : public QWidget {
 public:
     using QWidget::QWidget;
@@ -52,11 +60,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(Theme::cardBorder.resolve(this), 1));
-        painter.setBrush(Theme::card.resolve(this));
-        painter.drawRoundedRect(box, 16, 16);
+        paintSidebarCard(painter, this);
     }
 };
 
@@ -281,6 +285,7 @@ void MainWindowView::buildSidebar() {
 
 QWidget* MainWindowView::buildCard() {
     auto* card = new SidebarCard(sidebar_);
+    card_ = card;
     card->setObjectName(QStringLiteral("mainWindow.catCard"));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(10, 10, 10, 10);
@@ -362,6 +367,17 @@ void MainWindowView::rebuildContent() {
     if (!sidebarCat_) {
         auto* cat = new CatPreviewView(catSlot_);
         cat->setAccessibleName(QString());
+        // The window's backdrop and the card under the cat, painted once: each frame of the
+        // cat then repaints its own pixels only.
+        cat->setBackdrop([this, cat](QPainter& painter) {
+            const QPoint at = cat->mapTo(this, QPoint(0, 0));
+            painter.translate(-at);
+            ThemeBackground::paint(painter, rect(), this);
+            if (card_) {
+                painter.translate(card_->mapTo(this, QPoint(0, 0)));
+                paintSidebarCard(painter, card_);
+            }
+        });
         catSlot_->layout()->addWidget(cat);
         sidebarCat_ = cat;
         refreshSidebarCat();
@@ -483,6 +499,12 @@ SidebarRow* MainWindowView::row(AppPage page) const {
 void MainWindowView::paintEvent(QPaintEvent* event) {
     ThemeBackground::paintEvent(event);
     if (onPainted) onPainted();
+}
+
+bool MainWindowView::event(QEvent* event) {
+    // A new appearance, contrast or transparency changes what lies behind the sidebar's cat.
+    if (event->type() == ThemeEnvironment::changedEventType() && sidebarCat_) sidebarCat_->invalidateBackdrop();
+    return ThemeBackground::event(event);
 }
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {

@@ -113,6 +113,7 @@ public:
     std::function<void(AppPage)> onPageChosen;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -134,6 +135,7 @@ private:
     QWidget* sidebar_ = nullptr;
     QVBoxLayout* cardText_ = nullptr;
     QWidget* catSlot_ = nullptr;
+    QWidget* card_ = nullptr;
     QWidget* detail_ = nullptr;
     QVBoxLayout* detailLayout_ = nullptr;
     std::map<AppPage, SidebarRow*> rows_;

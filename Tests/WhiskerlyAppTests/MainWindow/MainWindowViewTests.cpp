@@ -1,5 +1,7 @@
 #include "MainWindow/MainWindowView.h"
 
+#include "AppTestSupport.h"
+#include "CatPacks/CatPreviewView.h"
 #include "Desktop/FakeCatMenuModels.h"
 #include "MainWindow/BuddyStatusDot.h"
 #include "MainWindow/BuddyStatusLine.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -235,6 +238,81 @@ TEST_F(MainWindowViewTest, ReleasingFreesThePageAndTheSidebarsCatAndRebuildingMa
     ASSERT_TRUE(v.hasContent());
     EXPECT_EQ(v.page()->objectName(), QStringLiteral("page.focus"));
     EXPECT_NE(v.sidebarCat(), nullptr);
+}
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+    std::map<QObject*, int> paints;
+};
+
+TEST_F(MainWindowViewTest, TheSidebarCatRepaintsOnlyItselfOverAPictureOfWhatLiesBehindIt) {
+    MainWindowView& v = view();
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &v; }));
+    CatPreviewView* cat = v.sidebarCat();
+    ASSERT_NE(cat, nullptr);
+    QWidget* card = v.findChild<QWidget*>(QStringLiteral("mainWindow.catCard"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return cat->framesPainted() > 0; }));
+
+    // A frame of the cat: no widget behind it paints again.
+    PaintCounter counter;
+    const std::vector<QWidget*> watched{&v, v.sidebar(), card, cat};
+    for (QWidget* w : watched) w->installEventFilter(&counter);
+    const int made = cat->backdropsMade();
+    cat->redisplay();
+    QApplication::processEvents();
+    EXPECT_GE(counter.paints[cat], 1);
+    EXPECT_EQ(counter.paints[&v], 0) << "the window's backdrop is not painted for the cat's frames";
+    EXPECT_EQ(counter.paints[v.sidebar()], 0);
+    EXPECT_EQ(counter.paints[card], 0) << "nor the card";
+    EXPECT_EQ(cat->backdropsMade(), made) << "the picture behind the cat is made once";
+    for (QWidget* w : watched) w->removeEventFilter(&counter);
+
+    // The cat's corners show what the window shows there without the cat, after each change
+    // of what lies behind it.
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool recoloured;  // the card's colour under the cat differs from the step before
+    };
+    const Change changes[] = {
+        {"as shown", [] {}, false},
+        {"dark", [&] { ThemeEnvironment::set(&v, ThemeEnvironment::appearance, ThemeEnvironment::dark); }, true},
+        {"resized", [&] { v.resize(1200, 800); }, false},
+        {"light again", [&] { ThemeEnvironment::set(&v, ThemeEnvironment::appearance, ThemeEnvironment::light); }, true},
+    };
+    QColor previous;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const int before = cat->backdropsMade();
+        change.apply();
+        QApplication::processEvents();
+        const QPoint corners[] = {cat->mapTo(&v, QPoint(1, 1)), cat->mapTo(&v, QPoint(cat->width() - 2, 1))};
+        const QImage with = v.grab().toImage();
+        if (previous.isValid()) {
+            EXPECT_GT(cat->backdropsMade(), before) << "the picture behind the cat is made again";
+        }
+        cat->hide();
+        const QImage without = v.grab().toImage();
+        cat->show();
+        const double ratio = with.devicePixelRatio();
+        for (const QPoint& corner : corners) {
+            const QPoint at(int(corner.x() * ratio), int(corner.y() * ratio));
+            EXPECT_EQ(with.pixelColor(at), without.pixelColor(at)) << corner.x() << "," << corner.y();
+        }
+        const QColor shown = with.pixelColor(int(corners[0].x() * ratio), int(corners[0].y() * ratio));
+        if (previous.isValid()) {
+            EXPECT_EQ(shown != previous, change.recoloured);
+        }
+        previous = shown;
+    }
 }
 
 }  // namespace

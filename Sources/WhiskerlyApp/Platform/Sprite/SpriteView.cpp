@@ -280,14 +280,24 @@ bool SpriteView::presentDirectly(const QRect& dirty) {
         presentedCurrent_ = false;
     }
     if (presented_.isNull()) return false;
+    // A backdrop made again (the view moved, the window changed size) is new everywhere.
+    const int backdrops = backdropsMade_;
+    const QImage* backdrop = backdropImage(ratio);
+    if (backdrop && backdrop->size() != presented_.size()) return false;
+    if (backdropsMade_ != backdrops) presentedCurrent_ = false;
     const QRect logical = presentedCurrent_ ? dirty : rect();
     const QRect area = QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
                            .toAlignedRect() &
                        presented_.rect();
     // Nothing to show, as a repaint of nothing paints nothing.
     if (area.isEmpty()) return true;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memset(presented_.scanLine(y) + area.left() * 4, 0, size_t(area.width()) * 4);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        uchar* line = presented_.scanLine(y) + area.left() * 4;
+        if (backdrop)
+            std::memcpy(line, backdrop->constScanLine(y) + area.left() * 4, size_t(area.width()) * 4);
+        else
+            std::memset(line, 0, size_t(area.width()) * 4);
+    }
     {
         QPainter painter(&presented_);
         painter.setClipRect(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio));
@@ -626,11 +636,51 @@ void SpriteView::paintEvent(QPaintEvent* event) {
         QMetaObject::invokeMethod(this, [this] { refreshDrawing(true); }, Qt::QueuedConnection);
     }
     QPainter painter(this);
+    if (const QImage* backdrop = backdropImage(actual)) painter.drawImage(QPointF(0, 0), *backdrop);
     paintItems(painter);
     // What Qt painted is what shows now; the presented copy no longer is.
     presentedCurrent_ = false;
     if ((QRegion(rect()) - event->region()).isEmpty()) toolkitBehind_ = false;
     emit framePainted();
+}
+
+void SpriteView::setBackdrop(Backdrop backdrop) {
+    backdrop_ = std::move(backdrop);
+    backdropImage_ = QImage();
+    backdropCurrent_ = false;
+    // Opaque: Qt paints nothing behind the view when only the view changed.
+    setAttribute(Qt::WA_OpaquePaintEvent, bool(backdrop_));
+    presentedCurrent_ = false;
+    update();
+}
+
+void SpriteView::invalidateBackdrop() {
+    if (!backdrop_) return;
+    backdropCurrent_ = false;
+    presentedCurrent_ = false;
+    update();
+}
+
+const QImage* SpriteView::backdropImage(double ratio) {
+    if (!backdrop_) return nullptr;
+    const QWidget* top = window();
+    const QPoint at = mapTo(top, QPoint(0, 0));
+    const QSize device(std::max(1, int(std::lround(width() * ratio))), std::max(1, int(std::lround(height() * ratio))));
+    if (!backdropCurrent_ || backdropImage_.size() != device || backdropImage_.devicePixelRatio() != ratio ||
+        at != backdropAt_ || top->size() != backdropWindowSize_) {
+        backdropImage_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        backdropImage_.setDevicePixelRatio(ratio);
+        backdropImage_.fill(Qt::transparent);
+        {
+            QPainter painter(&backdropImage_);
+            backdrop_(painter);
+        }
+        backdropAt_ = at;
+        backdropWindowSize_ = top->size();
+        backdropCurrent_ = true;
+        ++backdropsMade_;
+    }
+    return &backdropImage_;
 }
 
 void SpriteView::paintItems(QPainter& painter) {

@@ -89,6 +89,15 @@ public:
     // Ticks then go to the presenter; other repaints (and ticks it refuses) still go through Qt.
     void setFramePresenter(FramePresenter presenter);
 
+    // Paints what lies behind the view, in the view's coordinates. With one set the view is
+    // opaque: each frame starts from a copy of the backdrop made once, so the widgets behind are
+    // not painted again for every frame. The copy is remade when the view moves in its window,
+    // the window is resized or the ratio changes, and after invalidateBackdrop().
+    using Backdrop = std::function<void(QPainter&)>;
+    void setBackdrop(Backdrop backdrop);
+    void invalidateBackdrop();
+    int backdropsMade() const { return backdropsMade_; }
+
     int framesPainted() const { return framesPainted_; }
     // Pictures made once and reused: a texture drawn together with its silhouette copies
     // (the cat's frame with its outline) becomes one image per texture and layout.
@@ -125,6 +134,8 @@ private:
     bool presentDirectly(const QRect& dirty);
     // The view pixels the items cover, whole pixels with a pixel to spare.
     QRect drawnBounds(const std::vector<SpriteDrawItem>& items) const;
+    // The backdrop's copy at this ratio, made when missing or out of date; null without one.
+    const QImage* backdropImage(double ratio);
     QRegion computeOpaqueRegion() const;
     QTransform appearTransform() const;
     // The device pixel ratio the items are laid out for.
@@ -187,6 +198,13 @@ private:
     bool toolkitBehind_ = false;
     QPointer<QWindow> watchedWindow_;
     int compositionsMade_ = 0;
+    Backdrop backdrop_;
+    QImage backdropImage_;
+    // Where the copy was made for: the view's place in its window and the window's size.
+    QPoint backdropAt_;
+    QSize backdropWindowSize_;
+    bool backdropCurrent_ = false;
+    int backdropsMade_ = 0;
     struct Mask {
         SpriteTexture texture;
         QRegion region;  // texture pixels
