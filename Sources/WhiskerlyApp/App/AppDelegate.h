@@ -93,6 +93,8 @@ class CatMenuController;
 class DashboardModel;
 class MainMenuActions;
 class MainWindowController;
+class ReminderSettingsViewModel;
+class SystemSettings;
 class DrawnBubbleFactory;
 class InputRegion;
 class OutOfTheWayController;
@@ -454,6 +456,9 @@ private:
     std::unique_ptr<MainMenuActions> mainMenu_;
     // The window's own statistics when the application has none.
     std::unique_ptr<HealthyStatsModel> mainWindowHealthy_;
+    // The settings pages' reminder model, built with the main window and kept.
+    std::unique_ptr<SystemSettings> systemSettings_;
+    std::unique_ptr<ReminderSettingsViewModel> reminderSettings_;
     std::unique_ptr<MainWindowController> mainWindowController_;
 };
 

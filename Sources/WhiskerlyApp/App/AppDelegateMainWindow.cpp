@@ -12,7 +12,9 @@
 #include "Platform/WindowActivation.h"
 #include "Reminders/HealthyStatsModel.h"
 #include "Reminders/NotificationPresenting.h"
+#include "Platform/SystemSettings.h"
 #include "Reminders/ReminderCoordinator.h"
+#include "Settings/ReminderSettingsViewModel.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
 #include "Theme/AppClock.h"
 
@@ -94,6 +96,13 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
             mainWindowHealthy_ = std::make_unique<HealthyStatsModel>(*settingsStore_, *reminderCoordinator_, calendar_);
             healthy = mainWindowHealthy_.get();
         }
+        if (!reminderSettings_) {
+            systemSettings_ = std::make_unique<SystemSettings>();
+            reminderSettings_ = std::make_unique<ReminderSettingsViewModel>(
+                *settingsStore_, *reminderCoordinator_, *notifications_,
+                ReminderSettingsViewModel::AuthorizationChanges::follow,
+                [] { return AILineAvailability::unknown; }, systemSettings_.get());
+        }
         MainWindowController::Collaborators c;
         c.coordinator = reminderCoordinator_.get();
         c.dashboard = dashboard_.get();
@@ -107,7 +116,17 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.focus = focusController_.get();
         c.models.healthy = healthy;
         c.models.dnd = dnd_.get();
+        c.models.reminderModel = reminderSettings_.get();
+        c.models.clock = &clock_;
+        c.models.calendar = &calendar_;
+        c.models.bubbleArt = bubbleArt_.get();
+        c.models.appearance = systemAppearance_.get();
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
+        ReminderSettingsViewModel* reminderSettings = reminderSettings_.get();
+        mainWindowController_->refreshModels = [reminderSettings] { reminderSettings->refresh(); };
+        mainWindowController_->refreshFromCoordinator = [reminderSettings] {
+            reminderSettings->refreshFromCoordinator();
+        };
         if (mainMenu_) mainMenu_->attach(mainWindowController_->window());
     }
     // The settings page's hooks (diagnostics, the welcome flow again, the system check) come
