@@ -8,12 +8,12 @@
 #include "Theme/TextStyle.h"
 #include "Theme/ThemeAccessibility.h"
 #include "Theme/ThemeCard.h"
+#include "Theme/ThemeDivider.h"
 #include "Theme/ThemeSwitch.h"
 #include "Theme/ThemeText.h"
 #include "Today/ReminderCountdown.h"
 #include "Today/ReminderPlan.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -27,13 +27,6 @@ QString goalText(qint64 goal) { return QString::number(goal) + QStringLiteral(" 
 QFont captionDigits() {
     QFont font = TextStyles::font(TextStyle::caption);
     return font;
-}
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    return line;
 }
 
 void fillMenu(ValueMenu* menu, const std::vector<qint64>& choices, qint64 current, QString (*label)(qint64)) {
@@ -79,7 +72,7 @@ ReminderKindCard::ReminderKindCard(ReminderKind kind, ReminderSettingsViewModel&
     };
     header->addWidget(switch_);
     column->addLayout(header);
-    column->addWidget(divider(content_));
+    column->addWidget(new ThemeDivider(content_));
 
     auto* every = new QVBoxLayout;
     every->setSpacing(4);

@@ -5,9 +5,9 @@
 #include "Theme/PillButton.h"
 #include "Theme/SettingRow.h"
 #include "Theme/SettingsSection.h"
+#include "Theme/ThemeDivider.h"
 #include "Theme/ThemeText.h"
 
-#include <QFrame>
 #include <QVBoxLayout>
 
 namespace whiskerly {
@@ -52,10 +52,7 @@ ReminderOptionsCard::ReminderOptionsCard(ReminderSettingsViewModel& model, QWidg
     snooze_->onChoose = [this](const QVariant& value) { model_.setSnooze(value.toLongLong()); };
     snoozeRow->contentLayout()->addWidget(new SettingRow(QStringLiteral("Snooze"), snooze_));
     bubbles->contentLayout()->addWidget(snoozeRow);
-    auto* line = new QFrame(bubbles);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    bubbles->contentLayout()->addWidget(line);
+    bubbles->contentLayout()->addWidget(new ThemeDivider(bubbles));
     auto* bubbleRow = new IconRow(QStringLiteral("bubble.left"), Theme::textSecondary, bubbles);
     bubble_ = new ValueMenu(QString());
     bubble_->onChoose = [this](const QVariant& value) {

@@ -92,10 +92,28 @@ SwitchRow::SwitchRow(const QString& title, bool on, QWidget* parent) : QAbstract
     setText(title);
     setCheckable(true);
     setChecked(on);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
         if (onToggled) onToggled(checked);
     });
+}
+
+QRect SwitchRow::titleRect(int width) const {
+    return QRect(0, 0, qMax(1, width - ThemeSwitch::bareWidth - SettingRow::gap), 100000);
+}
+
+int SwitchRow::heightForWidth(int width) const {
+    // A title too long for the row wraps instead of being cut.
+    const QFontMetrics metrics(TextStyles::font(TextStyle::body));
+    const int title = metrics.boundingRect(titleRect(width), Qt::TextWordWrap | Qt::AlignLeft, text()).height();
+    return std::max({title, metrics.height(), ThemeSwitch::bareHeight});
+}
+
+QSize SwitchRow::minimumSizeHint() const {
+    const int width = ThemeSwitch::bareWidth + SettingRow::gap + 40;
+    return {width, heightForWidth(width)};
 }
 
 QSize SwitchRow::sizeHint() const {
@@ -119,7 +137,8 @@ void SwitchRow::paintEvent(QPaintEvent*) {
     painter.setFont(TextStyles::font(TextStyle::body));
     painter.setPen(Theme::textPrimary.resolve(this));
     const QRect bare = switchRect();
-    painter.drawText(QRect(0, 0, bare.left() - SettingRow::gap, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(QRect(0, 0, bare.left() - SettingRow::gap, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
     ThemeSwitch::paintSwitch(painter, bare, isChecked(), isEnabled(), Theme::accent, this);
 }
 
@@ -171,6 +190,8 @@ QSize ValueMenu::sizeHint() const {
 void ValueMenu::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Disabled, the value stays readable but plainly out of reach.
+    if (!isEnabled()) painter.setOpacity(0.45);
     const QColor color = Theme::textPrimary.resolve(this);
     const QFont font = TextStyles::font(TextStyle::body);
     const QFontMetrics metrics(font);

@@ -55,6 +55,9 @@ public:
     std::function<void(bool)> onToggled;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +66,8 @@ protected:
 private:
     // Where the bare switch (ThemeSwitch) is drawn: the trailing edge.
     QRect switchRect() const;
+    // The room the title may wrap in, in a row `width` wide.
+    QRect titleRect(int width) const;
 };
 
 // The current value as plain text with an up-down chevron; clicking opens a menu of the

@@ -76,4 +76,12 @@ TEST(ThemeSwitch, SwitchRowDrawsTheBareSwitchAtItsTrailingEdge) {
     EXPECT_FALSE(row.isChecked());
 }
 
+TEST(ThemeSwitch, ARowTooNarrowForItsTitleWrapsItInsteadOfCuttingIt) {
+    SwitchRow row(QStringLiteral("Notify while cat is hidden"), false);
+    const int oneLine = row.heightForWidth(row.sizeHint().width());
+    EXPECT_EQ(oneLine, row.sizeHint().height());
+    EXPECT_GT(row.heightForWidth(ThemeSwitch::bareWidth + SettingRow::gap + 60), oneLine);
+    EXPECT_LT(row.minimumSizeHint().width(), row.sizeHint().width());
+}
+
 }  // namespace
