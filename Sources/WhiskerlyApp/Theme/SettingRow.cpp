@@ -107,7 +107,10 @@ QRect SwitchRow::titleRect(int width) const {
 int SwitchRow::heightForWidth(int width) const {
     // A title too long for the row wraps instead of being cut.
     const QFontMetrics metrics(TextStyles::font(TextStyle::body));
-    const int title = metrics.boundingRect(titleRect(width), Qt::TextWordWrap | Qt::AlignLeft, text()).height();
+    const QRect room = titleRect(width);
+    const int title = metrics.horizontalAdvance(text()) <= room.width()
+                          ? metrics.height()
+                          : metrics.boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft, text()).height();
     return std::max({title, metrics.height(), ThemeSwitch::bareHeight});
 }
 
