@@ -195,7 +195,7 @@ TodayProgressCard::TodayProgressCard(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* title = new ThemeLabel(QStringLiteral("Today"), TextStyle::headline, Theme::textPrimary, this);
+    auto* title = new CardTitle(QStringLiteral("Today"), this);
     title->setContentsMargins(4, 0, 0, 0);
     column->addWidget(title);
     auto* card = new ThemeCard(20, this);
