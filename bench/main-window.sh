@@ -7,13 +7,17 @@
 #            a second `mewtide` opens the window on home; measured active, then behind an xterm
 #            that has the focus;
 #   pages:   Down pressed through the nine pages; each logs "Page P shown in N ms";
+#   reminders: back up to Reminders (shown a second time), 60 s there once the cat has peeked,
+#            then up to home and 60 s there: CPU and main-thread wake-ups of each;
 #   again:   Ctrl+W closes it, 30 s later the memory is read, a third `mewtide` opens it again.
 # The program logs "Main window shown in N ms" from show() to the first paint.
 #
 #   bench/main-window.sh [BUILD_DIR (build/rel)] [DISPLAY (:471)]
 #   SETTLE=35 WINDOW=20 by default: past the launch's own mark at 30 s.
 #
-# Targets: first show <= 300 ms, again <= 80 ms, page switch <= 50 ms; open resident memory
+# Targets: first show <= 300 ms, again <= 80 ms, page switch <= 50 ms (Reminders first and
+# again); 60 s on Reminders <= 0.05 x the reference, its main thread woken at most once a
+# minute more than on home after leaving it (its minute timer and peek end with the page); open resident memory
 # <= 90 MB and, 30 s after closing, within 10 MB of before opening; open on an idle page, active
 # or not, <= 0.05 x the reference; closed, bench/cat-panel.sh's idle (<= 0.35 x) and hidden
 # (<= 0.02 x) targets; no dashboard timer while nothing holds it.
@@ -86,6 +90,18 @@ xdotool windowactivate --sync "$wid" 2>/dev/null || true
 sleep 1
 for _ in 1 2 3 4 5 6 7 8; do xdotool key Down; sleep 0.7; done
 sleep 1
+# Up from About to Reminders, then up to home; 60 s on each.
+for _ in 1 2 3 4 5; do xdotool key Up; sleep 0.7; done
+sleep 2
+page_window=60
+main0=$(main_thread_switches "$pid")
+read -r reminders_run _ < <(run_during "$pid" "$page_window")
+reminders_main=$(( $(main_thread_switches "$pid") - main0 ))
+for _ in 1 2 3; do xdotool key Up; sleep 0.7; done
+sleep 2
+main0=$(main_thread_switches "$pid")
+read -r home_run _ < <(run_during "$pid" "$page_window")
+home_main=$(( $(main_thread_switches "$pid") - main0 ))
 xdotool key ctrl+w
 sleep 30
 after_rss=$(process_rss_mb "$pid")
@@ -97,6 +113,13 @@ pages=$(grep -o 'Page [a-zA-Z]* shown in [0-9]* ms' "$log" || true)
 stop "$pid"
 
 echo "reference-30: run time $ref_run s over $window s"
+reminders_shown=$(echo "$pages" | awk '$2 == "reminders" { printf "%s%d", sep, $5; sep = ", " }')
+awk -v ref="$ref_run" -v w="$window" -v pw="$page_window" -v r="$reminders_run" -v h="$home_run" \
+    -v rm="$reminders_main" -v hm="$home_main" -v shown="$reminders_shown" 'BEGIN {
+  printf "Page Reminders shown:   %s ms, first and again (<= 50)\n", shown
+  if (ref > 0) printf "60 s on Reminders:      %.4f x the reference (<= 0.05); home after it %.4f x\n", (r / pw) / (ref / w), (h / pw) / (ref / w)
+  printf "main-thread wake-ups:   %d on Reminders, %d on home after leaving it, per minute (Reminders at most 1 more)\n", rm * 60 / pw, hm * 60 / pw
+}'
 echo "$pages" | sed 's/^/  /'
 awk -v ref="$ref_run" -v hid="$hidden_run" -v clo="$closed_run" -v act="$active_run" -v beh="$behind_run" \
     -v first="${first:--1}" -v again="${again:--1}" -v b="$before_rss" -v o="$open_rss" -v a="$after_rss" \

@@ -100,6 +100,8 @@ class CatMenuController;
 class DashboardModel;
 class MainMenuActions;
 class MainWindowController;
+class ReminderSettingsViewModel;
+class SystemSettings;
 class DrawnBubbleFactory;
 class InputRegion;
 class OutOfTheWayController;

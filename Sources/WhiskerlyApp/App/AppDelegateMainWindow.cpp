@@ -14,6 +14,7 @@
 #include "Platform/WindowActivation.h"
 #include "Reminders/HealthyStatsModel.h"
 #include "Reminders/NotificationPresenting.h"
+#include "Platform/SystemSettings.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/AppSettingsViewModel.h"
 #include "Settings/ReminderSettingsViewModel.h"
@@ -119,6 +120,10 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.catModel = catSettings_.get();
         c.models.reminderModel = reminderSettings_.get();
         c.models.appModel = appSettings_.get();
+        c.models.clock = &clock_;
+        c.models.calendar = &calendar_;
+        c.models.bubbleArt = bubbleArt_.get();
+        c.models.appearance = systemAppearance_.get();
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
         QPointer<AppDelegate> self(this);
         mainWindowController_->refreshModels = [self] {

@@ -6,9 +6,12 @@ namespace whiskerly {
 
 class AppClock;
 class AppSettingsViewModel;
+class BubbleArtLibrary;
+class Calendar;
 class CatMenuFocus;
 class CatPackCatalog;
 class CatSettingsViewModel;
+class Clock;
 class DashboardModel;
 class DesktopCatPose;
 class DoNotDisturbController;
@@ -17,6 +20,7 @@ class HealthyStatsModel;
 class MainWindowRouter;
 class ReminderSettingsViewModel;
 class SettingsStore;
+class SystemAppearance;
 
 // What the main window's pages are built from. Any pointer may be null: a page shows what it
 // can without its model. The composition root owns everything here.
@@ -37,6 +41,11 @@ struct MainWindowModels {
     CatSettingsViewModel* catModel = nullptr;
     ReminderSettingsViewModel* reminderModel = nullptr;
     AppSettingsViewModel* appModel = nullptr;
+    // The coordinator's clock and the delegate's calendar, which a zone change replaces in place.
+    const Clock* clock = nullptr;
+    const Calendar* calendar = nullptr;
+    BubbleArtLibrary* bubbleArt = nullptr;
+    SystemAppearance* appearance = nullptr;
 };
 
 }  // namespace whiskerly

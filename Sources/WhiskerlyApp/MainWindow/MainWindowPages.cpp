@@ -1,6 +1,7 @@
 #include "MainWindow/MainWindowPages.h"
 
 #include "MainWindow/MainWindowModels.h"
+#include "MainWindow/MainWindowReminderPage.h"
 
 namespace whiskerly {
 
@@ -11,7 +12,7 @@ QWidget* pageContent(AppPage page, const MainWindowModels& models) {
     case AppPage::home:
     case AppPage::myCat:
     case AppPage::focus:
-    case AppPage::reminders:
+    case AppPage::reminders: return makeReminderSettingsPage(models);
     case AppPage::schedule:
     case AppPage::desktop:
     case AppPage::activity:

@@ -5,6 +5,7 @@
 #include "Theme/Theme.h"
 #include "Theme/ThemeAccessibility.h"
 #include "Theme/ThemeEnvironment.h"
+#include "Theme/ThemeSwitch.h"
 
 #include <QActionGroup>
 #include <QEvent>
@@ -91,20 +92,46 @@ SwitchRow::SwitchRow(const QString& title, bool on, QWidget* parent) : QAbstract
     setText(title);
     setCheckable(true);
     setChecked(on);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
         if (onToggled) onToggled(checked);
     });
 }
 
+QRect SwitchRow::titleRect(int width) const {
+    return QRect(0, 0, qMax(1, width - ThemeSwitch::bareWidth - SettingRow::gap), 100000);
+}
+
+int SwitchRow::heightForWidth(int width) const {
+    // A title too long for the row wraps instead of being cut.
+    const QFontMetrics metrics(TextStyles::font(TextStyle::body));
+    const QRect room = titleRect(width);
+    const int title = metrics.horizontalAdvance(text()) <= room.width()
+                          ? metrics.height()
+                          : metrics.boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft, text()).height();
+    return std::max({title, metrics.height(), ThemeSwitch::bareHeight});
+}
+
+QSize SwitchRow::minimumSizeHint() const {
+    const int width = ThemeSwitch::bareWidth + SettingRow::gap + 40;
+    return {width, heightForWidth(width)};
+}
+
 QSize SwitchRow::sizeHint() const {
     const QFontMetrics metrics(TextStyles::font(TextStyle::body));
-    return {metrics.horizontalAdvance(text()) + SettingRow::gap + 32, qMax(metrics.height(), 18)};
+    return {metrics.horizontalAdvance(text()) + SettingRow::gap + ThemeSwitch::bareWidth,
+            qMax(metrics.height(), ThemeSwitch::bareHeight)};
+}
+
+QRect SwitchRow::switchRect() const {
+    return QRect(width() - ThemeSwitch::bareWidth, 0, ThemeSwitch::bareWidth, height());
 }
 
 bool SwitchRow::hitButton(const QPoint& pos) const {
     // Only the switch toggles, as a click on a label does not change a setting by surprise.
-    return QRect(width() - 32, 0, 32, height()).contains(pos);
+    return switchRect().contains(pos);
 }
 
 void SwitchRow::paintEvent(QPaintEvent*) {
@@ -112,17 +139,10 @@ void SwitchRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(TextStyles::font(TextStyle::body));
     painter.setPen(Theme::textPrimary.resolve(this));
-    painter.drawText(QRect(0, 0, width() - 32 - SettingRow::gap, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    const QRectF track(width() - 30, (height() - 16) / 2.0, 28, 16);
-    QColor off = Theme::textSecondary.resolve(this);
-    off.setAlphaF(0.35f);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? Theme::accent.resolve(this) : off);
-    painter.drawRoundedRect(track, 8, 8);
-    painter.setBrush(Qt::white);
-    const double knob = 12;
-    const double x = isChecked() ? track.right() - knob - 2 : track.left() + 2;
-    painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+    const QRect bare = switchRect();
+    painter.drawText(QRect(0, 0, bare.left() - SettingRow::gap, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
+    ThemeSwitch::paintSwitch(painter, bare, isChecked(), isEnabled(), Theme::accent, this);
 }
 
 ValueMenu::ValueMenu(const QString& value, QWidget* parent) : QToolButton(parent), value_(value) {
@@ -173,6 +193,8 @@ QSize ValueMenu::sizeHint() const {
 void ValueMenu::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Disabled, the value stays readable but plainly out of reach.
+    if (!isEnabled()) painter.setOpacity(0.45);
     const QColor color = Theme::textPrimary.resolve(this);
     const QFont font = TextStyles::font(TextStyle::body);
     const QFontMetrics metrics(font);
