@@ -5,6 +5,7 @@
 #include "Theme/Theme.h"
 #include "Theme/ThemeAccessibility.h"
 #include "Theme/ThemeEnvironment.h"
+#include "Theme/ThemeSwitch.h"
 
 #include <QActionGroup>
 #include <QEvent>
@@ -99,12 +100,17 @@ SwitchRow::SwitchRow(const QString& title, bool on, QWidget* parent) : QAbstract
 
 QSize SwitchRow::sizeHint() const {
     const QFontMetrics metrics(TextStyles::font(TextStyle::body));
-    return {metrics.horizontalAdvance(text()) + SettingRow::gap + 32, qMax(metrics.height(), 18)};
+    return {metrics.horizontalAdvance(text()) + SettingRow::gap + ThemeSwitch::bareWidth,
+            qMax(metrics.height(), ThemeSwitch::bareHeight)};
+}
+
+QRect SwitchRow::switchRect() const {
+    return QRect(width() - ThemeSwitch::bareWidth, 0, ThemeSwitch::bareWidth, height());
 }
 
 bool SwitchRow::hitButton(const QPoint& pos) const {
     // Only the switch toggles, as a click on a label does not change a setting by surprise.
-    return QRect(width() - 32, 0, 32, height()).contains(pos);
+    return switchRect().contains(pos);
 }
 
 void SwitchRow::paintEvent(QPaintEvent*) {
@@ -112,17 +118,9 @@ void SwitchRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(TextStyles::font(TextStyle::body));
     painter.setPen(Theme::textPrimary.resolve(this));
-    painter.drawText(QRect(0, 0, width() - 32 - SettingRow::gap, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    const QRectF track(width() - 30, (height() - 16) / 2.0, 28, 16);
-    QColor off = Theme::textSecondary.resolve(this);
-    off.setAlphaF(0.35f);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? Theme::accent.resolve(this) : off);
-    painter.drawRoundedRect(track, 8, 8);
-    painter.setBrush(Qt::white);
-    const double knob = 12;
-    const double x = isChecked() ? track.right() - knob - 2 : track.left() + 2;
-    painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+    const QRect bare = switchRect();
+    painter.drawText(QRect(0, 0, bare.left() - SettingRow::gap, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    ThemeSwitch::paintSwitch(painter, bare, isChecked(), isEnabled(), Theme::accent, this);
 }
 
 ValueMenu::ValueMenu(const QString& value, QWidget* parent) : QToolButton(parent), value_(value) {

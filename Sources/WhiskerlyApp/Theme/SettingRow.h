@@ -44,7 +44,8 @@ private:
     QWidget* control_;
 };
 
-// An on/off setting: its title at the leading edge and a small switch at the trailing edge.
+// An on/off setting: its title at the leading edge and the design kit's switch (ThemeSwitch) at
+// the trailing edge.
 // Assistive technologies hear a check box named by the title, with its state.
 class SwitchRow : public QAbstractButton {
     Q_OBJECT
@@ -58,6 +59,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
+
+private:
+    // Where the bare switch (ThemeSwitch) is drawn: the trailing edge.
+    QRect switchRect() const;
 };
 
 // The current value as plain text with an up-down chevron; clicking opens a menu of the
