@@ -53,6 +53,7 @@ class SurfaceProvider;
 struct AppPreferences;
 struct UserNotice;
 class CatSounds;
+class ReminderSettingsViewModel;
 class CatLineService;
 class HealthyStatsModel;
 class CatMenuFocusAdapter;
@@ -454,6 +455,8 @@ private:
     std::unique_ptr<MainMenuActions> mainMenu_;
     // The window's own statistics when the application has none.
     std::unique_ptr<HealthyStatsModel> mainWindowHealthy_;
+    // The settings pages' reminder model, built with the window and kept with it.
+    std::unique_ptr<ReminderSettingsViewModel> mainWindowReminders_;
     std::unique_ptr<MainWindowController> mainWindowController_;
 };
 

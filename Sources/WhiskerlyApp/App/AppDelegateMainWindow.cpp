@@ -6,6 +6,7 @@
 #include "App/CatMenuFocusAdapter.h"
 #include "App/MainMenuActions.h"
 #include "Focus/FocusController.h"
+#include "Lines/CatLineService.h"
 #include "MainWindow/DashboardModel.h"
 #include "MainWindow/MainWindowController.h"
 #include "Platform/Log.h"
@@ -13,6 +14,7 @@
 #include "Reminders/HealthyStatsModel.h"
 #include "Reminders/NotificationPresenting.h"
 #include "Reminders/ReminderCoordinator.h"
+#include "Settings/ReminderSettingsViewModel.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
 #include "Theme/AppClock.h"
 
@@ -94,6 +96,14 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
             mainWindowHealthy_ = std::make_unique<HealthyStatsModel>(*settingsStore_, *reminderCoordinator_, calendar_);
             healthy = mainWindowHealthy_.get();
         }
+        if (!mainWindowReminders_) {
+            QPointer<AppDelegate> self(this);
+            mainWindowReminders_ = std::make_unique<ReminderSettingsViewModel>(
+                *settingsStore_, *reminderCoordinator_, *notifications_,
+                ReminderSettingsViewModel::AuthorizationChanges::ignore, [self] {
+                    return self && self->lineService_ ? self->lineService_->availability() : AILineAvailability::unknown;
+                });
+        }
         MainWindowController::Collaborators c;
         c.coordinator = reminderCoordinator_.get();
         c.dashboard = dashboard_.get();
@@ -107,7 +117,15 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.focus = focusController_.get();
         c.models.healthy = healthy;
         c.models.dnd = dnd_.get();
+        c.models.reminderModel = mainWindowReminders_.get();
+        c.models.clock = &clock_;
+        c.models.calendar = &calendar_;
+        c.models.steadyClock = &steadyClock_;
+        c.models.sounds = sounds_.get();
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
+        ReminderSettingsViewModel* reminders = mainWindowReminders_.get();
+        mainWindowController_->refreshModels = [reminders] { reminders->refresh(); };
+        mainWindowController_->refreshFromCoordinator = [reminders] { reminders->refreshFromCoordinator(); };
         if (mainMenu_) mainMenu_->attach(mainWindowController_->window());
     }
     // The settings page's hooks (diagnostics, the welcome flow again, the system check) come

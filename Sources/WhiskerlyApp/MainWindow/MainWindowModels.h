@@ -5,6 +5,9 @@ class QWidget;
 namespace whiskerly {
 
 class AppClock;
+class Calendar;
+class CatSounds;
+class Clock;
 class AppSettingsViewModel;
 class CatMenuFocus;
 class CatPackCatalog;
@@ -37,6 +40,12 @@ struct MainWindowModels {
     CatSettingsViewModel* catModel = nullptr;
     ReminderSettingsViewModel* reminderModel = nullptr;
     AppSettingsViewModel* appModel = nullptr;
+    // The reminders' clock and calendar (what "now" and "today" are), a steady clock for
+    // intervals, and the cat's sounds.
+    const Clock* clock = nullptr;
+    const Calendar* calendar = nullptr;
+    const Clock* steadyClock = nullptr;
+    CatSounds* sounds = nullptr;
 };
 
 }  // namespace whiskerly
