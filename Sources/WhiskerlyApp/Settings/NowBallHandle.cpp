@@ -30,10 +30,18 @@ void NowBallHandle::placeCentre(QPointF centre) {
     const QPoint topLeft(qRound(centre.x() - side / 2.0), qRound(centre.y() - side / 2.0));
     if (topLeft == pos()) return;
     move(topLeft);
-    if (isVisible()) {
-        const QPoint global = mapToGlobal(QPoint(side / 2, side / 2));
-        qCDebug(Log::settings).noquote() << QStringLiteral("Now ball home at %1,%2").arg(global.x()).arg(global.y());
-    }
+    if (isVisible()) logHome();
+}
+
+void NowBallHandle::logHome() const {
+    // Where a pointer finds the ball on the screen, for scripted checks.
+    const QPoint global = mapToGlobal(QPoint(side / 2, side / 2));
+    qCDebug(Log::settings).noquote() << QStringLiteral("Now ball home at %1,%2").arg(global.x()).arg(global.y());
+}
+
+void NowBallHandle::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    logHome();
 }
 
 void NowBallHandle::paintEvent(QPaintEvent*) {

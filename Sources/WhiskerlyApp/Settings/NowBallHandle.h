@@ -27,12 +27,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QPointF inSpace(QPointF local) const;
+    void logHome() const;
 
     PinballFlight& flight_;
     QWidget* space_;

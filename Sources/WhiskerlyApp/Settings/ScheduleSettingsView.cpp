@@ -20,10 +20,10 @@
 #include "Theme/TextStyle.h"
 #include "Theme/ThemeSwitch.h"
 #include "Theme/ThemeCard.h"
+#include "Theme/ThemeDivider.h"
 #include "Theme/ThemeText.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -153,11 +153,7 @@ QWidget* ScheduleSettingsView::buildHoursCard() {
 
     for (int i = 0; i < 7; ++i) {
         if (i > 0) {
-            auto* divider = new QFrame();
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFrameShadow(QFrame::Plain);
-            divider->setEnabled(false);
-            column->addWidget(divider);
+            column->addWidget(new ThemeDivider());
         }
         rows_.push_back(buildRow());
         column->addWidget(rows_.back().widget);

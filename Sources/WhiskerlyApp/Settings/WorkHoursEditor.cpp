@@ -6,10 +6,10 @@
 #include "Theme/TextStyle.h"
 #include "Theme/ThemeBackground.h"
 #include "Theme/ThemeCard.h"
+#include "Theme/ThemeDivider.h"
 #include "Theme/ThemeText.h"
 #include "Theme/ThemedDialogView.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -51,11 +51,7 @@ WorkHoursEditor::WorkHoursEditor(const QString& day, QTime start, QTime end, con
     from_ = workHoursTimeField(start, QStringLiteral("From"), appClock, card);
     to_ = workHoursTimeField(end, QStringLiteral("To"), appClock, card);
     card->contentLayout()->addWidget(new SettingRow(QStringLiteral("From"), from_));
-    auto* divider = new QFrame();
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setEnabled(false);
-    card->contentLayout()->addWidget(divider);
+    card->contentLayout()->addWidget(new ThemeDivider());
     card->contentLayout()->addWidget(new SettingRow(QStringLiteral("To"), to_));
     layout->addWidget(card);
 
