@@ -5,7 +5,8 @@
 # cat is hidden (perf scenario "hidden") so that only the window is measured:
 #   home:     a second `mewtide` opens the window on home; idle for IDLE s;
 #   schedule: Down four times to the Schedule page ("Page schedule shown in N ms"); idle for
-#             IDLE s; then Down and Up again for a second show;
+#             IDLE s from 15 s later (the bars' reveal and the picture's two plays are over);
+#             then Down and Up again for a second show;
 #   fling:    the ball is pressed where the page logged it ("Now ball home at X,Y", debug), moved
 #             four times by 40 pixels and released; measured over the 5 s of its flight, then
 #             idle again from 2 s after it is home.
@@ -61,7 +62,8 @@ sleep 2
 read -r home_run home_wakes < <(idle_of "$pid")
 
 for _ in 1 2 3 4; do xdotool key Down; sleep 0.7; done
-sleep 3
+# Past the page's appearing: the bars' reveal and the picture's two plays at 3 fps.
+sleep 15
 read -r page_run page_wakes < <(idle_of "$pid")
 xdotool key Down; sleep 1; xdotool key Up; sleep 2
 
