@@ -60,6 +60,7 @@ class SurfaceProvider;
 struct AppPreferences;
 struct UserNotice;
 class CatSounds;
+class ReminderSettingsViewModel;
 class CatLineService;
 class HealthyStatsModel;
 class CatMenuFocusAdapter;

@@ -124,6 +124,8 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.calendar = &calendar_;
         c.models.bubbleArt = bubbleArt_.get();
         c.models.appearance = systemAppearance_.get();
+        c.models.steadyClock = &steadyClock_;
+        c.models.sounds = sounds_.get();
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
         QPointer<AppDelegate> self(this);
         mainWindowController_->refreshModels = [self] {

@@ -11,6 +11,7 @@ class Calendar;
 class CatMenuFocus;
 class CatPackCatalog;
 class CatSettingsViewModel;
+class CatSounds;
 class Clock;
 class DashboardModel;
 class DesktopCatPose;
@@ -46,6 +47,9 @@ struct MainWindowModels {
     const Calendar* calendar = nullptr;
     BubbleArtLibrary* bubbleArt = nullptr;
     SystemAppearance* appearance = nullptr;
+    // A steady clock for intervals, and the cat's sounds.
+    const Clock* steadyClock = nullptr;
+    CatSounds* sounds = nullptr;
 };
 
 }  // namespace whiskerly

@@ -95,6 +95,12 @@ void CatSounds::preview(SoundChoice choice, float level) {
     start(choice, std::isfinite(level) ? std::clamp(level, 0.0f, 1.0f) : 0.0f);
 }
 
+void CatSounds::playTone(int voice, std::shared_ptr<const PlayableSound> sound) {
+    if (voice < 0 || voice >= ToneVoice::count || !sound || sound->frames() == 0) return;
+    if (!(volume_ > 0)) return;
+    startVoice(ToneVoice{voice}, std::move(sound), std::nullopt);
+}
+
 void CatSounds::start(SoundChoice choice, std::optional<float> level) {
     if (choice == SoundChoice::randomMeow) {
         choice = randomPick(lastRandom_, catSoundsSystemRoll);
@@ -113,12 +119,12 @@ void CatSounds::start(SoundChoice choice, std::optional<float> level) {
     load(choice);
 }
 
-void CatSounds::startVoice(SoundChoice choice, std::shared_ptr<const PlayableSound> sound, std::optional<float> level) {
+void CatSounds::startVoice(SoundVoice voice, std::shared_ptr<const PlayableSound> sound, std::optional<float> level) {
     if (restTimer_) restTimer_->stop();
     if (!ensureRunning()) return;
     mixer_->setVolume(volume_);
     ++playing_;
-    mixer_->start(choice, std::move(sound), level);
+    mixer_->start(voice, std::move(sound), level);
 }
 
 void CatSounds::load(SoundChoice choice) {
@@ -189,7 +195,7 @@ bool CatSounds::ensureRunning() {
     }
     if (!mixer_) {
         mixer_ = std::make_unique<SoundMixer>(*format);
-        mixer_->onFinished = [this](SoundChoice) { finished(); };
+        mixer_->onFinished = [this](const SoundVoice&) { finished(); };
     } else {
         mixer_->setFormat(*format);
     }

@@ -4,6 +4,7 @@
 #include "Platform/ResourceBundle.h"
 #include "Sounds/PlayableSound.h"
 #include "Sounds/SoundChoices.h"
+#include "Sounds/SoundVoice.h"
 
 #include <QObject>
 #include <functional>
@@ -52,6 +53,10 @@ public:
     void play(SoundChoice choice);
     // Plays one sound at `level` (the settings' slider), whatever the volume; the volume stays.
     void preview(SoundChoice choice, float level);
+    // Plays a synthesised tone on its own voice (0 ... ToneVoice::count - 1), cutting what that
+    // voice still played, at the volume; nothing at volume 0, for a voice out of range or an
+    // empty sound.
+    void playTone(int voice, std::shared_ptr<const PlayableSound> sound);
 
     // A share of the system output, clamped to 0 ... 1; 0 is silent.
     void setVolume(float volume);
@@ -81,7 +86,7 @@ private:
     };
 
     void start(SoundChoice choice, std::optional<float> level);
-    void startVoice(SoundChoice choice, std::shared_ptr<const PlayableSound> sound, std::optional<float> level);
+    void startVoice(SoundVoice voice, std::shared_ptr<const PlayableSound> sound, std::optional<float> level);
     void load(SoundChoice choice);
     // Decodes and loudness-matches one file, on the queue.
     static Loaded decode(const QString& path, const std::stop_token& stop);

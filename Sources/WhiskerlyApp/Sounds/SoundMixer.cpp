@@ -15,19 +15,19 @@ SoundMixer::SoundMixer(AudioStreamFormat format, QObject* parent) : QIODevice(pa
 
 SoundMixer::~SoundMixer() = default;
 
-void SoundMixer::start(SoundChoice choice, std::shared_ptr<const PlayableSound> sound, std::optional<float> level) {
+void SoundMixer::start(SoundVoice voice, std::shared_ptr<const PlayableSound> sound, std::optional<float> level) {
     bool cut = false;
     {
         QMutexLocker guard(&mutex_);
-        auto it = std::find_if(voices_.begin(), voices_.end(), [choice](const Voice& v) { return v.choice == choice; });
+        auto it = std::find_if(voices_.begin(), voices_.end(), [&voice](const Voice& v) { return v.key == voice; });
         if (it != voices_.end()) {
-            *it = Voice{choice, std::move(sound), level};
+            *it = Voice{voice, std::move(sound), level};
             cut = true;
         } else {
-            voices_.push_back(Voice{choice, std::move(sound), level});
+            voices_.push_back(Voice{voice, std::move(sound), level});
         }
     }
-    if (cut) reportFinished(choice);
+    if (cut) reportFinished(voice);
 }
 
 void SoundMixer::stopAll() {
@@ -36,7 +36,7 @@ void SoundMixer::stopAll() {
         QMutexLocker guard(&mutex_);
         stopped.swap(voices_);
     }
-    for (const auto& voice : stopped) reportFinished(voice.choice);
+    for (const auto& voice : stopped) reportFinished(voice.key);
 }
 
 void SoundMixer::setFormat(AudioStreamFormat format) {
@@ -60,7 +60,7 @@ qint64 SoundMixer::bytesAvailable() const {
 }
 
 qint64 SoundMixer::readData(char* data, qint64 maxSize) {
-    std::vector<SoundChoice> ended;
+    std::vector<SoundVoice> ended;
     qint64 written = 0;
     {
         QMutexLocker guard(&mutex_);
@@ -90,7 +90,7 @@ qint64 SoundMixer::readData(char* data, qint64 maxSize) {
         }
         for (auto it = voices_.begin(); it != voices_.end();) {
             if (it->position >= it->sound->frames()) {
-                ended.push_back(it->choice);
+                ended.push_back(it->key);
                 it = voices_.erase(it);
             } else {
                 ++it;
@@ -106,17 +106,17 @@ qint64 SoundMixer::readData(char* data, qint64 maxSize) {
                 out[i] = qint16(qRound(std::clamp(mix_[i], -1.0f, 1.0f) * PlayableSound::fullScale));
         }
     }
-    for (auto choice : ended) reportFinished(choice);
+    for (const auto& voice : ended) reportFinished(voice);
     return written;
 }
 
 qint64 SoundMixer::writeData(const char*, qint64) { return -1; }
 
-void SoundMixer::reportFinished(SoundChoice choice) {
+void SoundMixer::reportFinished(SoundVoice voice) {
     QMetaObject::invokeMethod(
         this,
-        [this, choice] {
-            if (auto finished = onFinished) finished(choice);
+        [this, voice] {
+            if (auto finished = onFinished) finished(voice);
         },
         Qt::QueuedConnection);
 }

@@ -2,7 +2,7 @@
 
 #include "Platform/AudioOutput.h"
 #include "Sounds/PlayableSound.h"
-#include "Sounds/SoundChoice.h"
+#include "Sounds/SoundVoice.h"
 
 #include <QIODevice>
 #include <QMutex>
@@ -25,11 +25,11 @@ public:
 
     // Each voice reports its end exactly once: played out, cut by a restart, or stopped.
     // Always queued to the mixer's thread, never called from inside a read.
-    std::function<void(SoundChoice)> onFinished;
+    std::function<void(SoundVoice)> onFinished;
 
-    // Plays `sound` on the voice of `choice` from its start, cutting what that voice played.
-    // A voice without `level` follows the volume; one with it plays at that level.
-    void start(SoundChoice choice, std::shared_ptr<const PlayableSound> sound, std::optional<float> level = std::nullopt);
+    // Plays `sound` on `voice` from its start, cutting what that voice played. A voice without
+    // `level` follows the volume; one with it plays at that level.
+    void start(SoundVoice voice, std::shared_ptr<const PlayableSound> sound, std::optional<float> level = std::nullopt);
     // Ends every voice.
     void stopAll();
     // The volume, read once per chunk: a change reaches sounds already playing.
@@ -49,13 +49,13 @@ protected:
 
 private:
     struct Voice {
-        SoundChoice choice;
+        SoundVoice key;
         std::shared_ptr<const PlayableSound> sound;
         std::optional<float> level;
         std::size_t position = 0;  // in frames
     };
 
-    void reportFinished(SoundChoice choice);
+    void reportFinished(SoundVoice voice);
 
     mutable QMutex mutex_;
     AudioStreamFormat format_;

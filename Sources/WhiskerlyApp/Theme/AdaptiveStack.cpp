@@ -7,6 +7,12 @@
 
 namespace whiskerly {
 
+namespace {
+
+constexpr char fillingProperty[] = "adaptiveStackFills";
+
+}  // namespace
+
 AdaptiveStack::AdaptiveStack(double breakpoint, int spacing, QWidget* parent)
     : QWidget(parent), breakpoint_(breakpoint) {
     layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
@@ -22,6 +28,11 @@ void AdaptiveStack::addWidget(QWidget* child) {
     layout_->insertWidget(layout_->count() - 1, child, 0, wide_ ? Qt::AlignTop : Qt::AlignLeft);
 }
 
+void AdaptiveStack::addFillingWidget(QWidget* child) {
+    child->setProperty(fillingProperty, true);
+    layout_->insertWidget(layout_->count() - 1, child, 1, wide_ ? Qt::AlignTop : Qt::Alignment());
+}
+
 bool AdaptiveStack::event(QEvent* event) {
     if (event->type() == ThemeEnvironment::changedEventType() || event->type() == QEvent::ParentChange) arrange();
     return QWidget::event(event);
@@ -34,7 +45,10 @@ void AdaptiveStack::arrange() {
     wide_ = wide;
     layout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     for (int i = 0; i < layout_->count(); ++i)
-        if (QWidget* child = layout_->itemAt(i)->widget()) layout_->setAlignment(child, wide ? Qt::AlignTop : Qt::AlignLeft);
+        if (QWidget* child = layout_->itemAt(i)->widget()) {
+            const bool fills = child->property(fillingProperty).toBool();
+            layout_->setAlignment(child, wide ? Qt::AlignTop : (fills ? Qt::Alignment() : Qt::AlignLeft));
+        }
     ThemeEnvironment::set(this, ThemeEnvironment::adaptiveStackIsWide, wide);
 }
 

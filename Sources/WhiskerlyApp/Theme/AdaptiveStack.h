@@ -16,6 +16,9 @@ public:
     AdaptiveStack(double breakpoint, int spacing, QWidget* parent = nullptr);
 
     void addWidget(QWidget* child);
+    // A child that takes all the width (side by side: the width the others leave) in both
+    // arrangements.
+    void addFillingWidget(QWidget* child);
     bool isWide() const { return wide_; }
     static bool wideFor(double pageWidth, double breakpoint) { return pageWidth >= breakpoint; }
 

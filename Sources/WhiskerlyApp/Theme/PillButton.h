@@ -19,6 +19,7 @@ public:
     PillStyle pillStyle() const { return style_; }
     // The small secondary pill's state and colours.
     void setSelection(bool selected, ThemeColor text, ThemeColor fill);
+    bool isSelected() const { return selected_; }
     // The round accent button draws this symbol at the given size instead of text.
     void setSymbol(const QString& name, double pointSize);
 

@@ -1,0 +1,326 @@
+#include "Settings/ScheduleSettingsView.h"
+
+#include "Reminders/CoordinatorHarness.h"
+#include "Settings/DayTimeline.h"
+#include "Settings/NowBallHandle.h"
+#include "Settings/ReminderSettingsViewModel.h"
+#include "Settings/WorkHoursEditor.h"
+#include "Theme/AppClock.h"
+#include "Theme/PillButton.h"
+#include "Theme/ThemeEnvironment.h"
+#include "Theme/ThemeSwitch.h"
+#include "Settings/AwayPauseColumn.h"
+#include "Theme/AdaptiveStack.h"
+#include "Theme/SettingRow.h"
+#include "Theme/ThemeText.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimeEdit>
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+using namespace whiskerly::testing;
+
+namespace {
+
+// 2025-05-14 is a Wednesday; Berlin is two hours ahead of UTC in summer.
+Date berlin(int year, int month, int day, int hour, int minute) {
+    return Calendar::named("Europe/Berlin").date(QDate(year, month, day), hour, minute, 0);
+}
+
+struct ScheduleFixture : ::testing::Test {
+    CoordinatorHarness harness;
+    Calendar calendar = Calendar::named("Europe/Berlin", 2);
+    FixedClock steady{Date(100)};
+    FakeTimers flightTimers;
+    AppClock appClock;
+    std::unique_ptr<ReminderSettingsViewModel> model;
+    std::unique_ptr<ScheduleSettingsView> view;
+
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        appClock.setFormat(ClockFormat::twentyFourHour);
+        harness.calendar = calendar;
+        harness.clock.set(berlin(2025, 5, 14, 10, 30));
+    }
+    void TearDown() override {
+        view.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+    ScheduleSettingsView& build() {
+        if (!harness.coordinator) harness.build();
+        model = std::make_unique<ReminderSettingsViewModel>(
+            harness.store, *harness.coordinator, harness.notifications,
+            ReminderSettingsViewModel::AuthorizationChanges::ignore, [] { return AILineAvailability::unknown; });
+        view = std::make_unique<ScheduleSettingsView>(ScheduleSettingsView::Services{
+            model.get(), &appClock, &harness.clock, &calendar, &steady, nullptr, flightTimers.factory()});
+        view->resize(1000, 900);
+        return *view;
+    }
+    void store(int index, WorkDay day) {
+        harness.store.update([&](AppPreferences& p) { p.schedule.days[std::size_t(index)] = day; });
+    }
+    WorkDay stored(int index) const { return harness.store.preferences().schedule.days[std::size_t(index)]; }
+    std::vector<QString> names() const {
+        std::vector<QString> out;
+        for (const auto& row : view->rows()) out.push_back(row.name->text());
+        return out;
+    }
+    WorkHoursEditor* edit(int index) {
+        view->openEditor(index);
+        return view->editor();
+    }
+};
+
+TEST_F(ScheduleFixture, TheWeekRunsFromTheCalendarsFirstDay) {
+    struct Case {
+        const char* rule;
+        int firstWeekday;
+        std::vector<QString> names;
+    };
+    const Case cases[] = {
+        {"Monday first", 2, {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}},
+        {"Sunday first", 1, {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        calendar = Calendar::named("Europe/Berlin", c.firstWeekday);
+        build();
+        EXPECT_EQ(names(), c.names);
+    }
+}
+
+TEST_F(ScheduleFixture, TodaysRowIsHighlightedAndCarriesTheTickingBall) {
+    build();
+    for (const auto& row : view->rows()) {
+        SCOPED_TRACE(row.name->text().toStdString());
+        const bool today = row.dayIndex == 3;  // Wednesday
+        EXPECT_EQ(!row.badge->isHidden(), today);
+        EXPECT_EQ(row.timeline->showsNow(), today);
+        EXPECT_EQ(row.widget->accessibleName().contains(QStringLiteral(", today, ")), today);
+    }
+    EXPECT_EQ(view->rowFor(3)->widget->accessibleName(), QStringLiteral("Wednesday, today, 09:00 \u2013 18:00"));
+}
+
+TEST_F(ScheduleFixture, PresetsAndTheSummary) {
+    build();
+    EXPECT_EQ(view->summary()->text(), QStringLiteral("63 hours a week over 7 working days"));
+    auto* weekdays = view->presetButtons()[0];
+    auto* everyDay = view->presetButtons()[1];
+    EXPECT_EQ(weekdays->accessibleName(), QStringLiteral("Work weekdays"));
+    EXPECT_EQ(everyDay->accessibleName(), QStringLiteral("Work every day"));
+    EXPECT_TRUE(everyDay->isSelected());
+    QTest::mouseClick(weekdays, Qt::LeftButton);
+    EXPECT_EQ(view->summary()->text(), QStringLiteral("45 hours a week over 5 working days"));
+    EXPECT_TRUE(weekdays->isSelected());
+    EXPECT_FALSE(everyDay->isSelected());
+    // Saturday alone matches neither preset; no days is "No working days".
+    for (int i = 0; i < 7; ++i) store(i, WorkDay{i == 6, 540, 1080});
+    EXPECT_FALSE(weekdays->isSelected());
+    EXPECT_FALSE(everyDay->isSelected());
+    store(6, WorkDay{false, 540, 1080});
+    EXPECT_EQ(view->summary()->text(), QStringLiteral("No working days"));
+}
+
+TEST_F(ScheduleFixture, ADayOffShowsSoAndItsSwitchStoresTheFlag) {
+    store(1, WorkDay{false, 540, 1080});
+    build();
+    const auto* monday = view->rowFor(1);
+    EXPECT_EQ(monday->hours->text(), QStringLiteral("Day off"));
+    EXPECT_FALSE(monday->edit->isEnabled());
+    EXPECT_FALSE(monday->toggle->isChecked());
+    EXPECT_EQ(monday->widget->accessibleName(), QStringLiteral("Monday, day off"));
+    view->openEditor(1);
+    EXPECT_EQ(view->editor(), nullptr);
+    monday->toggle->click();
+    EXPECT_TRUE(stored(1).enabled);
+    EXPECT_EQ(monday->hours->text(), QStringLiteral("09:00 \u2013 18:00"));
+    EXPECT_TRUE(monday->edit->isEnabled());
+}
+
+TEST_F(ScheduleFixture, TheEditorStoresWhatSetHandsBack) {
+    struct Case {
+        const char* rule;
+        QTime from;
+        QTime to;
+        WorkDay expected;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"overnight", QTime(18, 0), QTime(17, 0), {true, 1080, 1020}, QStringLiteral("18:00 \u2013 17:00")},
+        {"equal times become the standard day", QTime(10, 0), QTime(10, 0), {true, 540, 1080},
+         QStringLiteral("09:00 \u2013 18:00")},
+        {"to the minute", QTime(7, 45), QTime(16, 5), {true, 465, 965}, QStringLiteral("07:45 \u2013 16:05")},
+    };
+    build();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        store(1, WorkDay::standard());
+        WorkHoursEditor* editor = edit(1);
+        ASSERT_NE(editor, nullptr);
+        editor->fromField()->setTime(c.from);
+        editor->toField()->setTime(c.to);
+        // Return in a field sets.
+        QTest::keyClick(editor->toField(), Qt::Key_Return);
+        EXPECT_EQ(stored(1), c.expected);
+        EXPECT_EQ(view->rowFor(1)->hours->text(), c.shown);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(view->editor(), nullptr);
+    }
+}
+
+TEST_F(ScheduleFixture, EscapeClosesTheEditorAndStoresNothing) {
+    build();
+    store(1, WorkDay{true, 1320, 360});
+    WorkHoursEditor* editor = edit(1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->fromField()->time(), QTime(22, 0));
+    EXPECT_EQ(editor->toField()->time(), QTime(6, 0));
+    editor->fromField()->setTime(QTime(8, 0));
+    QTest::keyClick(editor->fromField(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(stored(1), (WorkDay{true, 1320, 360}));
+    // Set without a change keeps the day.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    editor = edit(1);
+    ASSERT_NE(editor, nullptr);
+    editor->setButton()->click();
+    EXPECT_EQ(stored(1), (WorkDay{true, 1320, 360}));
+}
+
+TEST_F(ScheduleFixture, ATimeInTheSpringForwardGapReadsAndStaysAsStored) {
+    // Sunday 30 March 2025: Berlin's clocks jump from 02:00 to 03:00.
+    harness.clock.set(berlin(2025, 3, 30, 12, 0));
+    store(0, WorkDay{true, 150, 360});
+    build();
+    EXPECT_EQ(view->todayIndex(), 0);
+    EXPECT_EQ(view->rowFor(0)->hours->text(), QStringLiteral("02:30 \u2013 06:00"));
+    WorkHoursEditor* editor = edit(0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->fromField()->time(), QTime(2, 30));
+    editor->set();
+    EXPECT_EQ(stored(0), (WorkDay{true, 150, 360}));
+}
+
+TEST_F(ScheduleFixture, TheFormatFollowsTheClockSettingInEveryLocale) {
+    build();
+    store(1, WorkDay{true, 1080, 1020});
+    DayTimeline::Scale scale(&appClock);
+    struct Case {
+        const char* rule;
+        ClockFormat format;
+        QString hours;
+        QString scaleLabel;
+        QString field;
+    };
+    const Case cases[] = {
+        {"24-hour in en_US", ClockFormat::twentyFourHour, QStringLiteral("18:00 \u2013 17:00"), QStringLiteral("18:00"),
+         QStringLiteral("18:00")},
+        {"12-hour", ClockFormat::twelveHour, QStringLiteral("6:00 PM \u2013 5:00 PM"), QStringLiteral("6 PM"),
+         QStringLiteral("6:00 PM")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        appClock.setFormat(c.format);
+        EXPECT_EQ(view->rowFor(1)->hours->text(), c.hours);
+        EXPECT_EQ(scale.label(18), c.scaleLabel);
+        WorkHoursEditor* editor = edit(1);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->fromField()->text(), c.field);
+        editor->cancel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ScheduleFixture, AMidnightTickMovesTodayAndTheBall) {
+    harness.clock.set(berlin(2025, 5, 14, 23, 59));
+    build();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const auto* wednesday = view->rowFor(3);
+    const auto* thursday = view->rowFor(4);
+    const QPointF lateHome = view->handle()->centreInSpace();
+    EXPECT_NEAR(lateHome.x(), wednesday->timeline->mapTo(view->hoursContent(), QPoint(0, 0)).x() +
+                                  wednesday->timeline->xOf(23 * 60 + 59), 1.0);
+    harness.clock.set(berlin(2025, 5, 15, 0, 0));
+    view->tick();
+    EXPECT_TRUE(thursday->badge->isVisibleTo(view.get()));
+    EXPECT_FALSE(wednesday->badge->isVisibleTo(view.get()));
+    EXPECT_TRUE(thursday->timeline->showsNow());
+    EXPECT_FALSE(wednesday->timeline->showsNow());
+    // 00:00: the ball's centre on the bar's left end.
+    const QPointF home = view->handle()->centreInSpace();
+    EXPECT_NEAR(home.x(), thursday->timeline->mapTo(view->hoursContent(), QPoint(0, 0)).x(), 1.0);
+    EXPECT_NEAR(home.y(), thursday->timeline->mapTo(view->hoursContent(), QPoint(0, 0)).y() + 6, 1.0);
+}
+
+TEST_F(ScheduleFixture, AFlingFromTheHandleFliesInTheCardsSpaceAndGlidesHome) {
+    build();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    NowBallHandle* handle = view->handle();
+    EXPECT_EQ(handle->size(), QSize(20, 20));
+    EXPECT_EQ(handle->cursor().shape(), Qt::OpenHandCursor);
+    const QPoint centre(10, 10);
+    QTest::mousePress(handle, Qt::LeftButton, {}, centre);
+    // One point is not a drag yet.
+    QTest::mouseMove(handle, centre + QPoint(1, 0));
+    EXPECT_EQ(view->flight().phase(), PinballFlight::Phase::resting);
+    for (int i = 1; i <= 4; ++i) {
+        steady.advance(0.01);
+        QTest::mouseMove(handle, centre + QPoint(0, 10 * i));
+    }
+    EXPECT_EQ(view->flight().phase(), PinballFlight::Phase::dragging);
+    EXPECT_NEAR(view->flight().position().y(), handle->centreInSpace().y() + 40, 1.0);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, centre + QPoint(0, 40));
+    EXPECT_EQ(view->flight().phase(), PinballFlight::Phase::bouncing);
+    FakeTimer* timer = flightTimers.made.back().timer;
+    for (int i = 0; i < 2000 && view->flight().phase() != PinballFlight::Phase::resting; ++i) {
+        steady.advance(1.0 / 60);
+        timer->fire();
+    }
+    EXPECT_EQ(view->flight().phase(), PinballFlight::Phase::resting);
+    EXPECT_EQ(view->flight().position(), handle->centreInSpace());
+    EXPECT_FALSE(timer->active);
+}
+
+TEST_F(ScheduleFixture, AwayAndPause) {
+    build();
+    EXPECT_EQ(view->thresholdMenu()->value(), QStringLiteral("5 min"));
+    EXPECT_EQ(view->thresholdMenu()->menu()->actions().size(), 30);
+    view->thresholdMenu()->onChoose(QVariant::fromValue(qint64(12)));
+    EXPECT_EQ(harness.store.preferences().schedule.idleThresholdMinutes, 12);
+    EXPECT_EQ(view->thresholdMenu()->value(), QStringLiteral("12 min"));
+    EXPECT_TRUE(view->awayCaption()->isHidden() == model->idleDetectionAvailable());
+
+    view->pauseMenu()->onChoose(QVariant::fromValue(qint64(8)));
+    EXPECT_EQ(view->pauseMenu()->value(), QStringLiteral("8 hours"));
+    EXPECT_FALSE(model->isPaused());
+    view->pauseButton()->click();
+    EXPECT_TRUE(model->isPaused());
+    EXPECT_TRUE(view->pauseButton()->isHidden() || !view->pauseButton()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->resumeButton()->isHidden());
+    ASSERT_TRUE(model->pausedUntil());
+    EXPECT_NEAR(*model->pausedUntil() - harness.clock.now(), 8 * 3600, 1);
+    view->resumeButton()->click();
+    EXPECT_FALSE(model->isPaused());
+    EXPECT_EQ(view->pauseMenu()->value(), QStringLiteral("8 hours"));
+}
+
+TEST_F(ScheduleFixture, ANarrowPageStacksTheColumnUnderTheHours) {
+    QWidget page;
+    ThemeEnvironment::set(&page, ThemeEnvironment::pageContentWidth, 1000.0);
+    build();
+    view->setParent(&page);
+    EXPECT_TRUE(view->stack()->isWide());
+    EXPECT_TRUE(view->column()->isWide());
+    ThemeEnvironment::set(&page, ThemeEnvironment::pageContentWidth, 700.0);
+    EXPECT_FALSE(view->stack()->isWide());
+    EXPECT_FALSE(view->column()->isWide());
+    view->setParent(nullptr);
+}
+
+}  // namespace
