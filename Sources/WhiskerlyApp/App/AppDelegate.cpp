@@ -36,6 +36,7 @@
 #include "Focus/DoNotDisturbController.h"
 #include "Focus/FocusCat.h"
 #include "Focus/FocusController.h"
+#include "Focus/FocusSettingsModel.h"
 #include "Focus/JSONFileFocusHistoryStore.h"
 #include "Desktop/CatMenuController.h"
 #include "Desktop/CatMenuView.h"
@@ -156,6 +157,7 @@ AppDelegate::~AppDelegate() {
     // what they read.
     mainWindowController_.reset();
     mainWindowHealthy_.reset();
+    focusSettings_.reset();
     catMenu_.reset();
     dashboard_.reset();
     catMenuFocus_.reset();

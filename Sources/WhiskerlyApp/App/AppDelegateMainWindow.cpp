@@ -107,6 +107,10 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.focus = focusController_.get();
         c.models.healthy = healthy;
         c.models.dnd = dnd_.get();
+        c.models.focusSettings = focusSettings_.get();
+        c.models.clock = &clock_;
+        c.models.calendar = &calendar_;
+        c.models.timeEvents = timeEvents_.get();
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
         if (mainMenu_) mainMenu_->attach(mainWindowController_->window());
     }

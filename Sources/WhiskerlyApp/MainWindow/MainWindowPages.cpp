@@ -1,16 +1,36 @@
 #include "MainWindow/MainWindowPages.h"
 
+#include "Focus/FocusPageView.h"
 #include "MainWindow/MainWindowModels.h"
 
 namespace whiskerly {
 
+namespace {
+
+// The cat's own sleeping picture comes with the cat page's model; until then the nap's still
+// art stands in.
+QWidget* focusPage(const MainWindowModels& models) {
+    if (!models.focus || !models.focusSettings || !models.dnd || !models.clock || !models.calendar) return nullptr;
+    FocusPageView::Services services;
+    services.focus = models.focus;
+    services.settings = models.focusSettings;
+    services.dnd = models.dnd;
+    services.clock = models.clock;
+    services.calendar = models.calendar;
+    services.appClock = models.appClock;
+    services.store = models.store;
+    services.timeEvents = models.timeEvents;
+    return new FocusPageView(std::move(services));
+}
+
+}  // namespace
+
 QWidget* pageContent(AppPage page, const MainWindowModels& models) {
-    (void)models;
     // Each page's own view goes in its case.
     switch (page) {
+    case AppPage::focus: return focusPage(models);
     case AppPage::home:
     case AppPage::myCat:
-    case AppPage::focus:
     case AppPage::reminders:
     case AppPage::schedule:
     case AppPage::desktop:
