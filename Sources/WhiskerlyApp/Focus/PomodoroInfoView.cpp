@@ -82,7 +82,7 @@ PomodoroInfoPopover::PomodoroInfoPopover(QWidget* anchor)
 }
 
 PomodoroInfoPopover::Placement PomodoroInfoPopover::place(QRect anchorGlobal, QSize size, QRect available) {
-    const QPoint tip(anchorGlobal.center().x(), anchorGlobal.bottom() + 1);
+    const QPoint tip(anchorGlobal.left() + anchorGlobal.width() / 2, anchorGlobal.bottom() + 1);
     int x = tip.x() - size.width() / 2;
     int y = tip.y();
     if (!available.isEmpty()) {
