@@ -83,6 +83,60 @@ protected:
     }
 };
 
+// A tile's title with its chip after it on one line while both fit, else the chip under the
+// title; so the chip never makes the tile wider than its column.
+class TileHeading final : public QWidget {
+public:
+    TileHeading(QWidget* title, QWidget* chip) : title_(title), chip_(chip) {
+        title_->setParent(this);
+        if (chip_) chip_->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool fits(int width) const { return !chip_ || title_->sizeHint().width() + 4 + chip_->sizeHint().width() <= width; }
+    QSize sizeHint() const override {
+        const QSize t = title_->sizeHint();
+        if (!chip_) return t;
+        const QSize c = chip_->sizeHint();
+        return {t.width() + 12 + c.width(), std::max(t.height(), c.height())};
+    }
+    QSize minimumSizeHint() const override {
+        const QSize t = title_->sizeHint();
+        return {chip_ ? std::max(t.width(), chip_->sizeHint().width()) : t.width(), heightForWidth(0)};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QSize t = title_->sizeHint();
+        if (!chip_) return t.height();
+        const QSize c = chip_->sizeHint();
+        return fits(width) ? std::max(t.height(), c.height()) : t.height() + 6 + c.height();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const QSize t = title_->sizeHint();
+        if (!chip_) {
+            title_->setGeometry(0, 0, width(), t.height());
+            return;
+        }
+        const QSize c = chip_->sizeHint();
+        if (fits(width())) {
+            const int h = std::max(t.height(), c.height());
+            title_->setGeometry(0, (h - t.height()) / 2, t.width(), t.height());
+            chip_->setGeometry(width() - c.width(), (h - c.height()) / 2, c.width(), c.height());
+        } else {
+            title_->setGeometry(0, 0, t.width(), t.height());
+            chip_->setGeometry(0, t.height() + 6, c.width(), c.height());
+        }
+        updateGeometry();
+    }
+
+private:
+    QWidget* title_;
+    QWidget* chip_;
+};
+
 struct ControlLook {
     QString title;
     QString symbol;
@@ -130,8 +184,11 @@ FocusPageView::FocusPageView(Services services, QWidget* parent) : QWidget(paren
     dnd->contentLayout()->setSpacing(6);
     dnd->contentLayout()->addWidget(buildDoNotDisturbSection());
     dnd->contentLayout()->addStretch(1);
-    settingsStack_->addWidget(pomodoro);
-    settingsStack_->addWidget(dnd);
+    // Side by side the two share the width equally.
+    for (SettingsSection* section : {pomodoro, dnd}) {
+        section->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        settingsStack_->addWidget(section);
+    }
 
     arrange();
     root_->addWidget(settingsStack_);
@@ -407,12 +464,7 @@ ThemeCard* FocusPageView::tile(const QString& title, const QString& help, StatCh
     card->setAccessibleDescription(help);
     auto* column = card->contentLayout();
     column->setSpacing(12);
-    auto* heading = new QHBoxLayout();
-    heading->setSpacing(8);
-    heading->addWidget(new CardTitle(title));
-    heading->addStretch(1);
-    if (chip) heading->addWidget(chip);
-    column->addLayout(heading);
+    column->addWidget(new TileHeading(new CardTitle(title), chip));
     column->addStretch(1);
     column->addWidget(content);
     column->addStretch(1);
