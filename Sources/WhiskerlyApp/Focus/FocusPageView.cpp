@@ -186,8 +186,7 @@ FocusPageView::FocusPageView(Services services, QWidget* parent) : QWidget(paren
     dnd->contentLayout()->addStretch(1);
     // Side by side the two share the width equally.
     for (SettingsSection* section : {pomodoro, dnd}) {
-        section->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        settingsStack_->addWidget(section);
+        settingsStack_->addWidget(section, 1);
     }
 
     arrange();

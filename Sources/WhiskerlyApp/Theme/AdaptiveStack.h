@@ -15,7 +15,8 @@ class AdaptiveStack : public QWidget {
 public:
     AdaptiveStack(double breakpoint, int spacing, QWidget* parent = nullptr);
 
-    void addWidget(QWidget* child);
+    // Side by side, children with a stretch share the width in proportion to it.
+    void addWidget(QWidget* child, int stretch = 0);
     bool isWide() const { return wide_; }
     static bool wideFor(double pageWidth, double breakpoint) { return pageWidth >= breakpoint; }
 
