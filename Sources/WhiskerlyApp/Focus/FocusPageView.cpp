@@ -566,6 +566,7 @@ void FocusPageView::refreshTiles() {
 }
 
 void FocusPageView::refreshNap() {
+    if (!napReady_) return;
     const QString name = napName(s_.focus->phase());
     if (napSlot_ && napSlot_->objectName() == name) return;
     // A new picture plays its own sequence from the start.
@@ -830,6 +831,13 @@ bool FocusPageView::event(QEvent* event) {
 
 void FocusPageView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!napReady_) {
+        // The nap's frames are decoded after the page's first paint, so the switch to it is quick.
+        QTimer::singleShot(0, this, [this] {
+            napReady_ = true;
+            refreshNap();
+        });
+    }
     s_.focus->refreshToday();
     s_.settings->recheck();
     refreshFinishLine();

@@ -153,6 +153,7 @@ private:
 
     Services s_;
     bool wide_ = false;
+    bool napReady_ = false;
     bool arranged_ = false;
     QBoxLayout* root_ = nullptr;
     QWidget* block_ = nullptr;

@@ -70,7 +70,14 @@ void SegmentedRing::setSegments(std::vector<FocusCycle::Segment> segments, std::
     highlight_ = highlightIndex;
     if (key == key_) return;
     key_ = std::move(key);
+    cache_ = QPixmap();
     update();
+}
+
+bool SegmentedRing::event(QEvent* event) {
+    // A new appearance or Reduce Motion setting draws anew.
+    if (event->type() == ThemeEnvironment::changedEventType()) cache_ = QPixmap();
+    return QWidget::event(event);
 }
 
 void SegmentedRing::showEvent(QShowEvent* event) {
@@ -81,16 +88,36 @@ void SegmentedRing::showEvent(QShowEvent* event) {
 void SegmentedRing::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     key_ = drawnKey(segments_, highlight_);
+    cache_ = QPixmap();
 }
 
 void SegmentedRing::paintEvent(QPaintEvent*) {
     if (segments_.empty()) return;
+    const double factor = shown();
     QPainter painter(this);
+    if (factor < 1) {
+        // Growing in: every frame differs.
+        render(painter, factor);
+        return;
+    }
+    const qreal dpr = devicePixelRatioF();
+    if (cache_.isNull() || cachedShown_ != factor || cache_.devicePixelRatio() != dpr) {
+        cache_ = QPixmap((QSizeF(size()) * dpr).toSize());
+        cache_.setDevicePixelRatio(dpr);
+        cache_.fill(Qt::transparent);
+        QPainter offscreen(&cache_);
+        render(offscreen, factor);
+        cachedShown_ = factor;
+    }
+    painter.drawPixmap(0, 0, cache_);
+}
+
+void SegmentedRing::render(QPainter& painter, double shown) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const double radius = FocusRingGeometry::radius(width(), height(), lineWidth_);
     const QPointF centre(width() / 2.0, height() / 2.0);
     const QRectF circle(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
-    for (const DrawnArc& arc : arcs(segments_, highlight_, size(), lineWidth_, shown())) {
+    for (const DrawnArc& arc : arcs(segments_, highlight_, size(), lineWidth_, shown)) {
         if (arc.to <= arc.from) continue;
         QColor colour = FocusCycleColors::color(arc.kind).resolve(this);
         colour.setAlphaF(float(colour.alphaF() * arc.opacity));

@@ -2,6 +2,7 @@
 
 #include "Focus/FocusCycle.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -43,8 +44,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void render(QPainter& painter, double shown) const;
+
     // Everything a repaint depends on, the arc ends rounded to device pixels.
     std::vector<long> drawnKey(const std::vector<FocusCycle::Segment>& segments, std::optional<int> highlight) const;
     double shown() const;
@@ -54,6 +58,10 @@ private:
     std::optional<int> highlight_;
     std::vector<long> key_;
     Reveal* reveal_;
+    // The drawn ring, kept until something it shows moves: a repaint of the clock above it then
+    // costs a copy instead of the arcs' strokes.
+    QPixmap cache_;
+    double cachedShown_ = -1;
 };
 
 }  // namespace whiskerly
