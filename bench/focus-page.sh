@@ -106,7 +106,7 @@ awk -v ref="$ref_run" -v act="$active_run" -v run="$behind_run" -v sw="${switch:
   if (ref > 0) {
     printf "Focus page, a focus running, window active:    %.4f x the reference (the sidebar cat included)\n", act / ref
     printf "Focus page, a focus running, behind an xterm:  %.4f x the reference (<= 0.05)\n", run / ref
-    printf "window closed, the same focus running:         %.4f x the reference (the page's share is the difference)\n", clo / ref
+    printf "window closed, the same focus running:         %.4f x the reference (the page takes the difference)\n", clo / ref
   }
   printf "main-thread wake-ups a second:  %.2f shown behind the xterm, %.2f minimised, %.2f closed (the 1 s tick; minimised within 0.3 of closed)\n", rm, hm, cm
 }'
