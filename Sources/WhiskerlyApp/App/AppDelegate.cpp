@@ -40,6 +40,7 @@
 #include "Focus/DoNotDisturbController.h"
 #include "Focus/FocusCat.h"
 #include "Focus/FocusController.h"
+#include "Focus/FocusSettingsModel.h"
 #include "Focus/JSONFileFocusHistoryStore.h"
 #include "Desktop/CatMenuController.h"
 #include "Desktop/CatMenuView.h"
@@ -170,6 +171,7 @@ AppDelegate::~AppDelegate() {
     reminderSettings_.reset();
     catSettings_.reset();
     mainWindowHealthy_.reset();
+    focusSettings_.reset();
     catMenu_.reset();
     dashboard_.reset();
     catMenuFocus_.reset();

@@ -65,6 +65,7 @@ class CatLineService;
 class HealthyStatsModel;
 class CatMenuFocusAdapter;
 class DoNotDisturbController;
+class FocusSettingsModel;
 class ShortcutsTool;
 class FocusCat;
 class FocusController;
@@ -395,6 +396,8 @@ private:
     std::unique_ptr<JSONFileFocusHistoryStore> focusHistory_;
     std::unique_ptr<FocusCat> focusCat_;
     std::unique_ptr<FocusController> focusController_;
+    // The Focus page's settings and its Do Not Disturb set-up.
+    std::unique_ptr<FocusSettingsModel> focusSettings_;
     std::unique_ptr<CatMenuFocusAdapter> catMenuFocus_;
     std::unique_ptr<WeekSummaries> weekSummaries_;
     LaunchReadiness launchReadiness_;

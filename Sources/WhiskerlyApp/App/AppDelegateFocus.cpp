@@ -18,6 +18,7 @@
 #include "Focus/DesktopFocusCat.h"
 #include "Focus/DoNotDisturbController.h"
 #include "Focus/FocusController.h"
+#include "Focus/FocusSettingsModel.h"
 #include "Focus/JSONFileFocusHistoryStore.h"
 #include "Platform/AccessibilityAnnouncer.h"
 #include "Platform/Log.h"
@@ -63,6 +64,7 @@ void AppDelegate::buildFocus() {
     focusController_ = std::make_unique<FocusController>(
         *settingsStore_, *focusHistory_, *reminderCoordinator_, *focusCat_, *notifications_, calendar_, clock_,
         FocusController::Signals{sessionEvents_.get(), idleTime_.get()}, std::move(bubbles));
+    focusSettings_ = std::make_unique<FocusSettingsModel>(*settingsStore_, *dnd_);
     focusController_->playSound = [self](SoundChoice choice) {
         if (self && self->sounds_) self->sounds_->play(choice);
     };

@@ -126,6 +126,8 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.appearance = systemAppearance_.get();
         c.models.steadyClock = &steadyClock_;
         c.models.sounds = sounds_.get();
+        c.models.focusSettings = focusSettings_.get();
+        c.models.timeEvents = timeEvents_.get();
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
         QPointer<AppDelegate> self(this);
         mainWindowController_->refreshModels = [self] {

@@ -1,6 +1,7 @@
 #include "Desktop/FocusDial.h"
 
 #include "Desktop/CatMenuFocus.h"
+#include "Focus/FocusCycleColors.h"
 #include "Theme/Symbol.h"
 
 #include <QEnterEvent>
@@ -15,9 +16,6 @@
 namespace whiskerly {
 
 namespace {
-
-constexpr ThemeColor focusShortBreakTint{0x7FD88A, 1, 0x2E7D32, 1};
-constexpr ThemeColor focusLongBreakTint{0x4FB286, 1, 0x1B5E3B, 1};
 
 QColor dialWithAlpha(QColor color, double alpha) {
     color.setAlphaF(float(color.alphaF() * alpha));
@@ -83,8 +81,8 @@ QString FocusDial::glyph(Face face) {
 
 ThemeColor FocusDial::tint(FocusPhase phase) {
     switch (phase) {
-    case FocusPhase::shortBreak: return focusShortBreakTint;
-    case FocusPhase::longBreak: return focusLongBreakTint;
+    case FocusPhase::shortBreak: return FocusCycleColors::color(FocusCycle::Kind::shortBreak);
+    case FocusPhase::longBreak: return FocusCycleColors::color(FocusCycle::Kind::longBreak);
     default: return Theme::accent;
     }
 }

@@ -17,11 +17,13 @@ class DashboardModel;
 class DesktopCatPose;
 class DoNotDisturbController;
 class FocusController;
+class FocusSettingsModel;
 class HealthyStatsModel;
 class MainWindowRouter;
 class ReminderSettingsViewModel;
 class SettingsStore;
 class SystemAppearance;
+class TimeEvents;
 
 // What the main window's pages are built from. Any pointer may be null: a page shows what it
 // can without its model. The composition root owns everything here.
@@ -38,6 +40,12 @@ struct MainWindowModels {
     FocusController* focus = nullptr;
     HealthyStatsModel* healthy = nullptr;
     DoNotDisturbController* dnd = nullptr;
+    // The Focus page's settings, the wall clock and calendar its times read, and the clock and
+    // zone changes that move them.
+    FocusSettingsModel* focusSettings = nullptr;
+    const Clock* clock = nullptr;
+    const Calendar* calendar = nullptr;
+    TimeEvents* timeEvents = nullptr;
     // The settings pages' models; null until those pages are built.
     CatSettingsViewModel* catModel = nullptr;
     ReminderSettingsViewModel* reminderModel = nullptr;

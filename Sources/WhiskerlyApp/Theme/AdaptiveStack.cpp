@@ -23,9 +23,11 @@ AdaptiveStack::AdaptiveStack(double breakpoint, int spacing, QWidget* parent)
     arrange();
 }
 
-void AdaptiveStack::addWidget(QWidget* child) {
+void AdaptiveStack::addWidget(QWidget* child, int stretch) {
+    // Children that stretch share the room the trailing spacer would take.
+    if (stretch > 0) layout_->setStretch(layout_->count() - 1, 0);
     // Before the trailing stretch that keeps the content at the leading edge.
-    layout_->insertWidget(layout_->count() - 1, child, 0, wide_ ? Qt::AlignTop : Qt::AlignLeft);
+    layout_->insertWidget(layout_->count() - 1, child, stretch, wide_ ? Qt::AlignTop : Qt::AlignLeft);
 }
 
 void AdaptiveStack::addFillingWidget(QWidget* child) {

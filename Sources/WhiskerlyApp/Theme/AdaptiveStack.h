@@ -15,7 +15,8 @@ class AdaptiveStack : public QWidget {
 public:
     AdaptiveStack(double breakpoint, int spacing, QWidget* parent = nullptr);
 
-    void addWidget(QWidget* child);
+    // Side by side, children with a stretch share the width in proportion to it.
+    void addWidget(QWidget* child, int stretch = 0);
     // A child that takes all the width (side by side: the width the others leave) in both
     // arrangements.
     void addFillingWidget(QWidget* child);

@@ -3,6 +3,7 @@
 #include "Theme/Symbol.h"
 #include "Theme/TextStyle.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,6 +29,7 @@ void PillButton::setSelection(bool selected, ThemeColor text, ThemeColor fill) {
 }
 
 void PillButton::setSymbol(const QString& name, double pointSize) {
+    if (name == symbol_ && pointSize == symbolSize_) return;
     symbol_ = name;
     symbolSize_ = pointSize;
     updateGeometry();
@@ -97,7 +99,9 @@ QSize PillButton::sizeHint() const {
     }
     const QFontMetricsF metrics(labelFont());
     const QSizeF pad = padding();
-    return QSizeF(metrics.horizontalAdvance(text()) + 2 * pad.width(), metrics.height() + 2 * pad.height()).toSize() +
+    const double symbol = symbol_.isEmpty() ? 0 : leadingSymbolSize() + leadingSymbolSpacing;
+    return QSizeF(symbol + metrics.horizontalAdvance(text()) + 2 * pad.width(), metrics.height() + 2 * pad.height())
+               .toSize() +
            QSize(1, 0);
 }
 
@@ -130,7 +134,19 @@ void PillButton::paintEvent(QPaintEvent*) {
     }
     painter.setFont(labelFont());
     painter.setPen(l.label);
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    if (symbol_.isEmpty()) {
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    // The symbol leads the title; the pair is centred as one.
+    const double side = leadingSymbolSize();
+    const double textWidth = QFontMetricsF(labelFont()).horizontalAdvance(text());
+    const double left = (width() - side - leadingSymbolSpacing - textWidth) / 2;
+    Symbol::paint(painter, symbol_, QRectF(left, (height() - side) / 2, side, side), l.label);
+    painter.drawText(QRectF(left + side + leadingSymbolSpacing, 0, textWidth + 1, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, text());
 }
+
+double PillButton::leadingSymbolSize() const { return QFontInfo(labelFont()).pixelSize() * 0.9; }
 
 }  // namespace whiskerly

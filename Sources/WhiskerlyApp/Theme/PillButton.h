@@ -20,8 +20,11 @@ public:
     // The small secondary pill's state and colours.
     void setSelection(bool selected, ThemeColor text, ThemeColor fill);
     bool isSelected() const { return selected_; }
-    // The round accent button draws this symbol at the given size instead of text.
+    // The round accent button draws this symbol at the given size instead of text; the other
+    // styles draw it before their title, at the title's size.
     void setSymbol(const QString& name, double pointSize);
+    const QString& symbol() const { return symbol_; }
+    static constexpr double leadingSymbolSpacing = 6;
 
     // The capsule's colour after the pressed effect: R, G and B lowered by 0.06.
     static QColor pressedFill(const QColor& fill);
@@ -46,6 +49,7 @@ protected:
 private:
     QFont labelFont() const;
     QSizeF padding() const;
+    double leadingSymbolSize() const;
 
     PillStyle style_;
     bool selected_ = false;

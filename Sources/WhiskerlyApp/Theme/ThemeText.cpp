@@ -90,4 +90,12 @@ ChartEmptyNote::ChartEmptyNote(const QString& text, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+void setLabelText(QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+}
+
+void setShownIfChanged(QWidget* widget, bool shown) {
+    if (widget->isHidden() == shown) widget->setHidden(!shown);
+}
+
 }  // namespace whiskerly

@@ -30,6 +30,11 @@ private:
     bool lifted_ = false;
 };
 
+// Sets the text only when it differs, so an unchanged value repaints nothing.
+void setLabelText(QLabel* label, const QString& text);
+// Shows or hides only on a change.
+void setShownIfChanged(QWidget* widget, bool shown);
+
 // Short accent text over gradients and pictures: the accent text colour with the text-lift
 // shadow.
 void legibleTint(ThemeLabel* label);

@@ -24,6 +24,17 @@ std::vector<Control> controls(FocusPhase phase, bool isPaused) {
     return {};
 }
 
+CardButton cardButton(FocusPhase phase, bool isPaused) {
+    switch (phase) {
+    case FocusPhase::idle:
+    case FocusPhase::ready: return CardButton::start;
+    case FocusPhase::focus: return isPaused ? CardButton::resume : CardButton::pause;
+    case FocusPhase::shortBreak:
+    case FocusPhase::longBreak: return CardButton::none;
+    }
+    return CardButton::none;
+}
+
 std::optional<QString> finishLine(FocusPhase phase, bool isPaused, double remaining, int focusMinutes, Date now,
                                   const std::function<QString(Date)>& timeText) {
     if (isPaused || !timeText) return std::nullopt;
