@@ -40,17 +40,15 @@ struct MainWindowModels {
     FocusController* focus = nullptr;
     HealthyStatsModel* healthy = nullptr;
     DoNotDisturbController* dnd = nullptr;
-    // The Focus page's settings, the wall clock and calendar its times read, and the clock and
-    // zone changes that move them.
+    // The Focus page's settings, and the clock and zone changes that move its times.
     FocusSettingsModel* focusSettings = nullptr;
-    const Clock* clock = nullptr;
-    const Calendar* calendar = nullptr;
     TimeEvents* timeEvents = nullptr;
-    // The settings pages' models; null until those pages are built.
+    // The settings pages' models.
     CatSettingsViewModel* catModel = nullptr;
     ReminderSettingsViewModel* reminderModel = nullptr;
     AppSettingsViewModel* appModel = nullptr;
-    // The coordinator's clock and the delegate's calendar, which a zone change replaces in place.
+    // The coordinator's wall clock and the delegate's calendar, which a zone change replaces in
+    // place: what "now" and "today" are for every page.
     const Clock* clock = nullptr;
     const Calendar* calendar = nullptr;
     BubbleArtLibrary* bubbleArt = nullptr;
