@@ -66,6 +66,10 @@
 #include "Lines/CatLineService.h"
 #include "MainWindow/DashboardModel.h"
 #include "MainWindow/MainWindowController.h"
+#include "Platform/SystemSettings.h"
+#include "Settings/AppSettingsViewModel.h"
+#include "Settings/CatSettingsViewModel.h"
+#include "Settings/ReminderSettingsViewModel.h"
 #include "App/MainMenuActions.h"
 #include "Platform/DBusSessionEvents.h"
 #include "Platform/Log.h"
@@ -155,6 +159,9 @@ AppDelegate::~AppDelegate() {
     // the focus controller before the reminders it holds; the window and the dashboard before
     // what they read.
     mainWindowController_.reset();
+    appSettings_.reset();
+    reminderSettings_.reset();
+    catSettings_.reset();
     mainWindowHealthy_.reset();
     catMenu_.reset();
     dashboard_.reset();

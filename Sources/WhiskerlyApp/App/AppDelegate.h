@@ -36,6 +36,10 @@ namespace whiskerly {
 
 class AccessibilityDockGeometryReader;
 class AppClock;
+class AppSettingsViewModel;
+class CatSettingsViewModel;
+class ReminderSettingsViewModel;
+class SystemSettings;
 class CatBehaviorEngine;
 class CatController;
 class CatPackCatalog;
@@ -167,6 +171,11 @@ public:
     DashboardModel* dashboard() const { return dashboard_.get(); }
     MainWindowController* mainWindowController() const { return mainWindowController_.get(); }
     MainMenuActions* mainMenu() const { return mainMenu_.get(); }
+    // The settings pages' models (AppDelegateSettings.cpp): made with the main window, then kept
+    // for the rest of the run; null before.
+    CatSettingsViewModel* catSettings() const { return catSettings_.get(); }
+    ReminderSettingsViewModel* reminderSettings() const { return reminderSettings_.get(); }
+    AppSettingsViewModel* appSettings() const { return appSettings_.get(); }
 
     // Runs `action` once launch is ready: at once when it already is, else in the order added.
     void runAfterLaunchReady(std::function<void()> action);
@@ -332,6 +341,9 @@ private:
     void buildDashboard();
     bool canShowMainWindow() const;
     void hideApplication();
+    void buildSettingsModels();
+    // The hooks of the application settings model, set on every show of the main window.
+    void connectAppSettingsHooks();
 
     Environment environment_;
     // The user's calendar, replaced when the time zone changes; everyone holds a reference.
@@ -454,6 +466,10 @@ private:
     std::unique_ptr<MainMenuActions> mainMenu_;
     // The window's own statistics when the application has none.
     std::unique_ptr<HealthyStatsModel> mainWindowHealthy_;
+    std::unique_ptr<SystemSettings> systemSettings_;
+    std::unique_ptr<CatSettingsViewModel> catSettings_;
+    std::unique_ptr<ReminderSettingsViewModel> reminderSettings_;
+    std::unique_ptr<AppSettingsViewModel> appSettings_;
     std::unique_ptr<MainWindowController> mainWindowController_;
 };
 

@@ -5,6 +5,8 @@
 
 #include "App/CatMenuFocusAdapter.h"
 #include "App/MainMenuActions.h"
+#include "App/UpdateConfiguration.h"
+#include "App/UpdateController.h"
 #include "Focus/FocusController.h"
 #include "MainWindow/DashboardModel.h"
 #include "MainWindow/MainWindowController.h"
@@ -13,6 +15,8 @@
 #include "Reminders/HealthyStatsModel.h"
 #include "Reminders/NotificationPresenting.h"
 #include "Reminders/ReminderCoordinator.h"
+#include "Settings/AppSettingsViewModel.h"
+#include "Settings/ReminderSettingsViewModel.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
 #include "Theme/AppClock.h"
 
@@ -48,7 +52,11 @@ void AppDelegate::installMainMenu() {
     handlers.quit = [self] {
         if (self && self->requestTermination) self->requestTermination(QStringLiteral("Quit Mewtide"));
     };
-    // Update checks come with software updates; until then there is nothing to check with.
+    // Only a build given a feed and a key checks; the updater itself is made a few steps later.
+    if (UpdateConfiguration::fromBuild().isEnabled())
+        handlers.checkForUpdates = [self] {
+            if (self) self->updates()->checkForUpdates();
+        };
     mainMenu_ = std::make_unique<MainMenuActions>(std::move(handlers));
 }
 
@@ -107,11 +115,23 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.focus = focusController_.get();
         c.models.healthy = healthy;
         c.models.dnd = dnd_.get();
+        buildSettingsModels();
+        c.models.catModel = catSettings_.get();
+        c.models.reminderModel = reminderSettings_.get();
+        c.models.appModel = appSettings_.get();
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
+        QPointer<AppDelegate> self(this);
+        mainWindowController_->refreshModels = [self] {
+            if (!self) return;
+            if (self->reminderSettings_) self->reminderSettings_->refresh();
+            if (self->appSettings_) self->appSettings_->refresh();
+        };
+        mainWindowController_->refreshFromCoordinator = [self] {
+            if (self && self->reminderSettings_) self->reminderSettings_->refreshFromCoordinator();
+        };
         if (mainMenu_) mainMenu_->attach(mainWindowController_->window());
     }
-    // The settings page's hooks (diagnostics, the welcome flow again, the system check) come
-    // with its model.
+    connectAppSettingsHooks();
     mainWindowController_->show(page, std::move(spotlight));
 }
 

@@ -9,9 +9,15 @@
 #include "MainWindow/DashboardModel.h"
 #include "MainWindow/MainWindowController.h"
 #include "MainWindow/MainWindowRouter.h"
+#include "MainWindow/MainWindowView.h"
+#include "Reminders/ReminderCoordinator.h"
+#include "Settings/AppSettingsViewModel.h"
+#include "Settings/CatSettingsViewModel.h"
+#include "Settings/ReminderSettingsViewModel.h"
 #include "Settings/SettingsStore.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -162,6 +168,84 @@ TEST_F(AppDelegateMainWindowTest, TheCatsMenuCommandsOpenTheirPages) {
     delegate.catInteractions()->handleContextMenuAction(CatContextAction::openFocus);
     EXPECT_EQ(page(delegate), AppPage::focus);
     delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateMainWindowTest, TheSettingsModelsAreMadeOnceAndHandedToTheWindow) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(delegate.reminderSettings(), nullptr) << "made with the window";
+    delegate.showMainWindow(AppPage::settings);
+    CatSettingsViewModel* cat = delegate.catSettings();
+    ReminderSettingsViewModel* reminders = delegate.reminderSettings();
+    AppSettingsViewModel* app = delegate.appSettings();
+    ASSERT_NE(cat, nullptr);
+    ASSERT_NE(reminders, nullptr);
+    ASSERT_NE(app, nullptr);
+    const MainWindowModels& models = delegate.mainWindowController()->window()->models();
+    EXPECT_EQ(models.catModel, cat);
+    EXPECT_EQ(models.reminderModel, reminders);
+    EXPECT_EQ(models.appModel, app);
+    EXPECT_EQ(&cat->store(), delegate.settingsStore());
+
+    // Closed and shown again: the same instances.
+    mainWindow(delegate)->close();
+    QApplication::processEvents();
+    delegate.showMainWindow(AppPage::home);
+    EXPECT_EQ(delegate.catSettings(), cat);
+    EXPECT_EQ(delegate.reminderSettings(), reminders);
+    EXPECT_EQ(delegate.appSettings(), app);
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateMainWindowTest, TheReminderModelFollowsTheCoordinatorOnlyWhileTheWindowIsOpenAndOnEveryShow) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    ReminderCoordinator* coordinator = delegate.reminderCoordinator();
+    ASSERT_NE(coordinator, nullptr);
+    int earlierRuns = 0;
+    coordinator->onChange = [&, earlier = std::move(coordinator->onChange)] {
+        if (earlier) earlier();
+        ++earlierRuns;
+    };
+    delegate.showMainWindow(AppPage::reminders);
+    ReminderSettingsViewModel* model = delegate.reminderSettings();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->pausedUntil(), std::nullopt);
+
+    // Open: a pause reaches the model through the coordinator's change.
+    coordinator->pauseFor(1);
+    ASSERT_TRUE(waitUntil([&] { return model->pausedUntil().has_value(); }));
+    const int runsWhileOpen = earlierRuns;
+    EXPECT_GT(runsWhileOpen, 0) << "the callback installed before the window still runs";
+
+    // Hidden: the coordinator's changes are not copied, though the earlier callback runs.
+    mainWindow(delegate)->close();
+    QApplication::processEvents();
+    coordinator->resume();
+    ASSERT_TRUE(waitUntil([&] { return earlierRuns > runsWhileOpen; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(model->pausedUntil().has_value()) << "no refresh while hidden";
+
+    // Shown again: everything is read afresh.
+    delegate.showMainWindow(AppPage::reminders);
+    EXPECT_EQ(model->pausedUntil(), std::nullopt);
+    EXPECT_FALSE(model->isPaused());
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateMainWindowTest, AConfiguredBuildOffersAnUpdateCheck) {
+    // 32 bytes of Base64: a key the updater accepts. Nothing is checked in this test.
+    qputenv("SUFeedURL", "https://updates.example.invalid/feed.json");
+    qputenv("SUPublicEDKey", QByteArray(32, 'k').toBase64());
+    {
+        AppDelegate delegate(environment());
+        delegate.applicationDidFinishLaunching();
+        ASSERT_NE(delegate.mainMenu(), nullptr);
+        EXPECT_TRUE(delegate.mainMenu()->canCheckForUpdates());
+        delegate.applicationWillTerminate();
+    }
+    qunsetenv("SUFeedURL");
+    qunsetenv("SUPublicEDKey");
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The composition root's settings models: the cat's, the reminders' and the application's, made
+// once with the main window and kept, so that every page reads the same instances.
+
+#include "App/AppDelegate.h"
+
+#include "App/LoginItemController.h"
+#include "App/UpdateController.h"
+#include "Platform/AccessibilityProbe.h"
+#include "Desktop/DisplayManager.h"
+#include "Desktop/FullscreenMonitor.h"
+#include "Lines/CatLineService.h"
+#include "Platform/MotionPreference.h"
+#include "Platform/SystemSettings.h"
+#include "Reminders/NotificationPresenting.h"
+#include "Reminders/ReminderCoordinator.h"
+#include "Settings/AppSettingsViewModel.h"
+#include "Settings/CatSettingsViewModel.h"
+#include "Settings/ReminderSettingsViewModel.h"
+#include "Settings/UserDefaultsPreferencesRepository.h"
+
+#include <QPointer>
+
+namespace whiskerly {
+
+void AppDelegate::buildSettingsModels() {
+    if (!settingsStore_ || !reminderCoordinator_ || !notifications_) return;
+    if (!systemSettings_) systemSettings_ = std::make_unique<SystemSettings>();
+    if (!catSettings_)
+        catSettings_ = std::make_unique<CatSettingsViewModel>(*settingsStore_, catCatalog_.get(),
+                                                              accessibilityProbe_.get(), systemSettings_.get());
+    if (!reminderSettings_) {
+        QPointer<AppDelegate> self(this);
+        // The presenter has one slot for permission changes: this model is the one that follows them.
+        reminderSettings_ = std::make_unique<ReminderSettingsViewModel>(
+            *settingsStore_, *reminderCoordinator_, *notifications_,
+            ReminderSettingsViewModel::AuthorizationChanges::follow,
+            [self] {
+                return self && self->lineService_ ? self->lineService_->availability() : AILineAvailability::unknown;
+            },
+            systemSettings_.get());
+    }
+    if (!appSettings_) {
+        AppSettingsViewModel::Services services;
+        services.displays = displayManager_.get();
+        services.fullscreen = fullscreenMonitor_.get();
+        services.accessibility = accessibilityProbe_.get();
+        services.loginItems = loginItems_.get();
+        services.motion = motionPreference_.get();
+        services.updates = updates();
+        services.systemSettings = systemSettings_.get();
+        appSettings_ = std::make_unique<AppSettingsViewModel>(*settingsStore_, std::move(services));
+    }
+}
+
+void AppDelegate::connectAppSettingsHooks() {
+    if (!appSettings_) return;
+    QPointer<AppDelegate> self(this);
+    appSettings_->onShowWelcome = [self] {
+        if (self) self->showOnboarding(false);
+    };
+    // Exporting diagnostics and reporting a problem come with the diagnostics report.
+}
+
+}  // namespace whiskerly
