@@ -1,6 +1,7 @@
 #include "MainWindow/MainWindowPages.h"
 
 #include "MainWindow/MainWindowModels.h"
+#include "Settings/DesktopSettingsView.h"
 
 namespace whiskerly {
 
@@ -13,7 +14,7 @@ QWidget* pageContent(AppPage page, const MainWindowModels& models) {
     case AppPage::focus:
     case AppPage::reminders:
     case AppPage::schedule:
-    case AppPage::desktop:
+    case AppPage::desktop: return models.appModel ? new DesktopSettingsView(*models.appModel) : nullptr;
     case AppPage::activity:
     case AppPage::settings:
     case AppPage::about: return nullptr;

@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <algorithm>
 
 namespace whiskerly {
 
@@ -22,6 +23,13 @@ void AdaptiveStack::addWidget(QWidget* child) {
     layout_->insertWidget(layout_->count() - 1, child, 0, wide_ ? Qt::AlignTop : Qt::AlignLeft);
 }
 
+void AdaptiveStack::addFillingWidget(QWidget* child) {
+    filling_.push_back(child);
+    // The filling children share the width; the trailing stretch only holds the others leading.
+    layout_->setStretch(layout_->count() - 1, 0);
+    layout_->insertWidget(layout_->count() - 1, child, wide_ ? 1 : 0, wide_ ? Qt::AlignTop : Qt::Alignment());
+}
+
 bool AdaptiveStack::event(QEvent* event) {
     if (event->type() == ThemeEnvironment::changedEventType() || event->type() == QEvent::ParentChange) arrange();
     return QWidget::event(event);
@@ -34,7 +42,11 @@ void AdaptiveStack::arrange() {
     wide_ = wide;
     layout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     for (int i = 0; i < layout_->count(); ++i)
-        if (QWidget* child = layout_->itemAt(i)->widget()) layout_->setAlignment(child, wide ? Qt::AlignTop : Qt::AlignLeft);
+        if (QWidget* child = layout_->itemAt(i)->widget()) {
+            const bool fills = std::find(filling_.begin(), filling_.end(), child) != filling_.end();
+            layout_->setAlignment(child, wide ? Qt::AlignTop : (fills ? Qt::Alignment() : Qt::AlignLeft));
+            if (fills) layout_->setStretch(i, wide ? 1 : 0);
+        }
     ThemeEnvironment::set(this, ThemeEnvironment::adaptiveStackIsWide, wide);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 class QBoxLayout;
 
@@ -16,6 +17,8 @@ public:
     AdaptiveStack(double breakpoint, int spacing, QWidget* parent = nullptr);
 
     void addWidget(QWidget* child);
+    // A child that takes the full width: an equal share side by side, the whole width stacked.
+    void addFillingWidget(QWidget* child);
     bool isWide() const { return wide_; }
     static bool wideFor(double pageWidth, double breakpoint) { return pageWidth >= breakpoint; }
 
@@ -28,6 +31,7 @@ private:
     double breakpoint_;
     QBoxLayout* layout_;
     bool wide_ = true;
+    std::vector<QWidget*> filling_;
 };
 
 // Content shown only while the enclosing adaptive stack is wide; otherwise hidden, taking no

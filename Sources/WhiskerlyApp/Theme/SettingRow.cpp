@@ -1,5 +1,6 @@
 #include "Theme/SettingRow.h"
 
+#include "Theme/SmallSwitch.h"
 #include "Theme/Symbol.h"
 #include "Theme/TextStyle.h"
 #include "Theme/Theme.h"
@@ -113,16 +114,7 @@ void SwitchRow::paintEvent(QPaintEvent*) {
     painter.setFont(TextStyles::font(TextStyle::body));
     painter.setPen(Theme::textPrimary.resolve(this));
     painter.drawText(QRect(0, 0, width() - 32 - SettingRow::gap, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    const QRectF track(width() - 30, (height() - 16) / 2.0, 28, 16);
-    QColor off = Theme::textSecondary.resolve(this);
-    off.setAlphaF(0.35f);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? Theme::accent.resolve(this) : off);
-    painter.drawRoundedRect(track, 8, 8);
-    painter.setBrush(Qt::white);
-    const double knob = 12;
-    const double x = isChecked() ? track.right() - knob - 2 : track.left() + 2;
-    painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+    SmallSwitch::paintSwitch(painter, QRectF(width() - 32, 0, 32, height()), isChecked(), this);
 }
 
 ValueMenu::ValueMenu(const QString& value, QWidget* parent) : QToolButton(parent), value_(value) {
