@@ -1,5 +1,7 @@
 #include "Settings/DesktopSettingsView.h"
 
+#include "MainWindow/MainWindowModels.h"
+#include "MainWindow/MainWindowPages.h"
 #include "Settings/DesktopPageSupport.h"
 #include "Settings/DisplayMap.h"
 #include "Settings/DisplayPicker.h"
@@ -176,6 +178,19 @@ TEST_F(PageFixture, EachShowRefreshesTheModel) {
     page->show();
     EXPECT_EQ(world->model->displays().size(), 1u);
     EXPECT_EQ(page->displayCaption()->text(), DesktopSettingsView::oneDisplayCaption);
+}
+
+TEST_F(PageFixture, OnlyTheDesktopPageSlotHoldsThePage) {
+    MainWindowModels models;
+    models.appModel = world->model.get();
+    using enum AppPage;
+    for (const AppPage p : {home, myCat, focus, reminders, schedule, desktop, activity, settings, about}) {
+        SCOPED_TRACE(int(p));
+        std::unique_ptr<QWidget> content(pageContent(p, models));
+        EXPECT_EQ(qobject_cast<DesktopSettingsView*>(content.get()) != nullptr, p == desktop);
+    }
+    models.appModel = nullptr;
+    EXPECT_EQ(std::unique_ptr<QWidget>(pageContent(desktop, models)), nullptr);
 }
 
 }  // namespace
