@@ -4,7 +4,8 @@
 # measured in the same invocation so that the ratio holds on a loaded machine:
 #   switch:  the window opens on home, Down is pressed five times to reach Desktop; the program
 #            logs "Page desktop shown in N ms";
-#   idle:    the run time on the page over the window, active;
+#   idle:    the run time on the page over the window, active, and before it on Schedule (a
+#            page without a view of its own) for comparison;
 #   change:  `xrandr --delmonitor HDMI-1`, then the monitor is set again; each change must
 #            rebuild the map once ("Display map built: N screens in X ms").
 #
@@ -47,7 +48,11 @@ for _ in $(seq 50); do grep -q 'Main window shown in' "$log" 2>/dev/null && brea
 sleep 2
 wid=$(xdotool search --name '^Mewtide$' | tail -1)
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
-for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.7; done
+for _ in 1 2 3 4; do xdotool key Down; sleep 0.7; done
+sleep 3
+# The window's own cost on the page before, which has no view of its own yet, for comparison.
+before_run=$(run_during "$pid" "$window" | cut -d' ' -f1)
+xdotool key Down
 sleep 3
 switch=$(grep -o 'Page desktop shown in [0-9]* ms' "$log" | tail -1 | awk '{ print $5 }')
 idle_run=$(run_during "$pid" "$window" | cut -d' ' -f1)
@@ -65,10 +70,11 @@ kill "$pid" 2>/dev/null || true
 for _ in $(seq 100); do [[ -e /proc/$pid ]] || break; sleep 0.1; done
 
 echo "reference-30: run time $ref_run s over $window s"
-awk -v ref="$ref_run" -v idle="$idle_run" -v sw="${switch:--1}" -v b="$before" -v u="$after_unplug" \
+awk -v ref="$ref_run" -v idle="$idle_run" -v prev="$before_run" -v sw="${switch:--1}" -v b="$before" -v u="$after_unplug" \
     -v r="$after_replug" -v t="$times" 'BEGIN {
   printf "switch to Desktop:      %d ms (<= 50)\n", sw
   if (ref > 0) printf "idle on the page:       %.4f x the reference (<= 0.05)\n", idle / ref
+  if (ref > 0) printf "idle on Schedule:       %.4f x the reference (the window without the page)\n", prev / ref
   printf "map builds per change:  unplug %d, replug %d (1 each)\n", u - b, r - u
   printf "last builds (screens/ms): %s (<= 10 ms)\n", t
 }'
