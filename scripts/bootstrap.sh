@@ -13,6 +13,7 @@ packages=(
   libxcb-xinput-dev libxcb-xtest0-dev
   dbus dbus-daemon xvfb xauth fonts-dejavu-core fonts-quicksand
   openbox tint2 xcompmgr x11-utils x11-xserver-utils wmctrl xdotool
+  xserver-xorg-core xserver-xorg-video-dummy
   at-spi2-core dunst imagemagick xterm
   python3-xdg desktop-file-utils
 )

@@ -1,9 +1,32 @@
 # Shared by the bench scripts that measure the running program on a private desktop:
 # Xvfb, a compositor, a window manager, a private session bus and fresh XDG folders.
-# Source it, then call desktop_start; desktop_stop runs on exit.
+# Source it, then call desktop_start (or desktop_start_two_screens); desktop_stop runs on exit.
 
 desktop_start() {
   local display=${1:-:97}
+  _desktop_server "$display" Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp
+  _desktop_session
+}
+
+# A laptop panel (eDP-1, 1440 x 900 at 0,540, the primary) beside a taller monitor (HDMI-1,
+# 2560 x 1440 at 1440,0), on Xorg's dummy driver: Xvfb never lists monitors made with
+# `xrandr --setmonitor`. Needs root for Xorg and scripts/bootstrap.sh's xserver-xorg-video-dummy.
+desktop_start_two_screens() {
+  local display=${1:-:97} here
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  _desktop_server "$display" Xorg "$display" -config "$here/xorg-dummy.conf" -noreset -nolisten tcp \
+    -logfile "/dev/null"
+  xrandr --fb 3200x1440
+  xrandr --setmonitor eDP-1 1440/300x900/190+0+540 DUMMY0
+  xrandr --setmonitor HDMI-1 1760/600x1440/340+1440+0 none
+  xrandr --output DUMMY0 --primary
+  _desktop_session
+  if command -v dunst >/dev/null; then dunst >"$DESKTOP_TMP/dunst.log" 2>&1 & DESKTOP_PIDS+=($!); fi
+}
+
+_desktop_server() {
+  local display=$1
+  shift
   # A display already taken is somebody else's desktop: measuring there would mix their windows in.
   if [[ -e /tmp/.X${display#:}-lock ]]; then
     echo "display $display is in use; pick another" >&2
@@ -14,10 +37,13 @@ desktop_start() {
          XDG_CACHE_HOME="$DESKTOP_TMP/cache" XDG_RUNTIME_DIR="$DESKTOP_TMP/runtime"
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$DESKTOP_TMP/xvfb.log" 2>&1 &
+  "$@" >"$DESKTOP_TMP/xserver.log" 2>&1 &
   DESKTOP_PIDS=($!)
   export DISPLAY=$display QT_QPA_PLATFORM=xcb
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+_desktop_session() {
   if command -v openbox >/dev/null; then openbox >"$DESKTOP_TMP/wm.log" 2>&1 & DESKTOP_PIDS+=($!); fi
   if command -v xcompmgr >/dev/null; then xcompmgr >"$DESKTOP_TMP/cm.log" 2>&1 & DESKTOP_PIDS+=($!); fi
   local bus

@@ -3,6 +3,7 @@
 #include "Focus/FocusPageView.h"
 #include "MainWindow/MainWindowModels.h"
 #include "MainWindow/MainWindowReminderPage.h"
+#include "Settings/DesktopSettingsView.h"
 #include "Settings/ScheduleSettingsView.h"
 
 namespace whiskerly {
@@ -39,9 +40,9 @@ QWidget* pageContent(AppPage page, const MainWindowModels& models) {
     case AppPage::focus: return focusPage(models);
     case AppPage::reminders: return makeReminderSettingsPage(models);
     case AppPage::schedule: return scheduleContent(models);
+    case AppPage::desktop: return models.appModel ? new DesktopSettingsView(*models.appModel) : nullptr;
     case AppPage::home:
     case AppPage::myCat:
-    case AppPage::desktop:
     case AppPage::activity:
     case AppPage::settings:
     case AppPage::about: return nullptr;

@@ -29,7 +29,8 @@ std::vector<ScreenReading> QtScreenGeometry::readings() const {
     std::vector<ScreenReading> all;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return all;
     auto read = [&all](const QScreen* s) {
-        all.push_back({s->name(), s->geometry(), s->availableGeometry(), s->devicePixelRatio()});
+        all.push_back({s->name(), s->geometry(), s->availableGeometry(), s->devicePixelRatio(), s->manufacturer(),
+                       s->model()});
     };
     QScreen* primary = QGuiApplication::primaryScreen();
     if (primary) read(primary);

@@ -52,6 +52,37 @@ QString ScreenGeometry::screenID(const QString& name) {
     return name.isEmpty() ? QStringLiteral("screen-unknown") : QStringLiteral("screen-") + name;
 }
 
+bool ScreenGeometry::isBuiltInConnector(const QString& connector) {
+    for (const char* prefix : {"eDP", "LVDS", "DSI"})
+        if (connector.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+namespace {
+
+// EDID text comes from the monitor: keep it to one printable line.
+QString printable(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (c.isPrint()) kept.append(c);
+    return kept.simplified();
+}
+
+}  // namespace
+
+QString ScreenGeometry::displayName(const ScreenReading& reading) {
+    if (isBuiltInConnector(reading.name)) return QStringLiteral("Built-in Display");
+    const QString maker = printable(reading.manufacturer);
+    const QString model = printable(reading.model);
+    if (!model.isEmpty()) {
+        if (maker.isEmpty() || model.startsWith(maker, Qt::CaseInsensitive)) return model;
+        return maker + QLatin1Char(' ') + model;
+    }
+    if (!maker.isEmpty()) return maker;
+    return reading.name;
+}
+
 std::vector<ScreenInfo> ScreenGeometry::screensFrom(const std::vector<ScreenReading>& readings) {
     std::vector<ScreenInfo> usable;
     QRectF primary;  // every screen flips about the first usable one
@@ -61,9 +92,9 @@ std::vector<ScreenInfo> ScreenGeometry::screensFrom(const std::vector<ScreenRead
         // A visible area outside the screen (a stale work area) means no panels are known.
         QRect visible = r.availableGeometry.intersected(r.geometry);
         if (visible.width() <= 0 || visible.height() <= 0) visible = r.geometry;
-        usable.push_back({screenID(r.name), r.name, ScreenSpace::toPoints(QRectF(r.geometry), primary),
+        usable.push_back({screenID(r.name), displayName(r), ScreenSpace::toPoints(QRectF(r.geometry), primary),
                           ScreenSpace::toPoints(QRectF(visible), primary), usableScreenPixelRatio(r.devicePixelRatio),
-                          r.geometry});
+                          r.geometry, isBuiltInConnector(r.name), r.name});
     }
     return usable;
 }

@@ -18,17 +18,21 @@ struct ScreenReading {
     QRect geometry;
     QRect availableGeometry;  // without the panels' struts
     double devicePixelRatio = 1;
+    QString manufacturer{};  // from the EDID; empty when unknown
+    QString model{};
     bool operator==(const ScreenReading&) const = default;
 };
 
 // One connected screen in bottom-left points.
 struct ScreenInfo {
-    QString id;  // "screen-" + name; stays with the monitor when others are plugged or unplugged
-    QString name;
+    QString id;  // "screen-" + connector; stays with the monitor when others are plugged or unplugged
+    QString name;  // for people: see displayName()
     Rect frame;
     Rect visibleFrame;
     double scale = 1;    // device pixels per point
     QRect qtGeometry;    // the frame in Qt's coordinates, for windows and root pixels
+    bool isBuiltIn = false;
+    QString connector{};
     bool operator==(const ScreenInfo&) const = default;
 
     // The platform's containment: the minimum edges belong to the frame, the maximum ones do not.
@@ -74,6 +78,11 @@ public:
     // The pure conversion of readings, in their order.
     static std::vector<ScreenInfo> screensFrom(const std::vector<ScreenReading>& readings);
     static QString screenID(const QString& name);
+    // A laptop's own panel: the connector is eDP, LVDS or DSI, in any case.
+    static bool isBuiltInConnector(const QString& connector);
+    // "Built-in Display"; else the EDID maker and model (the maker once, control characters
+    // dropped); else the connector.
+    static QString displayName(const ScreenReading& reading);
 
 Q_SIGNALS:
     // The screens changed: one signal per event-loop turn, however many changes it saw.

@@ -4,14 +4,9 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <algorithm>
 
 namespace whiskerly {
-
-namespace {
-
-constexpr char fillingProperty[] = "adaptiveStackFills";
-
-}  // namespace
 
 AdaptiveStack::AdaptiveStack(double breakpoint, int spacing, QWidget* parent)
     : QWidget(parent), breakpoint_(breakpoint) {
@@ -31,8 +26,10 @@ void AdaptiveStack::addWidget(QWidget* child, int stretch) {
 }
 
 void AdaptiveStack::addFillingWidget(QWidget* child) {
-    child->setProperty(fillingProperty, true);
-    layout_->insertWidget(layout_->count() - 1, child, 1, wide_ ? Qt::AlignTop : Qt::Alignment());
+    filling_.push_back(child);
+    // The filling children share the width; the trailing stretch only holds the others leading.
+    layout_->setStretch(layout_->count() - 1, 0);
+    layout_->insertWidget(layout_->count() - 1, child, wide_ ? 1 : 0, wide_ ? Qt::AlignTop : Qt::Alignment());
 }
 
 bool AdaptiveStack::event(QEvent* event) {
@@ -48,8 +45,9 @@ void AdaptiveStack::arrange() {
     layout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     for (int i = 0; i < layout_->count(); ++i)
         if (QWidget* child = layout_->itemAt(i)->widget()) {
-            const bool fills = child->property(fillingProperty).toBool();
+            const bool fills = std::find(filling_.begin(), filling_.end(), child) != filling_.end();
             layout_->setAlignment(child, wide ? Qt::AlignTop : (fills ? Qt::Alignment() : Qt::AlignLeft));
+            if (fills) layout_->setStretch(i, wide ? 1 : 0);
         }
     ThemeEnvironment::set(this, ThemeEnvironment::adaptiveStackIsWide, wide);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 class QBoxLayout;
 
@@ -17,8 +18,7 @@ public:
 
     // Side by side, children with a stretch share the width in proportion to it.
     void addWidget(QWidget* child, int stretch = 0);
-    // A child that takes all the width (side by side: the width the others leave) in both
-    // arrangements.
+    // A child that takes the full width: an equal share side by side, the whole width stacked.
     void addFillingWidget(QWidget* child);
     bool isWide() const { return wide_; }
     static bool wideFor(double pageWidth, double breakpoint) { return pageWidth >= breakpoint; }
@@ -32,6 +32,7 @@ private:
     double breakpoint_;
     QBoxLayout* layout_;
     bool wide_ = true;
+    std::vector<QWidget*> filling_;
 };
 
 // Content shown only while the enclosing adaptive stack is wide; otherwise hidden, taking no

@@ -16,6 +16,7 @@ double scale(TextStyle style) {
     case TextStyle::callout: return 0.92;
     case TextStyle::subheadline: return 0.85;
     case TextStyle::caption: return 0.77;
+    case TextStyle::caption2: return 0.7;
     }
     return 1.0;
 }

@@ -5,7 +5,7 @@
 namespace whiskerly {
 
 // The text styles, each a scale of the application font (body).
-enum class TextStyle { largeTitle, title2, title3, headline, body, callout, subheadline, caption };
+enum class TextStyle { largeTitle, title2, title3, headline, body, callout, subheadline, caption, caption2 };
 
 namespace TextStyles {
 
