@@ -52,9 +52,14 @@ TEST_F(AppDelegateSteadyClockTest, TheCatsFadesAndDrawingChecksRunOnTheSteadyClo
         return !panel.isMoving() && panel.panel().alpha() == 1 && !panel.isAnimatingAlpha();
     }));
 
-    // The scene stamps its frames, and the controller's watchdog checks them, on one clock.
-    ASSERT_TRUE(waitUntil([&] { return panel.lastHealthCheckAt() == steady.now(); }))
-        << "the drawing check reads the steady clock";
+    // The scene stamps its frames, and the controller's watchdog checks them, on one clock. A
+    // check counts once the steady clock is past the launch's build of the view by the
+    // watchdog's spacing, so the clock moves on until one has come at its reading.
+    ASSERT_TRUE(waitUntil([&] {
+        if (panel.lastHealthCheckAt() == steady.now()) return true;
+        steady.advance(0.05);
+        return false;
+    })) << "the drawing check reads the steady clock";
     EXPECT_GE(panel.scene().lastFrameAt, start);
     EXPECT_LE(panel.scene().lastFrameAt, steady.now());
 

@@ -40,6 +40,7 @@ TEST(SerialQueue, RunsWorkInOrderOnItsOwnNamedThread) {
 TEST(SerialQueue, GoingAwayDropsQueuedWorkAndWaitsOnlyForTheJobInProgress) {
     auto queue = std::make_unique<SerialQueue>(QStringLiteral("Whiskerly.test"));
     QSemaphore started;
+    QSemaphore allQueued;
     std::atomic<bool> firstFinished{false};
     std::atomic<int> ran{0};
     std::atomic<int> followUpRan{0};
@@ -48,6 +49,8 @@ TEST(SerialQueue, GoingAwayDropsQueuedWorkAndWaitsOnlyForTheJobInProgress) {
     SerialQueue* raw = queue.get();
     queue->async([&] {
         started.release();
+        // Its 30 ms count from when all the work is queued, however long queueing it took.
+        allQueued.acquire();
         QThread::msleep(30);
         firstFinished = true;
         // Work handed in by the last job while the queue goes is dropped as well, at once.
@@ -63,6 +66,7 @@ TEST(SerialQueue, GoingAwayDropsQueuedWorkAndWaitsOnlyForTheJobInProgress) {
         if (i % 2 == 0) queue->async(work, [&] { ++dropped; });
         else queue->async(work);
     }
+    allQueued.release();
     started.acquire();
 
     QElapsedTimer clock;
