@@ -1,11 +1,11 @@
 #include "MainWindow/MainWindowPages.h"
 
 #include "MainWindow/MainWindowModels.h"
+#include "Settings/GeneralSettingsView.h"
 
 namespace whiskerly {
 
 QWidget* pageContent(AppPage page, const MainWindowModels& models) {
-    (void)models;
     // Each page's own view goes in its case.
     switch (page) {
     case AppPage::home:
@@ -15,8 +15,10 @@ QWidget* pageContent(AppPage page, const MainWindowModels& models) {
     case AppPage::schedule:
     case AppPage::desktop:
     case AppPage::activity:
-    case AppPage::settings:
     case AppPage::about: return nullptr;
+    case AppPage::settings:
+        // The tip flag, the preview and the help targets come with the root's wiring.
+        return models.appModel ? new GeneralSettingsView(*models.appModel, {}) : nullptr;
     }
     return nullptr;
 }
