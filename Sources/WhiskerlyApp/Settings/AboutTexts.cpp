@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -25,6 +26,11 @@ double adjustedSize(const QTextCharFormat& format) {
     static constexpr std::array<double, 7> factors{0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
     const int index = std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6);
     return baseSize * factors[std::size_t(index)];
+}
+
+const QRegularExpression& typedBullet() {
+    static const QRegularExpression pattern(QStringLiteral("^\\s*\u2022\\s+"));
+    return pattern;
 }
 
 void applySpacing(QTextBlockFormat& block) {
@@ -93,11 +99,11 @@ void buildReleaseNotes(QTextDocument& document, const std::optional<QByteArray>&
                 block.textList()->setFormat(list);
             }
             applySpacing(blockFormat);
-        } else if (block.text().startsWith(QStringLiteral("\t") + bullet + QLatin1Char('\t'))) {
-            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            applyBulletStyle(blockFormat);
-        } else if (block.text().startsWith(bullet + QStringLiteral("\t"))) {
+        } else if (const auto match = typedBullet().match(block.text()); match.hasMatch()) {
+            // The import turns the typed tabs into spaces; the bullet and one tab start the item.
+            cursor.setPosition(block.position());
+            cursor.setPosition(block.position() + int(match.capturedLength()), QTextCursor::KeepAnchor);
+            cursor.insertText(bullet + QStringLiteral("\t"));
             applyBulletStyle(blockFormat);
         } else {
             applySpacing(blockFormat);

@@ -17,7 +17,7 @@ namespace whiskerly {
 ThemedTextWindow::ThemedTextWindow(const QString& title, const QString& art, QTextDocument* text, QWidget* parent)
     : ThemeBackground(parent) {
     setWindowFlag(Qt::Window);
-    setObjectName(objectName);
+    setObjectName(windowName);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(500, 580);

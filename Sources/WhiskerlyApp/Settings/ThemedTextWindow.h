@@ -12,7 +12,7 @@ namespace whiskerly {
 class ThemedTextWindow final : public ThemeBackground {
     Q_OBJECT
 public:
-    static inline const QString objectName = QStringLiteral("qa.textWindow");
+    static inline const QString windowName = QStringLiteral("qa.textWindow");
 
     // Takes the document over.
     ThemedTextWindow(const QString& title, const QString& art, QTextDocument* text, QWidget* parent = nullptr);
