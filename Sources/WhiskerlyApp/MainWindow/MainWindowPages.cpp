@@ -3,7 +3,9 @@
 #include "Focus/FocusPageView.h"
 #include "MainWindow/MainWindowModels.h"
 #include "MainWindow/MainWindowReminderPage.h"
+#include "Settings/AboutSettingsView.h"
 #include "Settings/DesktopSettingsView.h"
+#include "Settings/GeneralSettingsView.h"
 #include "Settings/ScheduleSettingsView.h"
 
 namespace whiskerly {
@@ -43,9 +45,13 @@ QWidget* pageContent(AppPage page, const MainWindowModels& models) {
     case AppPage::desktop: return models.appModel ? new DesktopSettingsView(*models.appModel) : nullptr;
     case AppPage::home:
     case AppPage::myCat:
-    case AppPage::activity:
+    case AppPage::activity: return nullptr;
+    case AppPage::about:
+        // The reading windows and the support address come with the root's wiring.
+        return new AboutSettingsView(models.appModel, {});
     case AppPage::settings:
-    case AppPage::about: return nullptr;
+        // The tip flag, the preview and the help targets come with the root's wiring.
+        return models.appModel ? new GeneralSettingsView(*models.appModel, {}) : nullptr;
     }
     return nullptr;
 }

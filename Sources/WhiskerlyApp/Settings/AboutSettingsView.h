@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QFrame;
+
+namespace whiskerly {
+
+class AppSettingsViewModel;
+
+// The About page: who the application is, its version and copyright, the reading windows,
+// a manual update check, the help link, the privacy note and the system requirement.
+class AboutSettingsView final : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString requirement =
+        QStringLiteral("Requires an X11 or XWayland session with a compositing manager.");
+
+    struct Environment {
+        std::function<void()> showWhatsNew;
+        std::function<void()> showAcknowledgments;
+        // "WKSupportURL" as configured.
+        std::optional<QString> supportURL;
+        // Whether this build downloads cats from a configured catalogue.
+        bool catDownloads = false;
+        std::function<bool(const QUrl&)> openUrl;
+        std::function<int()> currentYear;
+    };
+
+    // `model` may be null: then no update check is offered.
+    AboutSettingsView(AppSettingsViewModel* model, Environment environment, QWidget* parent = nullptr);
+
+    // The privacy note's third text, naming only what this build does online.
+    static QString onlineText(bool updateChecks, bool catDownloads);
+
+    QAbstractButton* updateButton() const { return update_; }
+    QAbstractButton* supportButton() const { return support_; }
+    QAbstractButton* privacyButton() const { return privacy_; }
+    QString copyrightText() const;
+    QString versionText() const;
+
+private:
+    void togglePrivacy();
+
+    AppSettingsViewModel* model_;
+    Environment environment_;
+    QAbstractButton* update_ = nullptr;
+    QAbstractButton* support_ = nullptr;
+    QAbstractButton* privacy_ = nullptr;
+    QFrame* privacyPopup_ = nullptr;
+};
+
+}  // namespace whiskerly

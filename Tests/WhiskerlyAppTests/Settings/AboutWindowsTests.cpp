@@ -1,0 +1,179 @@
+#include "Settings/AboutSettingsView.h"
+#include "Settings/AboutTexts.h"
+#include "Settings/AboutWindows.h"
+#include "Settings/ThemedTextWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextList>
+#include <gtest/gtest.h>
+
+using namespace whiskerly;
+
+namespace {
+
+const AboutTextColors colors{QColor(0x10, 0x10, 0x10), QColor(0x70, 0x70, 0x70), QColor(0xB5, 0x56, 0x15)};
+
+QTextBlock blockStarting(const QTextDocument& document, const QString& start) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.text().startsWith(start)) return block;
+    return {};
+}
+
+QTextCharFormat formatOf(const QTextBlock& block) { return block.begin().fragment().charFormat(); }
+
+TEST(AboutTexts, ReleaseNotesFallBackWhenMissingNotUtf8OrEmpty) {
+    const std::vector<std::pair<const char*, std::optional<QByteArray>>> cases{
+        {"missing", std::nullopt},
+        {"not UTF-8", QByteArray("<p>caf\xe9 \xff\xfe</p>")},
+        {"empty", QByteArray("  \n")},
+        {"markup without text", QByteArray("<html><body><p> </p></body></html>")},
+    };
+    for (const auto& [rule, html] : cases) {
+        SCOPED_TRACE(rule);
+        QTextDocument document;
+        AboutTexts::buildReleaseNotes(document, html, colors);
+        EXPECT_EQ(document.toPlainText(), AboutTexts::releaseNotesFallback);
+    }
+}
+
+TEST(AboutTexts, ReleaseNotesResolveSizesColourHeadingsAndHangBullets) {
+    const QByteArray html = QByteArray(
+        "<h2>Mewtide 1.4</h2>"
+        "<p><b>Bold at body size</b></p>"
+        "<p><i>Slanted words</i></p>"
+        "<ul><li>A listed change that is long enough to wrap</li></ul>"
+        "<p>\t\xe2\x80\xa2\tA typed bullet</p>"
+        "<p>Mid-line \xe2\x80\xa2\tbullet</p>");
+    QTextDocument document;
+    AboutTexts::buildReleaseNotes(document, html, colors);
+
+    const QTextCharFormat heading = formatOf(blockStarting(document, QStringLiteral("Mewtide 1.4")));
+    EXPECT_DOUBLE_EQ(heading.fontPointSize(), 13 * 1.5);
+    EXPECT_FALSE(heading.hasProperty(QTextFormat::FontSizeAdjustment));
+    EXPECT_EQ(heading.foreground().color(), colors.accentText);
+
+    const QTextCharFormat bold = formatOf(blockStarting(document, QStringLiteral("Bold at body size")));
+    EXPECT_DOUBLE_EQ(bold.fontPointSize(), 13);
+    EXPECT_EQ(bold.fontWeight(), QFont::Bold);
+    EXPECT_EQ(bold.foreground().color(), colors.primary);
+
+    EXPECT_TRUE(formatOf(blockStarting(document, QStringLiteral("Slanted words"))).fontItalic());
+
+    const QTextBlock listed = blockStarting(document, QStringLiteral("A listed change"));
+    ASSERT_TRUE(listed.isValid());
+    ASSERT_NE(listed.textList(), nullptr);
+    EXPECT_DOUBLE_EQ(listed.textList()->format().indent() * document.indentWidth(), AboutTexts::bulletIndent);
+
+    const QTextBlock typed = blockStarting(document, QString(QChar(0x2022)) + QStringLiteral("\tA typed bullet"));
+    ASSERT_TRUE(typed.isValid()) << "the leading tab is removed";
+    EXPECT_DOUBLE_EQ(typed.blockFormat().leftMargin(), AboutTexts::bulletIndent);
+    EXPECT_DOUBLE_EQ(typed.blockFormat().textIndent(), -AboutTexts::bulletIndent);
+
+    const QTextBlock midLine = blockStarting(document, QStringLiteral("Mid-line"));
+    ASSERT_TRUE(midLine.isValid());
+    EXPECT_TRUE(midLine.text().contains(QChar(0x2022)));
+    EXPECT_DOUBLE_EQ(midLine.blockFormat().leftMargin(), 0);
+}
+
+TEST(AboutTexts, AcknowledgmentsListSoundsInOrderAndEachLicenseOrItsMissingLine) {
+    QTemporaryDir folder;
+    QFile index(QDir(folder.path()).filePath(QStringLiteral("index.tsv")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("Qt 6\tthe windows and widgets\tqt6.txt\nlibsodium\tupdate signatures\t-\nEvil\tescape\t../x\n");
+    index.close();
+    QFile qt(QDir(folder.path()).filePath(QStringLiteral("qt6.txt")));
+    ASSERT_TRUE(qt.open(QIODevice::WriteOnly));
+    qt.write("GNU LESSER GENERAL PUBLIC LICENSE\n");
+    qt.close();
+
+    const auto licenses = AboutTexts::readLicenses(folder.path());
+    ASSERT_EQ(licenses.size(), 3u);
+    EXPECT_TRUE(licenses[0].text.has_value());
+    EXPECT_FALSE(licenses[1].text.has_value());
+    EXPECT_FALSE(licenses[2].text.has_value()) << "the index names files in its folder only";
+
+    QTextDocument document;
+    AboutTexts::buildAcknowledgments(document, licenses, colors);
+    const QString text = document.toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Made with love by the Mewtide authors.")));
+    const QString shortMeow = QString(QChar(0x2022)) + QStringLiteral("\tShort meow: “short-meow.wav”");
+    const QString longMeow = QString(QChar(0x2022)) + QStringLiteral("\tLong meow: “long-meow.wav”");
+    ASSERT_TRUE(text.contains(shortMeow));
+    EXPECT_LT(text.indexOf(shortMeow), text.indexOf(longMeow));
+    EXPECT_DOUBLE_EQ(blockStarting(document, shortMeow).blockFormat().leftMargin(), AboutTexts::bulletIndent);
+    EXPECT_TRUE(text.contains(QStringLiteral("Qt 6: the windows and widgets.")));
+    EXPECT_DOUBLE_EQ(formatOf(blockStarting(document, QStringLiteral("GNU LESSER"))).fontPointSize(), 11);
+    EXPECT_GE(text.count(AboutTexts::licenseMissing), 2);
+
+    QTextDocument none;
+    AboutTexts::buildAcknowledgments(none, AboutTexts::readLicenses(QString()), colors);
+    EXPECT_TRUE(none.toPlainText().contains(AboutTexts::licenseMissing));
+}
+
+TEST(AboutWindows, TwoPressesShowOneReadOnlyWindowThatClosingHides) {
+    QTemporaryDir folder;
+    const QString notes = QDir(folder.path()).filePath(QStringLiteral("ReleaseNotes.html"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<h2>1.4</h2><p>New things.</p>");
+    file.close();
+    AboutWindows windows({notes, QString(), {}});
+    windows.showWhatsNew();
+    ThemedTextWindow* first = windows.whatsNew();
+    ASSERT_NE(first, nullptr);
+    first->close();
+    EXPECT_FALSE(first->isVisible());
+    windows.showWhatsNew();
+    EXPECT_EQ(windows.whatsNew(), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->objectName(), QStringLiteral("qa.textWindow"));
+    EXPECT_EQ(first->minimumSize(), QSize(400, 320));
+    EXPECT_TRUE(first->browser()->isReadOnly());
+    EXPECT_TRUE(first->browser()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(first->browser()->toPlainText().contains(QStringLiteral("New things.")));
+}
+
+TEST(AboutSettingsView, SupportButtonNeedsAnHttpsAddressAndPrivacyNamesWhatGoesOnline) {
+    EXPECT_EQ(AboutSettingsView(nullptr, {}).supportButton(), nullptr);
+    AboutSettingsView::Environment http;
+    http.supportURL = QStringLiteral("http://mewtide.example/help");
+    EXPECT_EQ(AboutSettingsView(nullptr, http).supportButton(), nullptr);
+    std::optional<QUrl> opened;
+    AboutSettingsView::Environment https;
+    https.supportURL = QStringLiteral("https://mewtide.example/help");
+    https.openUrl = [&](const QUrl& url) {
+        opened = url;
+        return true;
+    };
+    AboutSettingsView page(nullptr, https);
+    ASSERT_NE(page.supportButton(), nullptr);
+    page.supportButton()->click();
+    EXPECT_EQ(opened, QUrl(QStringLiteral("https://mewtide.example/help")));
+    EXPECT_EQ(page.updateButton(), nullptr);
+    EXPECT_NE(page.privacyButton(), nullptr);
+
+    const QString tail = QStringLiteral(" A problem report is sent only when you choose to send it.");
+    EXPECT_EQ(AboutSettingsView::onlineText(false, false), QStringLiteral("Mewtide doesn't go online.") + tail);
+    EXPECT_FALSE(AboutSettingsView::onlineText(true, false).contains(QStringLiteral("cats")));
+    EXPECT_FALSE(AboutSettingsView::onlineText(false, true).contains(QStringLiteral("updates")));
+    EXPECT_TRUE(AboutSettingsView::onlineText(true, true).contains(QStringLiteral("updates")));
+}
+
+TEST(AboutSettingsView, CopyrightFollowsTheYear) {
+    for (const auto& [year, text] : std::vector<std::pair<int, QString>>{
+             {2020, QStringLiteral("© 2026 The Mewtide authors")},
+             {2031, QStringLiteral("© 2026–2031 The Mewtide authors")}}) {
+        AboutSettingsView::Environment environment;
+        environment.currentYear = [year] { return year; };
+        EXPECT_EQ(AboutSettingsView(nullptr, environment).copyrightText(), text);
+    }
+}
+
+}  // namespace
