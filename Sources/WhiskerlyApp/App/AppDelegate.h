@@ -204,6 +204,7 @@ public:
     UpdateController* updates();
     NotificationPresenting* notifications() const { return notifications_.get(); }
     ReminderCoordinator* reminderCoordinator() const { return reminderCoordinator_.get(); }
+    SessionEvents* sessionEvents() const { return sessionEvents_.get(); }
     HealthyStatsModel* healthyStats() const { return healthyStats_.get(); }
     FocusController* focusController() const { return focusController_.get(); }
     JSONFileFocusHistoryStore* focusHistory() const { return focusHistory_.get(); }

@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace whiskerly {
 
@@ -119,8 +120,14 @@ std::optional<int> CommandLine::answer(int argc, char* argv[]) {
     // The help text names the program as it was started; a core application has no display.
     QCoreApplication core(argc, argv);
     switch (parsed.request) {
-    case CommandLineRequest::action:
-        return ask(*parsed.action, parsed.notify);
+    case CommandLineRequest::action: {
+        const int exitCode = ask(*parsed.action, parsed.notify);
+        // The reply is out; the process ends here without static destructors. Qt's D-Bus thread
+        // may still be reading a late message from the bus while they tear down the type
+        // registry, and would then print "Trying to construct an instance of an invalid type".
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
     case CommandLineRequest::help:
         print(stdout, parser.helpText());
         return 0;

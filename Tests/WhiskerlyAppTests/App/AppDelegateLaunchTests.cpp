@@ -6,8 +6,10 @@
 #include "App/TerminationGate.h"
 #include "App/UpdateController.h"
 #include "AppTestSupport.h"
+#include "Platform/DBusNameOwner.h"
 #include "Platform/FakeSessionServices.h"
 #include "Platform/PrivateBus.h"
+#include "Platform/SessionEvents.h"
 #include "Reminders/ReminderCoordinator.h"
 
 #include <QApplication>
@@ -124,13 +126,19 @@ TEST_F(AppDelegateLaunchTest, LogindsShutdownQuitsCleanlyThroughTheGateAnImposto
         gate.connectTo(delegate);
         delegate.applicationDidFinishLaunching();
         ASSERT_TRUE(standard().boolean(UserDefaultsLaunchHealthStore::inProgressKey));
-        spin(300);  // logind's owner is known
+        // Signals are believed from logind's owner only, once the delegate has learnt who that is.
+        const auto logindOwner = [&] {
+            for (auto* owner : delegate.sessionEvents()->findChildren<DBusNameOwner*>())
+                if (owner->name() == QStringLiteral("org.freedesktop.login1")) return owner->owner();
+            return QString();
+        };
+        ASSERT_TRUE(waitUntil([&] { return logindOwner() == services.baseService(); }, 30000));
 
         FakeLogind::impersonateShutdown(impostor, true);
         spin(200);
         EXPECT_FALSE(gate.hasTerminated()) << "the impostor was believed";
         logind.prepareForShutdown(true);
-        ASSERT_TRUE(waitUntil([&] { return gate.hasTerminated(); }));
+        ASSERT_TRUE(waitUntil([&] { return gate.hasTerminated(); }, 30000));
         EXPECT_EQ(loopsEnded, 1);
         EXPECT_FALSE(delegate.reminderCoordinator()->isStarted());
         EXPECT_FALSE(standard().boolean(UserDefaultsLaunchHealthStore::inProgressKey)) << "a clean quit";

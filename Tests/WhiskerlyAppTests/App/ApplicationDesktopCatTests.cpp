@@ -53,8 +53,8 @@ struct ApplicationDesktopCat : ::testing::Test {
 
         mewtide.display = desktop.displayName().toUtf8();
         process = &mewtide.start();
-        ASSERT_TRUE(process->waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([&] { return (cat = catWindowOf(desktop, process->processId())) != 0; }, 10000))
+        ASSERT_TRUE(process->waitForStarted(30000));
+        ASSERT_TRUE(waitUntil([&] { return (cat = catWindowOf(desktop, process->processId())) != 0; }, 30000))
             << mewtide.log().toStdString();
     }
 };
@@ -85,7 +85,7 @@ TEST_F(ApplicationDesktopCat, TheRealProgramShowsItsCatOnTheFloorAndTakesItAwayO
 // xdotool makes them: the cat follows the pointer while the button is held (the drag's
 // watchdog reads the held button from the server) and lands on the floor when it is let go.
 TEST_F(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDownOnTheFloor) {
-    ASSERT_TRUE(waitUntil([&] { return mewtide.log().contains("Cat visible"); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return mewtide.log().contains("Cat visible"); }, 30000));
     // Standing still on the floor once its entrance is over.
     QRect start;
     ASSERT_TRUE(waitUntil([&] {
@@ -93,7 +93,7 @@ TEST_F(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDown
         QThread::msleep(300);
         start = rootFrame(desktop, cat);
         return start == before && start.bottom() + 1 == 480;
-    }, 10000));
+    }, 30000));
 
     const auto xdotool = [&](const QStringList& arguments) { desktop.run(QStringLiteral("xdotool"), arguments); };
     const QPoint press = start.center() + QPoint(0, 20);
@@ -109,7 +109,7 @@ TEST_F(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDown
     // Held on for longer than the drag's watchdog takes to look.
     QThread::msleep(600);
     QRect carried;
-    EXPECT_TRUE(waitUntil([&] { return (carried = rootFrame(desktop, cat)) == start.translated(by); }, 2000))
+    EXPECT_TRUE(waitUntil([&] { return (carried = rootFrame(desktop, cat)) == start.translated(by); }, 15000))
         << "carried to " << carried.x() << "," << carried.y() << " from " << start.x() << "," << start.y();
 
     // Let go, and the pointer goes its way.
@@ -120,7 +120,7 @@ TEST_F(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDown
         landed = rootFrame(desktop, cat);
         // Where it was let go, or a little on when it walks off at once.
         return landed.bottom() + 1 == 480 && std::abs(landed.x() - (start.x() + by.x())) <= 80;
-    }, 1500)) << "landed at " << landed.x() << "," << landed.y() << "\n" << mewtide.log().toStdString();
+    }, 15000)) << "landed at " << landed.x() << "," << landed.y() << "\n" << mewtide.log().toStdString();
     EXPECT_FALSE(mewtide.log().contains("Drag ended without a mouse-up")) << "the held button was seen";
 
     ::kill(pid_t(process->processId()), SIGTERM);

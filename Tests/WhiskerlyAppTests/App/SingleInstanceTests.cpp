@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -124,13 +126,17 @@ TEST_F(SingleInstanceTest, ASecondProgramOnTheSameSessionReopensTheFirstExitsAnd
     ASSERT_TRUE(waitUntil([&] { return caller.interface()->isServiceRegistered(SingleInstance::serviceName).value(); },
                           60000))
         << running.process.readAllStandardError().toStdString();
+    // The first launch's last writes are the cat level and the lifetime totals it builds from
+    // the history once the focus statistics are read.
     FileUserDefaults markers(running.configFolder(), QStringLiteral("Mewtide"));
     ASSERT_TRUE(waitUntil([&] {
         markers = FileUserDefaults(running.configFolder(), QStringLiteral("Mewtide"));
-        return markers.boolean(QStringLiteral("launch.inProgress")) &&
-               markers.data(QStringLiteral("app.preferences.v1")).has_value();
-    }, 30000));
-    spin(300);  // the first launch's last writes
+        const auto preferences = markers.data(QStringLiteral("app.preferences.v1"));
+        if (!markers.boolean(QStringLiteral("launch.inProgress")) || !preferences) return false;
+        const QJsonObject stored = QJsonDocument::fromJson(*preferences).object();
+        return stored.value(QStringLiteral("catLevel")).toObject().value(QStringLiteral("started")).toBool() &&
+               stored.value(QStringLiteral("lifetime")).toObject().value(QStringLiteral("started")).toBool();
+    }, 30000)) << running.log().toStdString();
     const auto before = singleInstanceSnapshot(running.configFolder());
 
     MewtideProcess later(bus->address(), running.configHome());

@@ -449,7 +449,14 @@ TEST(DrawnBubbleView, APressAnswersWhenLetGoOnTheSameLink) {
         h.clock.advance(0.1);
         h.view.checkHover(h.view.mapToGlobal(c.press(h)), h.view.window()->geometry().topLeft());
         h.clock.advance(0.25);
-        QTest::qWait(50);
+        // The words move with the view's next frame, which its own timer draws: they are let
+        // go of where they sit once settled, however long a busy machine takes to draw it.
+        const auto settled = [&] {
+            const QRectF area = h.view.linkAreas().at(0);
+            const QRectF own = h.words->linkAreas().at(0);
+            return h.words->pos().y() == qRound(area.bottom() - own.bottom());
+        };
+        EXPECT_TRUE(QTest::qWaitFor(settled, 10000)) << "the float settles back while the pointer rests";
         if (c.leaveBetween) h.view.playLeave([] {});
         h.release(c.release(h));
         EXPECT_EQ(h.skips, c.skips);

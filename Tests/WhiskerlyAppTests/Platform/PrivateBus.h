@@ -38,17 +38,25 @@ public:
 </busconfig>
 )");
         file.close();
-        // Its output goes to a file: a pipe nobody reads would fill up and stall the daemon.
-        daemon_.setStandardOutputFile(dir_.filePath(QStringLiteral("bus.log")));
-        daemon_.setStandardErrorFile(dir_.filePath(QStringLiteral("bus.log")), QIODevice::Append);
+        // Its output goes to files: a pipe nobody reads would fill up and stall the daemon.
+        // The address it prints is the sign that it listens; the socket file exists a moment
+        // earlier, and a connection made then is refused.
+        const QString printed = dir_.filePath(QStringLiteral("address"));
+        daemon_.setStandardOutputFile(printed);
+        daemon_.setStandardErrorFile(dir_.filePath(QStringLiteral("bus.log")));
         daemon_.setProgram(QStringLiteral("dbus-daemon"));
-        daemon_.setArguments({QStringLiteral("--nofork"), QStringLiteral("--config-file=") + config});
+        daemon_.setArguments({QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                              QStringLiteral("--config-file=") + config});
         daemon_.start();
-        if (!daemon_.waitForStarted(5000)) return;
+        if (!daemon_.waitForStarted(30000)) return;
+        const auto listening = [&] {
+            QFile file(printed);
+            return file.open(QIODevice::ReadOnly) && file.readAll().endsWith('\n');
+        };
         QElapsedTimer waited;
         waited.start();
-        while (!QFileInfo::exists(socket) && waited.elapsed() < 5000) QThread::msleep(10);
-        if (QFileInfo::exists(socket)) address_ = QStringLiteral("unix:path=") + socket;
+        while (!listening() && daemon_.state() == QProcess::Running && waited.elapsed() < 30000) QThread::msleep(10);
+        if (listening()) address_ = QStringLiteral("unix:path=") + socket;
     }
 
     // What the daemon said, for a failing test's message.
