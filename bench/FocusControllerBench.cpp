@@ -17,20 +17,13 @@
 #include "Platform/UserDefaults.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
 
-#include <QApplication>
+#include "BenchStores.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace whiskerly;
 
 namespace {
-
-void ensureFocusBenchApplication() {
-    static int argc = 1;
-    static char name[] = "FocusControllerBench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
 
 // A timer the benchmark fires itself.
 class FocusHandTimer final : public CoordinatorTimer {
@@ -39,43 +32,6 @@ public:
     void start(double, double, bool, std::function<void()> fire) override { action = std::move(fire); }
     void stop() override { action = {}; }
     bool isActive() const override { return bool(action); }
-};
-
-class FocusBenchSessions final : public FocusHistoryStore {
-public:
-    std::vector<FocusSession> all;
-    bool append(const FocusSession& s) override {
-        all.push_back(s);
-        return true;
-    }
-    std::vector<FocusSession> sessions(Date since) const override {
-        std::vector<FocusSession> found;
-        for (const auto& s : all)
-            if (s.end >= since) found.push_back(s);
-        return found;
-    }
-    bool clear() override {
-        all.clear();
-        return true;
-    }
-    bool prune(Date) override { return true; }
-};
-
-class FocusBenchEvents final : public HistoryStore {
-public:
-    std::vector<ReminderEvent> newestFirst;
-    bool append(const ReminderEvent& e) override {
-        newestFirst.insert(newestFirst.begin(), e);
-        return true;
-    }
-    std::vector<ReminderEvent> recent(int limit) const override {
-        return {newestFirst.begin(), newestFirst.begin() + std::min<std::ptrdiff_t>(limit, std::ssize(newestFirst))};
-    }
-    bool clear() override {
-        newestFirst.clear();
-        return true;
-    }
-    void prune(Date) override {}
 };
 
 class FocusBenchSession final : public SessionEvents {
@@ -95,8 +51,8 @@ struct FocusBench {
     FixedClock clock{calendar.date(QDate(2024, 5, 15), 10, 0, 0)};
     InMemoryUserDefaults defaults;
     UserDefaultsPreferencesRepository store{defaults};
-    FocusBenchEvents events;
-    FocusBenchSessions sessions;
+    bench::MemoryReminderEvents events;
+    bench::MemoryFocusSessions sessions;
     AbsentReminderCat reminderCat;
     NoReminderBubble reminderBubble;
     UnavailableNotificationPresenter notifications;
@@ -109,7 +65,7 @@ struct FocusBench {
     FocusHandTimer* tick = nullptr;
 
     FocusBench() {
-        ensureFocusBenchApplication();
+        bench::offscreenApplication("FocusControllerBench");
         coordinator = std::make_unique<ReminderCoordinator>(store, events, reminderCat, reminderBubble, notifications,
                                                             ReminderCoordinator::Signals{}, calendar, clock);
         BubblePresenterServices bubbles;

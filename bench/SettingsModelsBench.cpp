@@ -13,37 +13,13 @@
 #include "Settings/ReminderSettingsViewModel.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
 
-#include <QApplication>
+#include "BenchStores.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace whiskerly;
 
 namespace {
-
-void ensureSettingsBenchApplication() {
-    static int argc = 1;
-    static char name[] = "SettingsModelsBench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
-
-class SettingsBenchEvents final : public HistoryStore {
-public:
-    std::vector<ReminderEvent> newestFirst;
-    bool append(const ReminderEvent& e) override {
-        newestFirst.insert(newestFirst.begin(), e);
-        return true;
-    }
-    std::vector<ReminderEvent> recent(int limit) const override {
-        return {newestFirst.begin(), newestFirst.begin() + std::min<std::ptrdiff_t>(limit, std::ssize(newestFirst))};
-    }
-    bool clear() override {
-        newestFirst.clear();
-        return true;
-    }
-    void prune(Date) override {}
-};
 
 // The models over stand-ins, on a fixed clock at 10:00 on a Wednesday in Berlin.
 struct SettingsBench {
@@ -51,14 +27,14 @@ struct SettingsBench {
     FixedClock clock{calendar.date(QDate(2024, 5, 15), 10, 0, 0)};
     InMemoryUserDefaults defaults;
     UserDefaultsPreferencesRepository store{defaults};
-    SettingsBenchEvents events;
+    bench::MemoryReminderEvents events;
     AbsentReminderCat reminderCat;
     NoReminderBubble reminderBubble;
     UnavailableNotificationPresenter notifications;
     std::unique_ptr<ReminderCoordinator> coordinator;
 
     SettingsBench() {
-        ensureSettingsBenchApplication();
+        bench::offscreenApplication("SettingsModelsBench");
         coordinator = std::make_unique<ReminderCoordinator>(store, events, reminderCat, reminderBubble, notifications,
                                                             ReminderCoordinator::Signals{}, calendar, clock);
     }

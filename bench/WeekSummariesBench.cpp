@@ -6,32 +6,13 @@
 #include "Focus/FocusHistoryStore.h"
 #include "Platform/UserDefaults.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
+#include "BenchStores.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace whiskerly;
 
 namespace {
-
-class WeekBenchSessions final : public FocusHistoryStore {
-public:
-    std::vector<FocusSession> all;
-    bool append(const FocusSession& s) override {
-        all.push_back(s);
-        return true;
-    }
-    std::vector<FocusSession> sessions(Date since) const override {
-        std::vector<FocusSession> found;
-        for (const auto& s : all)
-            if (s.end >= since) found.push_back(s);
-        return found;
-    }
-    bool clear() override {
-        all.clear();
-        return true;
-    }
-    bool prune(Date) override { return true; }
-};
 
 // On a fixed clock at 15:00 on a Thursday in Berlin, Monday first; the histories reach back over
 // the night the clocks went back.
@@ -40,7 +21,7 @@ struct WeekBench {
     FixedClock clock{calendar.date(QDate(2026, 11, 19), 15, 0, 0)};
     InMemoryUserDefaults defaults;
     UserDefaultsPreferencesRepository store{defaults};
-    WeekBenchSessions sessions;
+    bench::MemoryFocusSessions sessions;
     std::vector<ReminderEvent> newestFirst;
     WeekSummaries summaries{store, sessions, defaults, calendar, clock};
 

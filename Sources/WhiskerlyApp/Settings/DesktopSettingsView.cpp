@@ -4,9 +4,9 @@
 #include "Settings/DisplayMap.h"
 #include "Settings/DisplayPicker.h"
 #include "Theme/AdaptiveStack.h"
-#include "Theme/CardDivider.h"
 #include "Theme/IconSwitchRow.h"
 #include "Theme/SettingsSection.h"
+#include "Theme/ThemeDivider.h"
 #include "Theme/ThemeText.h"
 
 #include <QVBoxLayout>
@@ -51,7 +51,7 @@ DesktopSettingsView::DesktopSettingsView(AppSettingsViewModel& model, ScreenGeom
                                          QStringLiteral("Reduce motion"), QString(), false);
     reduceMotionRow_->onToggled = [this](bool on) { model_.setReduceMotion(on); };
     motionLayout->addWidget(reduceMotionRow_);
-    motionLayout->addWidget(new CardDivider);
+    motionLayout->addWidget(new ThemeDivider);
     workspaceRow_ = new IconSwitchRow(QStringLiteral("rectangle.3.group.fill"), Theme::color(ReminderKind::stretch),
                                       QStringLiteral("Stay on the current desktop"), workspaceCaption,
                                       model_.onlyActiveSpace());

@@ -4,7 +4,7 @@
 #include "Theme/ArtSlot.h"
 #include "Theme/ReminderTile.h"
 #include "Theme/SettingRow.h"
-#include "Theme/SymbolMark.h"
+#include "Theme/SymbolView.h"
 #include "Theme/TextStyle.h"
 #include "Theme/ThemeAccessibility.h"
 #include "Theme/ThemeCard.h"
@@ -57,8 +57,8 @@ ReminderKindCard::ReminderKindCard(ReminderKind kind, ReminderSettingsViewModel&
     const QString title = displayName(kind);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(new SymbolMark(ReminderTile::symbolName(kind), Theme::color(kind),
-                                     TextStyles::pixelSize(TextStyle::title3), content_));
+    header->addWidget(new SymbolView(ReminderTile::symbolName(kind), TextStyles::pixelSize(TextStyle::title3),
+                                     Theme::color(kind), content_));
     auto* titleLabel = new ThemeLabel(title, TextStyle::headline, Theme::textPrimary, content_);
     ThemeAccessibility::mark(titleLabel, ThemeAccessibility::Kind::decorative);
     header->addWidget(titleLabel);

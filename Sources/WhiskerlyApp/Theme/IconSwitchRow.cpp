@@ -1,8 +1,8 @@
 #include "Theme/IconSwitchRow.h"
 
 #include "Theme/IconBadge.h"
-#include "Theme/SmallSwitch.h"
 #include "Theme/TextStyle.h"
+#include "Theme/ThemeSwitch.h"
 #include "Theme/ThemeText.h"
 
 #include <QHBoxLayout>
@@ -25,7 +25,7 @@ IconSwitchRow::IconSwitchRow(const QString& symbol, ThemeColor tint, const QStri
     title_->setWordWrap(true);
     column_->addWidget(title_);
     row->addLayout(column_, 1);
-    switch_ = new SmallSwitch(on, this);
+    switch_ = new ThemeSwitch(on, this);
     switch_->setAccessibleName(title);
     switch_->onToggled = [this](bool checked) {
         if (onToggled) onToggled(checked);

@@ -12,7 +12,7 @@ namespace whiskerly {
 
 class CardCaption;
 class IconBadge;
-class SmallSwitch;
+class ThemeSwitch;
 class ThemeLabel;
 
 // One on/off setting with an icon: the badge, the title with an optional caption under it,
@@ -36,14 +36,14 @@ public:
     IconBadge* badge() const { return badge_; }
     ThemeLabel* titleLabel() const { return title_; }
     CardCaption* captionLabel() const { return caption_; }
-    SmallSwitch* toggle() const { return switch_; }
+    ThemeSwitch* toggle() const { return switch_; }
 
 private:
     IconBadge* badge_;
     ThemeLabel* title_;
     CardCaption* caption_ = nullptr;
     QVBoxLayout* column_;
-    SmallSwitch* switch_;
+    ThemeSwitch* switch_;
 };
 
 }  // namespace whiskerly

@@ -10,8 +10,14 @@ ThemeSwitch::ThemeSwitch(bool on, QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
-        if (onToggled) onToggled(checked);
+        if (!setting_ && onToggled) onToggled(checked);
     });
+}
+
+void ThemeSwitch::setValue(bool on) {
+    setting_ = true;
+    setChecked(on);
+    setting_ = false;
 }
 
 void ThemeSwitch::setTint(const ThemeColor& tint) {
@@ -45,6 +51,12 @@ void ThemeSwitch::paintSwitch(QPainter& painter, const QRectF& rect, bool on, bo
 void ThemeSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintSwitch(painter, rect(), isChecked(), isEnabled(), tint_, this);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(tint_.resolve(this), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+    }
 }
 
 }  // namespace whiskerly

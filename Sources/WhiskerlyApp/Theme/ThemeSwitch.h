@@ -9,7 +9,8 @@ namespace whiskerly {
 
 // The design kit's small on/off switch with no label of its own: a track in the tint while on
 // and a white knob. Assistive technologies hear a check box named by its accessible name, with
-// its state; give it one (setAccessibleName) where no visible title names it.
+// its state; give it one (setAccessibleName) where no visible title names it. setValue() shows the
+// model's value without calling onToggled.
 class ThemeSwitch : public QAbstractButton {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ public:
 
     // Called with the new state on every change, by the user or by setChecked.
     std::function<void(bool)> onToggled;
+    void setValue(bool on);
 
     const ThemeColor& tint() const { return tint_; }
     void setTint(const ThemeColor& tint);
@@ -40,6 +42,7 @@ protected:
 
 private:
     ThemeColor tint_ = Theme::accent;
+    bool setting_ = false;
 };
 
 }  // namespace whiskerly

@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "Focus/DoNotDisturbController.h"
+#include "Focus/FakeDoNotDisturb.h"
 #include "Focus/FocusHarness.h"
 #include "Focus/FocusPageView.h"
 #include "Focus/FocusSettingsModel.h"
@@ -37,13 +38,7 @@ public:  // the case tables' steps reach in
 
     FocusPageView& buildPage(double pageWidth = 1000, QImage art = {}) {
         if (!focus) build();
-        auto fake = std::make_unique<FakeShortcutsTool>();
-        tool = fake->state();
-        DoNotDisturbController::Environment environment;
-        environment.tool = std::move(fake);
-        environment.resources = ResourceBundle::locate().value_or(ResourceBundle({}));
-        environment.runtimeFolder = runtime.path();
-        dnd = std::make_unique<DoNotDisturbController>(std::move(environment));
+        dnd = fakeDoNotDisturb(runtime.path(), tool);
         settings = std::make_unique<FocusSettingsModel>(store(), *dnd);
         appClock.setFormat(ClockFormat::twentyFourHour);
         window = std::make_unique<QWidget>();

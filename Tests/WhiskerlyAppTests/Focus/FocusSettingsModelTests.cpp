@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "Focus/DoNotDisturbController.h"
+#include "Focus/FakeDoNotDisturb.h"
 #include "Platform/FakeShortcutsTool.h"
 #include "Platform/UserDefaults.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
@@ -13,6 +14,7 @@
 
 using namespace whiskerly;
 using whiskerly::testing::FakeShortcutsTool;
+using whiskerly::testing::fakeDoNotDisturb;
 using whiskerly::testing::waitUntil;
 
 namespace {
@@ -33,13 +35,7 @@ protected:
     void make(bool storedOn = false, bool awaiting = false) {
         model.reset();
         store.update([storedOn](AppPreferences& preferences) { preferences.focus.doNotDisturb = storedOn; });
-        auto fake = std::make_unique<FakeShortcutsTool>();
-        tool = fake->state();
-        DoNotDisturbController::Environment environment;
-        environment.tool = std::move(fake);
-        environment.resources = ResourceBundle::locate().value_or(ResourceBundle({}));
-        environment.runtimeFolder = runtime.path();
-        dnd = std::make_unique<DoNotDisturbController>(std::move(environment));
+        dnd = fakeDoNotDisturb(runtime.path(), tool);
         model = std::make_unique<FocusSettingsModel>(store, *dnd);
         model->setAwaitingDNDSetup(awaiting);
     }

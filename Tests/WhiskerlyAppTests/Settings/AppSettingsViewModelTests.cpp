@@ -10,6 +10,7 @@
 #include "Platform/MotionPreference.h"
 #include "Platform/RecordingPrograms.h"
 #include "Platform/SystemSettings.h"
+#include "Settings/DesktopPageSupport.h"
 #include "Settings/SettingsModelSupport.h"
 
 #include <QFile>
@@ -21,32 +22,6 @@ using namespace whiskerly;
 using namespace whiskerly::testing;
 
 namespace {
-
-class AppModelOverlay final : public OverlayPlacement {
-public:
-    Rect panelFrame() const override { return Rect(100, 0, 80, 80); }
-    std::optional<QString> lastPlacedScreenID() const override { return std::nullopt; }
-    void placeOnBottomFloor(const ScreenInfo&) override {}
-    void revalidatePlacement(const ScreenInfo&) override {}
-};
-
-class AppModelWatch final : public FullScreenWatch {
-public:
-    bool marks = true;
-    bool marksFullScreen() override { return marks; }
-    std::optional<ActiveWindowReading> activeWindow() override { return std::nullopt; }
-    std::optional<std::vector<ListedWindow>> windowList() override { return std::vector<ListedWindow>{}; }
-};
-
-class AppModelMotion final : public MotionPreference {
-public:
-    bool reduce = false;
-    bool reduceMotion() const override { return reduce; }
-    void change(bool on) {
-        reduce = on;
-        Q_EMIT reduceMotionChanged(on);
-    }
-};
 
 const QString appModelMainID = QStringLiteral("screen-DP-1");
 const QString appModelSideID = QStringLiteral("screen-HDMI-1");
@@ -60,12 +35,12 @@ struct AppModelFixture : ::testing::Test {
     CountedStore counted;
     CountingSettingsStore& store = counted.store;
     FakeScreenGeometry screens;
-    AppModelOverlay overlay;
+    DesktopPageOverlay overlay;
     DisplayManager displays{store, overlay, screens};
-    AppModelWatch watch;
+    DesktopPageWatch watch{true};
     FullscreenMonitor fullscreen{watch, screens, [] { return std::optional<Rect>(); }};
     SettingsTrustProbe trust;
-    AppModelMotion motion;
+    DesktopPageMotion motion;
     QTemporaryDir config;
     std::unique_ptr<LoginItemController> login;
     InMemoryUserDefaults updateDefaults;

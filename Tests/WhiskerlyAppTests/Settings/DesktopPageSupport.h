@@ -23,7 +23,8 @@ public:
 
 class DesktopPageWatch final : public FullScreenWatch {
 public:
-    bool marks = false;
+    explicit DesktopPageWatch(bool marks = false) : marks(marks) {}
+    bool marks;
     bool marksFullScreen() override { return marks; }
     std::optional<ActiveWindowReading> activeWindow() override { return std::nullopt; }
     std::optional<std::vector<ListedWindow>> windowList() override { return std::vector<ListedWindow>{}; }

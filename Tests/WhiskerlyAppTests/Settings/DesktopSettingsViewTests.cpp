@@ -7,7 +7,7 @@
 #include "Settings/DisplayPicker.h"
 #include "Theme/AdaptiveStack.h"
 #include "Theme/IconSwitchRow.h"
-#include "Theme/SmallSwitch.h"
+#include "Theme/ThemeSwitch.h"
 #include "Theme/ThemeEnvironment.h"
 #include "Theme/ThemeText.h"
 

@@ -1,7 +1,7 @@
 #include "Theme/IconSwitchRow.h"
 
 #include "Theme/IconBadge.h"
-#include "Theme/SmallSwitch.h"
+#include "Theme/ThemeSwitch.h"
 #include "Theme/ThemeText.h"
 
 #include <QAccessible>
