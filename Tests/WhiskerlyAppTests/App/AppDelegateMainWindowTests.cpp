@@ -264,7 +264,10 @@ TEST_F(AppDelegateMainWindowTest, TheAboutPageOpensItsReadingWindowsOnce) {
     EXPECT_EQ(delegate.mainWindowController()->window()->models().aboutWindows, windows);
     const auto press = [&](const QString& text) {
         for (QAbstractButton* button : mainWindow(delegate)->findChildren<QAbstractButton*>())
-            if (button->text() == text && button->isVisible()) return button->click(), true;
+            if (button->text() == text && button->isVisible()) {
+                button->click();
+                return true;
+            }
         return false;
     };
     struct Case {
