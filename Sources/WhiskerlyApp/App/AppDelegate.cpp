@@ -166,6 +166,7 @@ AppDelegate::~AppDelegate() {
     // reminders before their collaborators go; the reminders go before the cat they hold, and
     // the focus controller before the reminders it holds; the window and the dashboard before
     // what they read.
+    aboutWindows_.reset();
     mainWindowController_.reset();
     appSettings_.reset();
     reminderSettings_.reset();

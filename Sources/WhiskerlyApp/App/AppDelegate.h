@@ -35,6 +35,7 @@ class QWidget;
 namespace whiskerly {
 
 class AccessibilityDockGeometryReader;
+class AboutWindows;
 class AppClock;
 class AppSettingsViewModel;
 class CatSettingsViewModel;
@@ -185,6 +186,7 @@ public:
     CatSettingsViewModel* catSettings() const { return catSettings_.get(); }
     ReminderSettingsViewModel* reminderSettings() const { return reminderSettings_.get(); }
     AppSettingsViewModel* appSettings() const { return appSettings_.get(); }
+    AboutWindows* aboutWindows() const { return aboutWindows_.get(); }
 
     // Runs `action` once launch is ready: at once when it already is, else in the order added.
     void runAfterLaunchReady(std::function<void()> action);
@@ -497,6 +499,8 @@ private:
     std::unique_ptr<ReminderSettingsViewModel> reminderSettings_;
     std::unique_ptr<AppSettingsViewModel> appSettings_;
     std::unique_ptr<MainWindowController> mainWindowController_;
+    // Made with the main window; its text windows open on the window's screen.
+    std::unique_ptr<AboutWindows> aboutWindows_;
 };
 
 }  // namespace whiskerly

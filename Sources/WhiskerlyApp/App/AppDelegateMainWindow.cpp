@@ -15,7 +15,9 @@
 #include "Reminders/HealthyStatsModel.h"
 #include "Reminders/NotificationPresenting.h"
 #include "Platform/SystemSettings.h"
+#include "Platform/ResourceBundle.h"
 #include "Reminders/ReminderCoordinator.h"
+#include "Settings/AboutWindows.h"
 #include "Settings/AppSettingsViewModel.h"
 #include "Settings/ReminderSettingsViewModel.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
@@ -128,8 +130,22 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.sounds = sounds_.get();
         c.models.focusSettings = focusSettings_.get();
         c.models.timeEvents = timeEvents_.get();
-        mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
         QPointer<AppDelegate> self(this);
+        if (!aboutWindows_) {
+            const auto bundle = ResourceBundle::locate();
+            AboutWindows::Sources sources;
+            if (bundle) {
+                sources.releaseNotes = bundle->path(QStringLiteral("ReleaseNotes.html"));
+                sources.licenses = bundle->path(QStringLiteral("Licenses"));
+            }
+            sources.anchor = [self]() -> QWidget* {
+                return self && self->mainWindowController_ ? self->mainWindowController_->window() : nullptr;
+            };
+            aboutWindows_ = std::make_unique<AboutWindows>(std::move(sources));
+        }
+        c.models.aboutWindows = aboutWindows_.get();
+        c.models.defaults = &standardDefaults_;
+        mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
         mainWindowController_->refreshModels = [self] {
             if (!self) return;
             if (self->reminderSettings_) self->reminderSettings_->refresh();

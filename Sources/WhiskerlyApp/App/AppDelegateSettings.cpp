@@ -54,10 +54,7 @@ void AppDelegate::buildSettingsModels() {
 
 void AppDelegate::connectAppSettingsHooks() {
     if (!appSettings_) return;
-    QPointer<AppDelegate> self(this);
-    appSettings_->onShowWelcome = [self] {
-        if (self) self->showOnboarding(false);
-    };
+    // The welcome row stays out until the welcome flow exists: showOnboarding only logs so far.
     // Exporting diagnostics and reporting a problem come with the diagnostics report.
 }
 

@@ -4,6 +4,7 @@ class QWidget;
 
 namespace whiskerly {
 
+class AboutWindows;
 class AppClock;
 class AppSettingsViewModel;
 class BubbleArtLibrary;
@@ -24,6 +25,7 @@ class ReminderSettingsViewModel;
 class SettingsStore;
 class SystemAppearance;
 class TimeEvents;
+class UserDefaults;
 
 // What the main window's pages are built from. Any pointer may be null: a page shows what it
 // can without its model. The composition root owns everything here.
@@ -56,6 +58,9 @@ struct MainWindowModels {
     // A steady clock for intervals, and the cat's sounds.
     const Clock* steadyClock = nullptr;
     CatSounds* sounds = nullptr;
+    // The About page's reading windows, and the defaults that hold the home page's tip flag.
+    AboutWindows* aboutWindows = nullptr;
+    UserDefaults* defaults = nullptr;
 };
 
 }  // namespace whiskerly

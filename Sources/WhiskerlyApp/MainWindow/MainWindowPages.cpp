@@ -1,12 +1,18 @@
 #include "MainWindow/MainWindowPages.h"
 
+#include "CatLooks/CatLookConfig.h"
 #include "Focus/FocusPageView.h"
 #include "MainWindow/MainWindowModels.h"
 #include "MainWindow/MainWindowReminderPage.h"
+#include "Platform/BuildConfiguration.h"
 #include "Settings/AboutSettingsView.h"
+#include "Settings/AboutWindows.h"
 #include "Settings/DesktopSettingsView.h"
 #include "Settings/GeneralSettingsView.h"
 #include "Settings/ScheduleSettingsView.h"
+#include "Sounds/CatSounds.h"
+
+#include <QPointer>
 
 namespace whiskerly {
 
@@ -34,6 +40,33 @@ QWidget* focusPage(const MainWindowModels& models) {
     return new FocusPageView(std::move(services));
 }
 
+QWidget* aboutPage(const MainWindowModels& models) {
+    AboutSettingsView::Environment environment;
+    if (AboutWindows* windows = models.aboutWindows) {
+        environment.showWhatsNew = [windows = QPointer<AboutWindows>(windows)] {
+            if (windows) windows->showWhatsNew();
+        };
+        environment.showAcknowledgments = [windows = QPointer<AboutWindows>(windows)] {
+            if (windows) windows->showAcknowledgments();
+        };
+    }
+    environment.supportURL = BuildConfiguration::value(QStringLiteral("WKSupportURL"));
+    environment.catDownloads = CatLookConfig::current().has_value();
+    return new AboutSettingsView(models.appModel, std::move(environment));
+}
+
+// The report, check and voice-command rows stay out until their windows exist.
+QWidget* generalPage(const MainWindowModels& models) {
+    if (!models.appModel) return nullptr;
+    GeneralSettingsView::Environment environment;
+    environment.defaults = models.defaults;
+    if (CatSounds* sounds = models.sounds)
+        environment.preview = [sounds = QPointer<CatSounds>(sounds)](SoundChoice choice, float level) {
+            if (sounds) sounds->preview(choice, level);
+        };
+    return new GeneralSettingsView(*models.appModel, std::move(environment));
+}
+
 }  // namespace
 
 QWidget* pageContent(AppPage page, const MainWindowModels& models) {
@@ -46,12 +79,8 @@ QWidget* pageContent(AppPage page, const MainWindowModels& models) {
     case AppPage::home:
     case AppPage::myCat:
     case AppPage::activity: return nullptr;
-    case AppPage::about:
-        // The reading windows and the support address come with the root's wiring.
-        return new AboutSettingsView(models.appModel, {});
-    case AppPage::settings:
-        // The tip flag, the preview and the help targets come with the root's wiring.
-        return models.appModel ? new GeneralSettingsView(*models.appModel, {}) : nullptr;
+    case AppPage::about: return aboutPage(models);
+    case AppPage::settings: return generalPage(models);
     }
     return nullptr;
 }

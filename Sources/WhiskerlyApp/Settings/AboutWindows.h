@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Settings/ThemedTextWindow.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,8 +10,6 @@
 class QWidget;
 
 namespace whiskerly {
-
-class ThemedTextWindow;
 
 // The release-notes and acknowledgments windows, each made at its first request and kept for
 // the run, so its text is built once. Owned by the composition root.

@@ -10,12 +10,19 @@
 #include "MainWindow/MainWindowController.h"
 #include "MainWindow/MainWindowRouter.h"
 #include "MainWindow/MainWindowView.h"
+#include "Platform/UserDefaults.h"
 #include "Reminders/ReminderCoordinator.h"
+#include "Settings/AboutWindows.h"
 #include "Settings/AppSettingsViewModel.h"
 #include "Settings/CatSettingsViewModel.h"
+#include "Settings/GeneralSettingsView.h"
 #include "Settings/ReminderSettingsViewModel.h"
 #include "Settings/SettingsStore.h"
+#include "Settings/SoundsSection.h"
+#include "Settings/ThemedTextWindow.h"
+#include "Sounds/CatSounds.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QByteArray>
 #include <QApplication>
@@ -246,6 +253,79 @@ TEST_F(AppDelegateMainWindowTest, AConfiguredBuildOffersAnUpdateCheck) {
     }
     qunsetenv("SUFeedURL");
     qunsetenv("SUPublicEDKey");
+}
+
+TEST_F(AppDelegateMainWindowTest, TheAboutPageOpensItsReadingWindowsOnce) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    delegate.showMainWindow(AppPage::about);
+    AboutWindows* windows = delegate.aboutWindows();
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(delegate.mainWindowController()->window()->models().aboutWindows, windows);
+    const auto press = [&](const QString& text) {
+        for (QAbstractButton* button : mainWindow(delegate)->findChildren<QAbstractButton*>())
+            if (button->text() == text && button->isVisible()) {
+                button->click();
+                return true;
+            }
+        return false;
+    };
+    struct Case {
+        QString button;
+        ThemedTextWindow* (AboutWindows::*window)() const;
+    };
+    for (const Case& c : {Case{QStringLiteral("What's New…"), &AboutWindows::whatsNew},
+                          Case{QStringLiteral("Acknowledgments…"), &AboutWindows::acknowledgments}}) {
+        SCOPED_TRACE(c.button.toStdString());
+        EXPECT_EQ((windows->*c.window)(), nullptr) << "made at the first press";
+        ASSERT_TRUE(press(c.button));
+        ThemedTextWindow* shown = (windows->*c.window)();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        shown->close();
+        ASSERT_TRUE(press(c.button));
+        EXPECT_EQ((windows->*c.window)(), shown) << "the same window again";
+        EXPECT_TRUE(shown->isVisible());
+    }
+
+    // A new window after a close keeps the root's windows.
+    mainWindow(delegate)->close();
+    QApplication::processEvents();
+    delegate.showMainWindow(AppPage::about);
+    EXPECT_EQ(delegate.aboutWindows(), windows);
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateMainWindowTest, TheGeneralPagePreviewsSoundsAndReadsTheTipFlagFromTheDefaults) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    delegate.showMainWindow(AppPage::home);
+    UserDefaults* defaults = delegate.mainWindowController()->window()->models().defaults;
+    ASSERT_NE(defaults, nullptr);
+    defaults->set(GeneralSettingsView::siriTipKey, true);
+    delegate.showMainWindow(AppPage::settings);
+    auto* general = mainWindow(delegate)->findChild<GeneralSettingsView*>();
+    ASSERT_NE(general, nullptr);
+
+    // Muted, a preview still plays: it starts loading its sound.
+    delegate.appSettings()->toggleMute();
+    QApplication::processEvents();
+    ASSERT_EQ(delegate.sounds()->volume(), 0.0f);
+    ASSERT_FALSE(delegate.sounds()->isLoading());
+    ASSERT_FALSE(general->sounds()->rows().empty());
+    general->sounds()->rows().front().play->click();
+    EXPECT_TRUE(delegate.sounds()->isLoading() || delegate.sounds()->playing() > 0);
+    EXPECT_EQ(delegate.sounds()->volume(), 0.0f) << "the cat stays muted";
+
+    auto* link = general->findChild<QAbstractButton*>(QStringLiteral("general.showTipAgain"));
+    ASSERT_NE(link, nullptr) << "the dismissed tip offers its way back";
+    link->click();
+    EXPECT_FALSE(defaults->object(GeneralSettingsView::siriTipKey).toBool());
+
+    // No welcome flow in this build: its row is left out.
+    for (QAbstractButton* button : general->findChildren<QAbstractButton*>())
+        EXPECT_NE(button->text(), QStringLiteral("Show…"));
+    delegate.applicationWillTerminate();
 }
 
 }  // namespace
