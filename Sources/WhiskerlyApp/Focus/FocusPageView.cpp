@@ -1,6 +1,7 @@
 #include "Focus/FocusPageView.h"
 
 #include "Focus/DoNotDisturbController.h"
+#include "Focus/FocusClockLabel.h"
 #include "Focus/FocusController.h"
 #include "Focus/FocusPageText.h"
 #include "Focus/FocusScore.h"
@@ -271,7 +272,7 @@ QWidget* FocusPageView::buildTimerCard() {
     texts->setContentsMargins(25, 0, 25, 0);
     texts->setSpacing(4);
     texts->addStretch(1);
-    ringClock_ = new ThemeLabel(QString(), TextStyles::rounded(44, QFont::Bold), Theme::textPrimary);
+    ringClock_ = new FocusClockLabel(TextStyles::rounded(44, QFont::Bold), Theme::textPrimary);
     ringClock_->setObjectName(QStringLiteral("focusPage.clock"));
     ringClock_->setAlignment(Qt::AlignCenter);
     // A fixed frame: a new time never moves or resizes anything around it.
@@ -327,7 +328,7 @@ void FocusPageView::refreshTimer() {
     const bool idle = phase == FocusPhase::idle || phase == FocusPhase::ready;
     const FocusCycle& cycle = focus.cycle();
     ring_->setSegments(cycle.segments, cycle.highlightIndex);
-    setLabelText(ringClock_, FocusDisplay::clockText(idle ? configuration.focusMinutes * 60.0 : focus.remaining()));
+    ringClock_->setClockText(FocusDisplay::clockText(idle ? configuration.focusMinutes * 60.0 : focus.remaining()));
     setLabelText(ringTitle_, cycle.ringTitle);
     setLabelText(statusLine_, cycle.statusLine(focus.isPaused(), focus.isAwayPaused()));
     const QString spoken = cycle.ringTitle + QStringLiteral(", ") + ringClock_->text() + QStringLiteral(" remaining, ") +

@@ -33,6 +33,7 @@ class StatChip;
 class SwitchRow;
 class ThemeCard;
 class ThemeLabel;
+class FocusClockLabel;
 class ThemedDialogView;
 class TimeEvents;
 class TintedBar;
@@ -80,7 +81,7 @@ public:
     AdaptiveStack* settingsStack() const { return settingsStack_; }
     ThemeCard* timerCard() const { return timerCard_; }
     SegmentedRing* ring() const { return ring_; }
-    ThemeLabel* ringClock() const { return ringClock_; }
+    FocusClockLabel* ringClock() const { return ringClock_; }
     ThemeLabel* ringTitle() const { return ringTitle_; }
     ThemeLabel* statusLine() const { return statusLine_; }
     QWidget* controlRow() const { return controlRow_; }
@@ -161,7 +162,7 @@ private:
 
     ThemeCard* timerCard_ = nullptr;
     SegmentedRing* ring_ = nullptr;
-    ThemeLabel* ringClock_ = nullptr;
+    FocusClockLabel* ringClock_ = nullptr;
     ThemeLabel* ringTitle_ = nullptr;
     ThemeLabel* statusLine_ = nullptr;
     QWidget* controlRow_ = nullptr;

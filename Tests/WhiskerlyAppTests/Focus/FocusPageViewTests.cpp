@@ -1,5 +1,6 @@
 #include "Focus/FocusPageView.h"
 
+#include "Focus/FocusClockLabel.h"
 #include "Focus/FocusPageHarness.h"
 #include "Focus/FocusPageText.h"
 #include "Platform/FakeSystemLayers.h"
@@ -434,6 +435,50 @@ TEST_F(FocusPageViewTest, ATickRepaintsOnlyTheClockAndTheRingWhenItsArcMoves) {
     // A 25-minute focus moves its arc end by a pixel only every few seconds.
     EXPECT_GT(ringTicks, 0);
     EXPECT_LT(ringTicks, 10);
+}
+
+TEST_F(FocusPageViewTest, TheClockPaintsOverItsOwnBackdropAndLooksTheSame) {
+    buildPage();
+    control("Start focus")->click();
+    spin(50);
+    QApplication::processEvents();
+    FocusClockLabel* clock = page->ringClock();
+    ASSERT_TRUE(clock->paintsOpaque());
+    const int made = clock->backdropsMade();
+    const QRect area(clock->mapTo(page, QPoint(0, 0)), clock->size());
+
+    // The same second drawn by the plain label over its parents and by the opaque copy.
+    tickAfter(1);
+    QApplication::processEvents();
+    const QImage opaque = page->grab(area).toImage();
+    QEvent restyled(QEvent::StyleChange);
+    QApplication::sendEvent(clock, &restyled);
+    ASSERT_FALSE(clock->paintsOpaque());
+    const QImage plain = page->grab(area).toImage();
+    EXPECT_EQ(opaque, plain);
+    QApplication::processEvents();
+    EXPECT_TRUE(clock->paintsOpaque());
+    EXPECT_EQ(clock->backdropsMade(), made + 1);
+
+    // Ticks paint the clock alone, never the card or the ring's box behind it.
+    PaintRecorder recorder(page);
+    for (int tick = 0; tick < 5; ++tick) {
+        tickAfter(1);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+    for (const QString& painter : recorder.painters)
+        EXPECT_TRUE(painter.startsWith(QStringLiteral("whiskerly::FocusClockLabel")) ||
+                    painter.startsWith(QStringLiteral("whiskerly::SegmentedRing")))
+            << painter.toStdString();
+    EXPECT_EQ(clock->backdropsMade(), made + 1);
+
+    // A new window size changes the gradient behind it: the label paints over its parents again.
+    page->window()->resize(page->window()->size() + QSize(40, 0));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GT(clock->backdropsMade(), made + 1);
+    EXPECT_TRUE(clock->paintsOpaque());
 }
 
 TEST_F(FocusPageViewTest, PausedRepaintsNothing) {

@@ -1,0 +1,124 @@
+#include "Focus/FocusClockLabel.h"
+
+#include "Theme/ThemeEnvironment.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace whiskerly {
+
+FocusClockLabel::FocusClockLabel(const QFont& font, ThemeColor color, QWidget* parent)
+    : ThemeLabel(QString(), font, color, parent) {
+    staticText_.setTextFormat(Qt::PlainText);
+    staticText_.setPerformanceHint(QStaticText::AggressiveCaching);
+}
+
+void FocusClockLabel::setClockText(const QString& text) {
+    if (text == this->text()) return;
+    // Moved within the window (a scroll, a new layout) since the copy was made: paint over the
+    // parents once more.
+    if (paintsOpaque() && !backdropCurrent()) invalidateBackdrop();
+    setText(text);
+}
+
+bool FocusClockLabel::backdropCurrent() const {
+    const QWidget* top = window();
+    return !backdrop_.isNull() && backdrop_.devicePixelRatio() == devicePixelRatioF() &&
+           backdrop_.size() == (QSizeF(size()) * devicePixelRatioF()).toSize() && mapTo(top, QPoint(0, 0)) == backdropAt_ &&
+           top->size() == backdropWindowSize_;
+}
+
+bool FocusClockLabel::event(QEvent* event) {
+    const auto type = event->type();
+    if (type == ThemeEnvironment::changedEventType() || type == QEvent::Resize || type == QEvent::Move ||
+        type == QEvent::Show || type == QEvent::ParentChange || type == QEvent::PaletteChange ||
+        type == QEvent::FontChange || type == QEvent::StyleChange)
+        invalidateBackdrop();
+    if (type == QEvent::Show || type == QEvent::ParentChange) {
+        // The window's gradient spans the whole window: a new window size is a new backdrop.
+        QWidget* top = window();
+        if (watchedWindow_ != top) {
+            if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+            watchedWindow_ = top;
+            if (top != this) top->installEventFilter(this);
+        }
+    }
+    return ThemeLabel::event(event);
+}
+
+bool FocusClockLabel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize) invalidateBackdrop();
+    return ThemeLabel::eventFilter(watched, event);
+}
+
+void FocusClockLabel::invalidateBackdrop() {
+    backdrop_ = QImage();
+    laidOut_.clear();
+    if (paintsOpaque()) {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        update();
+    }
+}
+
+void FocusClockLabel::scheduleBackdrop() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    // Made outside any paint: rendering the window from inside one would nest paints.
+    QPointer<FocusClockLabel> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        self->scheduled_ = false;
+        self->makeBackdrop();
+    });
+}
+
+void FocusClockLabel::makeBackdrop() {
+    if (!isVisible() || width() <= 0 || height() <= 0 || backdropCurrent()) return;
+    QWidget* top = window();
+    const qreal ratio = devicePixelRatioF();
+    const QPoint at = mapTo(top, QPoint(0, 0));
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    capturing_ = true;
+    top->render(&image, QPoint(), QRegion(QRect(at, size())), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    capturing_ = false;
+    backdrop_ = std::move(image);
+    backdropAt_ = at;
+    backdropWindowSize_ = top->size();
+    ++backdropsMade_;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void FocusClockLabel::paintEvent(QPaintEvent* event) {
+    // The copy of the backdrop leaves this label out.
+    if (capturing_) return;
+    if (paintsOpaque() && !backdropCurrent()) {
+        // Nothing was painted under the label: paint it all again over its parents.
+        invalidateBackdrop();
+        return;
+    }
+    if (!paintsOpaque()) {
+        ThemeLabel::paintEvent(event);
+        scheduleBackdrop();
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), backdrop_);
+    if (laidOut_ != text()) {
+        staticText_.setText(text());
+        staticText_.prepare(QTransform(), font());
+        laidOut_ = text();
+    }
+    const QRect box = contentsRect();
+    const QSizeF textSize = staticText_.size();
+    const QPointF origin(box.left() + (box.width() - textSize.width()) / 2.0,
+                         box.top() + (box.height() - textSize.height()) / 2.0);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawStaticText(origin, staticText_);
+}
+
+}  // namespace whiskerly

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Theme/ThemeText.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QStaticText>
+
+namespace whiskerly {
+
+// The timer's big clock. It changes every second, so it paints itself opaque: a copy of what
+// lies behind it, made once, then its text laid out once per value. Qt then repaints nothing
+// under it and flushes only its own rectangle. While the copy is out of date (first show, a
+// move within the window, a new size or appearance) it paints like any label, over its parents,
+// and makes a new copy right after.
+class FocusClockLabel final : public ThemeLabel {
+    Q_OBJECT
+public:
+    FocusClockLabel(const QFont& font, ThemeColor color, QWidget* parent = nullptr);
+
+    // Sets the time shown; an unchanged text repaints nothing.
+    void setClockText(const QString& text);
+    bool paintsOpaque() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
+    int backdropsMade() const { return backdropsMade_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool backdropCurrent() const;
+    void invalidateBackdrop();
+    void scheduleBackdrop();
+    void makeBackdrop();
+
+    QPointer<QWidget> watchedWindow_;
+    QImage backdrop_;
+    QPoint backdropAt_;
+    QSize backdropWindowSize_;
+    bool capturing_ = false;
+    bool scheduled_ = false;
+    int backdropsMade_ = 0;
+    QStaticText staticText_;
+    QString laidOut_;
+};
+
+}  // namespace whiskerly
