@@ -9,7 +9,7 @@
 #include "Theme/IconBadge.h"
 #include "Theme/PageArt.h"
 #include "Theme/PillButton.h"
-#include "Theme/Divider.h"
+#include "Theme/ThemeDivider.h"
 #include "Theme/SettingRow.h"
 #include "Theme/SettingsSection.h"
 #include "Theme/ThemeText.h"
@@ -94,7 +94,7 @@ QWidget* GeneralSettingsView::firstColumn() {
     auto* login = new IconRow(QStringLiteral("power"), Theme::color(ReminderKind::stand), general);
     login->contentLayout()->addWidget(new LoginItemSection(model_, login));
     general->contentLayout()->addWidget(login);
-    general->contentLayout()->addWidget(new Divider(general));
+    general->contentLayout()->addWidget(new ThemeDivider(general));
     auto* tray = new IconRow(QStringLiteral("menubar.rectangle"), Theme::textSecondary, general);
     trayToggle_ = new SwitchRow(QStringLiteral("Show tray icon"), model_.showMenuBarIcon(), tray);
     trayToggle_->onToggled = [this](bool on) {
@@ -119,7 +119,7 @@ QWidget* GeneralSettingsView::firstColumn() {
     };
     theme->contentLayout()->addWidget(new SettingRow(QStringLiteral("Theme"), themeMenu_, theme));
     appearance->contentLayout()->addWidget(theme);
-    appearance->contentLayout()->addWidget(new Divider(appearance));
+    appearance->contentLayout()->addWidget(new ThemeDivider(appearance));
     auto* clock = new IconRow(QStringLiteral("clock"), Theme::textSecondary, appearance);
     clockMenu_ = new ValueMenu(displayName(model_.clockFormat()), clock);
     clockMenu_->setAccessibleName(QStringLiteral("Time format"));
@@ -130,7 +130,7 @@ QWidget* GeneralSettingsView::firstColumn() {
     };
     clock->contentLayout()->addWidget(new SettingRow(QStringLiteral("Time format"), clockMenu_, clock));
     appearance->contentLayout()->addWidget(clock);
-    appearance->contentLayout()->addWidget(new Divider(appearance));
+    appearance->contentLayout()->addWidget(new ThemeDivider(appearance));
     auto* seconds = new IconRow(QStringLiteral("stopwatch"), Theme::textSecondary, appearance);
     secondsToggle_ = new SwitchRow(QStringLiteral("Show seconds"), model_.clockShowsSeconds(), seconds);
     secondsToggle_->onToggled = [this](bool on) {
@@ -223,7 +223,7 @@ void GeneralSettingsView::buildHelp() {
                                  Theme::accent, QStringLiteral("Commands…"), false, environment_.voiceCommands, help_));
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0) content->addWidget(new Divider(help_));
+        if (i > 0) content->addWidget(new ThemeDivider(help_));
         content->addWidget(rows[i]);
     }
     if (dismissed) {

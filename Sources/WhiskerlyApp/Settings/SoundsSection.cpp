@@ -1,7 +1,7 @@
 #include "Settings/SoundsSection.h"
 
 #include "Settings/AppSettingsViewModel.h"
-#include "Theme/Divider.h"
+#include "Theme/ThemeDivider.h"
 #include "Theme/SettingRow.h"
 #include "Theme/Symbol.h"
 #include "Theme/Theme.h"
@@ -58,12 +58,12 @@ SoundsSection::SoundsSection(AppSettingsViewModel& model, Preview preview, QWidg
     volume_->onCommit = [this] { model_.commitSoundVolume(); };
     volume_->onToggleMute = [this] { model_.toggleMute(); };
 
-    layout->addWidget(new Divider(this));
+    layout->addWidget(new ThemeDivider(this));
     for (std::size_t i = 0; i < events_.size(); ++i) {
-        if (i > 0) layout->addWidget(new Divider(this));
+        if (i > 0) layout->addWidget(new ThemeDivider(this));
         layout->addWidget(buildRow(events_[i]));
     }
-    layout->addWidget(new Divider(this));
+    layout->addWidget(new ThemeDivider(this));
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(6);

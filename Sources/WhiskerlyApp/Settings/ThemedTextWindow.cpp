@@ -1,7 +1,7 @@
 #include "Settings/ThemedTextWindow.h"
 
 #include "Theme/ArtSlot.h"
-#include "Theme/Divider.h"
+#include "Theme/ThemeDivider.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemeText.h"
 
@@ -39,7 +39,7 @@ ThemedTextWindow::ThemedTextWindow(const QString& title, const QString& art, QTe
     header->addWidget(new ArtSlot(art, QImage(), QSizeF(74, 58), std::nullopt, ArtSlot::Layout::fixed,
                                   ArtSlot::FallbackPlacement::asIs, this));
     layout->addLayout(header);
-    layout->addWidget(new Divider(this));
+    layout->addWidget(new ThemeDivider(this));
 
     browser_ = new QTextBrowser(this);
     text->setParent(browser_);
