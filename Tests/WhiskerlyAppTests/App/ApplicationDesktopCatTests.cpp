@@ -2,6 +2,9 @@
 #include "AppTestSupport.h"
 #include "Platform/X11Desktop.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -86,31 +89,48 @@ TEST_F(ApplicationDesktopCat, TheRealProgramShowsItsCatOnTheFloorAndTakesItAwayO
 // watchdog reads the held button from the server) and lands on the floor when it is let go.
 TEST_F(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDownOnTheFloor) {
     ASSERT_TRUE(waitUntil([&] { return mewtide.log().contains("Cat visible"); }, 30000));
-    // Standing still on the floor once its entrance is over.
-    QRect start;
-    ASSERT_TRUE(waitUntil([&] {
-        const QRect before = rootFrame(desktop, cat);
-        QThread::msleep(300);
-        start = rootFrame(desktop, cat);
-        return start == before && start.bottom() + 1 == 480;
-    }, 30000));
-
     const auto xdotool = [&](const QStringList& arguments) { desktop.run(QStringLiteral("xdotool"), arguments); };
-    const QPoint press = start.center() + QPoint(0, 20);
-    xdotool({QStringLiteral("mousemove"), QString::number(press.x()), QString::number(press.y()),
-             QStringLiteral("mousedown"), QStringLiteral("1")});
-    constexpr int steps = 12;
     const QPoint by(150, -200);
-    for (int i = 1; i <= steps; ++i) {
-        const QPoint at = press + by * i / steps;
-        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-        QThread::msleep(40);
-    }
-    // Held on for longer than the drag's watchdog takes to look.
-    QThread::msleep(600);
+    // The cat may set off on a walk between the moment it is seen standing and the press, and a
+    // press beside it carries nothing: such a try is let go and made again from where it stopped.
+    QRect start;
     QRect carried;
-    EXPECT_TRUE(waitUntil([&] { return (carried = rootFrame(desktop, cat)) == start.translated(by); }, 15000))
-        << "carried to " << carried.x() << "," << carried.y() << " from " << start.x() << "," << start.y();
+    bool wasCarried = false;
+    for (int attempt = 0; attempt < 3 && !wasCarried; ++attempt) {
+        // Standing still on the floor once its entrance (or its walk) is over.
+        ASSERT_TRUE(waitUntil([&] {
+            const QRect before = rootFrame(desktop, cat);
+            QThread::msleep(300);
+            start = rootFrame(desktop, cat);
+            return start == before && start.bottom() + 1 == 480;
+        }, 30000));
+        const QPoint press = start.center() + QPoint(0, 20);
+        xdotool({QStringLiteral("mousemove"), QString::number(press.x()), QString::number(press.y()),
+                 QStringLiteral("mousedown"), QStringLiteral("1")});
+        constexpr int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint at = press + by * i / steps;
+            xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+            QThread::msleep(40);
+        }
+        // Held on for longer than the drag's watchdog takes to look.
+        QThread::msleep(600);
+        // Carried, or still on the floor well after the pointer stopped: the press missed it.
+        QElapsedTimer held;
+        held.start();
+        waitUntil([&] {
+            carried = rootFrame(desktop, cat);
+            return carried == start.translated(by) || (held.elapsed() > 3000 && carried.bottom() + 1 == 480);
+        }, 15000);
+        wasCarried = carried == start.translated(by);
+        if (!wasCarried) {
+            ASSERT_EQ(carried.bottom() + 1, 480) << "neither carried nor on the floor: " << carried.x() << ","
+                                                 << carried.y();
+            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        }
+    }
+    ASSERT_TRUE(wasCarried) << "carried to " << carried.x() << "," << carried.y() << " from " << start.x() << ","
+                            << start.y();
 
     // Let go, and the pointer goes its way.
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("5"),
