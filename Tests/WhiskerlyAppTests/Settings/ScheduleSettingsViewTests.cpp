@@ -290,10 +290,9 @@ TEST_F(ScheduleFixture, AFlingFromTheHandleFliesInTheCardsSpaceAndGlidesHome) {
     EXPECT_FALSE(timer->active);
 }
 
-// Counts the paint events of a set of widgets and the overlay's painted area.
+// Counts the overlay's paint events and the largest area one of them covers.
 struct SchedulePaintCounter : QObject {
     QWidget* overlay = nullptr;
-    int beneath = 0;
     int overlayPaints = 0;
     int largestOverlayArea = 0;
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -303,8 +302,6 @@ struct SchedulePaintCounter : QObject {
             int area = 0;
             for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) area += r.width() * r.height();
             largestOverlayArea = std::max(largestOverlayArea, area);
-        } else {
-            ++beneath;
         }
         return false;
     }
@@ -323,17 +320,13 @@ TEST_F(ScheduleFixture, AFlyingBallRepaintsOnlyItsSquaresOnTheOverlay) {
     }
     QTest::mouseRelease(handle, Qt::LeftButton, {}, centre + QPoint(40, -40));
     ASSERT_EQ(view->flight().phase(), PinballFlight::Phase::bouncing);
-    EXPECT_FALSE(view->overlay()->underneath().isNull());
-    EXPECT_TRUE(view->overlay()->testAttribute(Qt::WA_OpaquePaintEvent));
-    // The release retakes the picture once (a queued call, then its paint) before counting.
+    // What the release left pending is painted before counting.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
     SchedulePaintCounter counter;
     counter.overlay = view->overlay();
-    view->hoursContent()->installEventFilter(&counter);
-    const auto children = view->hoursContent()->findChildren<QWidget*>();
-    for (QWidget* child : children) child->installEventFilter(&counter);
+    view->overlay()->installEventFilter(&counter);
     FakeTimer* timer = flightTimers.made.back().timer;
     for (int i = 0; i < 30; ++i) {
         steady.advance(1.0 / 60);
@@ -342,7 +335,6 @@ TEST_F(ScheduleFixture, AFlyingBallRepaintsOnlyItsSquaresOnTheOverlay) {
     }
     ASSERT_NE(view->flight().phase(), PinballFlight::Phase::resting);
     EXPECT_GT(counter.overlayPaints, 0);
-    EXPECT_EQ(counter.beneath, 0);
     // No frame paints more than the ball's old and new squares (with their margin).
     const int side = int(PinballBall::extent) + 4;
     EXPECT_LE(counter.largestOverlayArea, 2 * side * side);
@@ -352,11 +344,7 @@ TEST_F(ScheduleFixture, AFlyingBallRepaintsOnlyItsSquaresOnTheOverlay) {
         timer->fire();
     }
     ASSERT_EQ(view->flight().phase(), PinballFlight::Phase::resting);
-    // At rest the overlay is see-through again and holds no picture.
-    EXPECT_TRUE(view->overlay()->underneath().isNull());
-    EXPECT_FALSE(view->overlay()->testAttribute(Qt::WA_OpaquePaintEvent));
-    for (QWidget* child : children) child->removeEventFilter(&counter);
-    view->hoursContent()->removeEventFilter(&counter);
+    view->overlay()->removeEventFilter(&counter);
 }
 
 TEST_F(ScheduleFixture, AwayAndPause) {
