@@ -31,7 +31,6 @@ PinballOverlay::PinballOverlay(PinballFlight& flight, QWidget* area) : QWidget(a
         if (const auto home = self->homeProvider()) self->flight_.setHome(*home);
     };
     cover();
-    raise();
 }
 
 void PinballOverlay::sync() {
@@ -39,19 +38,32 @@ void PinballOverlay::sync() {
     if (homeProvider)
         if (const auto home = homeProvider()) flight_.setHome(*home);
     flight_.setReduceMotion(ThemeEnvironment::reducesMotion(this));
+    dark_ = ThemeEnvironment::isDark(this);
 }
 
 void PinballOverlay::cover() {
     if (QWidget* area = parentWidget()) setGeometry(area->rect());
-    raise();
+    keepOnTop();
     sync();
+}
+
+void PinballOverlay::keepOnTop() {
+    // Raising repaints the whole overlay and every widget under it, even when it is on top already.
+    QWidget* area = parentWidget();
+    if (!area) return;
+    const QObjectList& siblings = area->children();
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+        if (*it == this) return;
+        if ((*it)->isWidgetType()) break;
+    }
+    raise();
 }
 
 bool PinballOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         cover();
     // Children added later (the handle, rows) must stay below.
-    if (watched == parentWidget() && event->type() == QEvent::ChildAdded) raise();
+    if (watched == parentWidget() && event->type() == QEvent::ChildAdded) keepOnTop();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -68,7 +80,10 @@ void PinballOverlay::moved(QPointF from, QPointF to) {
 void PinballOverlay::paintEvent(QPaintEvent*) {
     if (flight_.phase() == PinballFlight::Phase::resting) return;
     QPainter painter(this);
-    PinballBall::paint(painter, flight_.position(), this);
+    // The appearance is looked up on theme changes, not every frame.
+    const QPixmap ball = PinballBall::pixmap(dark_, devicePixelRatioF());
+    const QPointF centre = flight_.position();
+    painter.drawPixmap(QPointF(centre.x() - PinballBall::extent / 2, centre.y() - PinballBall::extent / 2), ball);
 }
 
 }  // namespace whiskerly

@@ -24,6 +24,8 @@ public:
 
     // Tells the flight the area's size, the home point and Reduce Motion.
     void sync();
+    // Raises the overlay above the area's other children unless it is there already.
+    void keepOnTop();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +37,7 @@ private:
     void cover();
 
     PinballFlight& flight_;
+    bool dark_ = false;
 };
 
 }  // namespace whiskerly

@@ -404,9 +404,10 @@ void ScheduleSettingsView::placeHandle() {
     const int minute = calendar().minuteOfDay(now());
     const QPointF onBar(today->timeline->xOf(minute), DayTimeline::height / 2.0);
     handle_->placeCentre(QPointF(today->timeline->mapTo(content_, QPoint(0, 0))) + onBar);
-    handle_->raise();
     if (overlay_) {
-        overlay_->raise();
+        // Under the overlay without raising it: a raise repaints all of it.
+        overlay_->keepOnTop();
+        handle_->stackUnder(overlay_);
         overlay_->sync();
     }
 }

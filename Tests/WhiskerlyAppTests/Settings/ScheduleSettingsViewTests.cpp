@@ -3,6 +3,8 @@
 #include "Reminders/CoordinatorHarness.h"
 #include "Settings/DayTimeline.h"
 #include "Settings/NowBallHandle.h"
+#include "Settings/PinballBall.h"
+#include "Settings/PinballOverlay.h"
 #include "Settings/ReminderSettingsViewModel.h"
 #include "Settings/WorkHoursEditor.h"
 #include "Theme/AppClock.h"
@@ -16,6 +18,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
@@ -285,6 +288,63 @@ TEST_F(ScheduleFixture, AFlingFromTheHandleFliesInTheCardsSpaceAndGlidesHome) {
     EXPECT_EQ(view->flight().phase(), PinballFlight::Phase::resting);
     EXPECT_EQ(view->flight().position(), handle->centreInSpace());
     EXPECT_FALSE(timer->active);
+}
+
+// Counts the overlay's paint events and the largest area one of them covers.
+struct SchedulePaintCounter : QObject {
+    QWidget* overlay = nullptr;
+    int overlayPaints = 0;
+    int largestOverlayArea = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        if (watched == overlay) {
+            ++overlayPaints;
+            int area = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) area += r.width() * r.height();
+            largestOverlayArea = std::max(largestOverlayArea, area);
+        }
+        return false;
+    }
+};
+
+TEST_F(ScheduleFixture, AFlyingBallRepaintsOnlyItsSquaresOnTheOverlay) {
+    build();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    NowBallHandle* handle = view->handle();
+    const QPoint centre(10, 10);
+    QTest::mousePress(handle, Qt::LeftButton, {}, centre);
+    for (int i = 1; i <= 4; ++i) {
+        steady.advance(0.01);
+        QTest::mouseMove(handle, centre + QPoint(10 * i, -10 * i));
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, centre + QPoint(40, -40));
+    ASSERT_EQ(view->flight().phase(), PinballFlight::Phase::bouncing);
+    // What the release left pending is painted before counting.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    SchedulePaintCounter counter;
+    counter.overlay = view->overlay();
+    view->overlay()->installEventFilter(&counter);
+    FakeTimer* timer = flightTimers.made.back().timer;
+    for (int i = 0; i < 30; ++i) {
+        steady.advance(1.0 / 60);
+        timer->fire();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_NE(view->flight().phase(), PinballFlight::Phase::resting);
+    EXPECT_GT(counter.overlayPaints, 0);
+    // No frame paints more than the ball's old and new squares (with their margin).
+    const int side = int(PinballBall::extent) + 4;
+    EXPECT_LE(counter.largestOverlayArea, 2 * side * side);
+
+    for (int i = 0; i < 2000 && view->flight().phase() != PinballFlight::Phase::resting; ++i) {
+        steady.advance(1.0 / 60);
+        timer->fire();
+    }
+    ASSERT_EQ(view->flight().phase(), PinballFlight::Phase::resting);
+    view->overlay()->removeEventFilter(&counter);
 }
 
 TEST_F(ScheduleFixture, AwayAndPause) {
