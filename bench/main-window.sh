@@ -27,23 +27,12 @@ build=${1:-$here/../build/rel}
 display=${2:-:471}
 settle=${SETTLE:-35}
 window=${WINDOW:-20}
-mewtide="$build/Sources/WhiskerlyApp/mewtide"
-reference="$build/bench/sprite/sprite-reference"
-for program in "$mewtide" "$reference"; do
-  [[ -x $program ]] || { echo "no $program; build it first (Release)" >&2; exit 1; }
-done
-for tool in xdotool xterm; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/bootstrap.sh installs it)" >&2; exit 1; }
-done
 source "$here/lib/desktop.sh"
+bench_programs "$build" xdotool xterm
 desktop_start "$display"
 log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
 
-"$reference" --fps 30 --seconds $((10 + window + 2)) >/dev/null 2>&1 &
-ref=$!
-sleep 10
-read -r ref_run _ < <(run_during "$ref" "$window")
-wait "$ref" || true
+ref_run=$(reference_run "$window")
 
 # fresh [SCENARIO]: a new program on fresh settings; prints its pid.
 fresh() {

@@ -23,21 +23,12 @@ build=${1:-$here/../build/rel}
 display=${2:-:521}
 settle=${SETTLE:-35}
 idle=${IDLE:-120}
-mewtide="$build/Sources/WhiskerlyApp/mewtide"
-reference="$build/bench/sprite/sprite-reference"
-for program in "$mewtide" "$reference"; do
-  [[ -x $program ]] || { echo "no $program; build it first (Release)" >&2; exit 1; }
-done
-command -v xdotool >/dev/null || { echo "xdotool is missing (scripts/bootstrap.sh installs it)" >&2; exit 1; }
 source "$here/lib/desktop.sh"
+bench_programs "$build" xdotool
 desktop_start "$display"
 log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
 
-"$reference" --fps 30 --seconds $((10 + idle + 2)) >/dev/null 2>&1 &
-ref=$!
-sleep 10
-read -r ref_run _ < <(run_during "$ref" "$idle")
-wait "$ref" || true
+ref_run=$(reference_run "$idle")
 
 # idle_of PID: "run_seconds main_thread_wakeups" over IDLE s.
 idle_of() {

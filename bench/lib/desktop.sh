@@ -154,3 +154,30 @@ cat_frame() {
                  best = v["WIDTH"] * v["HEIGHT"]; line = v["X"] " " v["Y"] " " v["WIDTH"] " " v["HEIGHT"] } }
              END { print (line == "") ? "none" : line }'
 }
+
+# The page scripts' programs: sets mewtide and reference from a Release build folder, and leaves
+# when either is missing or a named tool is not installed.
+bench_programs() {
+  local build=$1 program tool
+  shift
+  mewtide="$build/Sources/WhiskerlyApp/mewtide"
+  reference="$build/bench/sprite/sprite-reference"
+  for program in "$mewtide" "$reference"; do
+    [[ -x $program ]] || { echo "no $program; build it first (Release)" >&2; exit 1; }
+  done
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/bootstrap.sh installs it)" >&2; exit 1; }
+  done
+}
+
+# The sprite reference at 30 fps in this run: prints its run time over WINDOW seconds, measured
+# after it has run 10 s.
+reference_run() {
+  local window=$1 ref run
+  "$reference" --fps 30 --seconds $((10 + window + 2)) >/dev/null 2>&1 &
+  ref=$!
+  sleep 10
+  read -r run _ < <(run_during "$ref" "$window")
+  wait "$ref" || true
+  echo "$run"
+}
