@@ -29,6 +29,7 @@
 #include "Theme/SymbolView.h"
 #include "Theme/TextStyle.h"
 #include "Theme/ThemeCard.h"
+#include "Theme/ThemeDivider.h"
 #include "Theme/ThemeEnvironment.h"
 #include "Theme/ThemeText.h"
 #include "Theme/ThemedDialog.h"
@@ -39,7 +40,6 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QEvent>
-#include <QFrame>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -58,12 +58,7 @@ ThemeLabel* bigNumber(const QString& text) {
     return new ThemeLabel(text, TextStyles::rounded(34, QFont::Bold), Theme::textPrimary);
 }
 
-QFrame* divider() {
-    auto* line = new QFrame();
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    return line;
-}
+QWidget* divider() { return new ThemeDivider(); }
 
 // The info symbol with 14 points of room on every side; a plain button.
 class InfoButton final : public QAbstractButton {

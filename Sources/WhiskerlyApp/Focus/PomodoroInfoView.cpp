@@ -3,11 +3,11 @@
 #include "Theme/SymbolView.h"
 #include "Theme/TextStyle.h"
 #include "Theme/ThemeCard.h"
+#include "Theme/ThemeDivider.h"
 #include "Theme/ThemeEnvironment.h"
 #include "Theme/ThemeText.h"
 
 #include <QBoxLayout>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,10 +30,7 @@ PomodoroInfoView::PomodoroInfoView(QStringList tips, QWidget* parent) : QWidget(
                                                 "stretch, then take a real break. Repeat. That's it."),
                                              TextStyle::body, Theme::textPrimary)));
     column->addWidget(wrapped(new ThemeLabel(originSentence(), TextStyle::callout, Theme::textSecondary)));
-    auto* divider = new QFrame();
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFixedHeight(1);
-    column->addWidget(divider);
+    column->addWidget(new ThemeDivider());
     column->addWidget(new ThemeLabel(tr("Tips that help"), TextStyles::font(TextStyle::subheadline, QFont::DemiBold),
                                      Theme::textPrimary));
     auto* list = new QVBoxLayout();
