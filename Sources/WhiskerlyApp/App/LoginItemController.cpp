@@ -37,7 +37,7 @@ QString toString(LoginItemStatus status) {
 LoginItemController::Folders LoginItemController::standardFolders() {
     Folders folders;
     folders.configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative value.
+    // XDG_CONFIG_HOME counts only when it is an absolute path; a relative one is ignored.
     if (!folders.configHome.startsWith(QLatin1Char('/'))) {
         const QString home = qEnvironmentVariable("HOME");
         folders.configHome = home.startsWith(QLatin1Char('/')) ? home + QStringLiteral("/.config") : QString();

@@ -6,7 +6,7 @@ namespace whiskerly::AutostartEntry {
 
 namespace {
 
-// The characters the desktop-entry specification reserves in an Exec argument.
+// The characters a desktop entry's Exec key reserves in an argument.
 bool isReservedInExec(QChar c) {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     return reserved.contains(c);

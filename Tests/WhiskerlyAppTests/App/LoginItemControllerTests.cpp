@@ -207,8 +207,8 @@ TEST_F(LoginItemFixture, OpenboxsAutostartStartsTheProgram) {
     EXPECT_EQ(readLoginText(record).trimmed(), program.toUtf8());
 
     // Its TryExec test finds a program whose path has a percent sign. (It hands Exec to the
-    // shell without undoing the %% escape, so only launchers that follow the desktop-entry
-    // specification start such a path.)
+    // shell without undoing the %% escape, so only launchers that undo Exec's escapes start such
+    // a path.)
     const QString percent = root.path() + QStringLiteral("/100% cat/mewtide");
     ASSERT_TRUE(writeLoginText(percent, "#!/bin/sh\n"));
     QFile::setPermissions(percent, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
