@@ -5,6 +5,7 @@
 #include "Platform/FakeAudioOutput.h"
 #include "Platform/RandomSource.h"
 #include "Sounds/CatSounds.h"
+#include "Sounds/FakeRestTimer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -14,20 +15,6 @@ using namespace whiskerly;
 using namespace whiskerly::testing;
 
 namespace {
-
-class PinballRestTimer final : public CatSounds::Timer {
-public:
-    void start(double s, std::function<void()> a) override {
-        seconds = s;
-        action = std::move(a);
-        active = true;
-    }
-    void stop() override { active = false; }
-    bool isActive() const override { return active; }
-    double seconds = 0;
-    bool active = false;
-    std::function<void()> action;
-};
 
 bool anySound(const std::vector<float>& samples) {
     return std::any_of(samples.begin(), samples.end(), [](float s) { return s != 0.0f; });
@@ -39,7 +26,7 @@ struct PinballSoundsFixture : ::testing::Test {
         output = fake.get();
         cat = std::make_unique<CatSounds>(std::move(fake), ResourceBundle({folder.path()}));
         cat->makeTimer = [this] {
-            auto made = std::make_unique<PinballRestTimer>();
+            auto made = std::make_unique<FakeRestTimer>();
             timer = made.get();
             return made;
         };
@@ -52,7 +39,7 @@ struct PinballSoundsFixture : ::testing::Test {
     FixedClock clock{Date(1000)};
     SeededRandomSource random{9};
     FakeAudioOutput* output = nullptr;
-    PinballRestTimer* timer = nullptr;
+    FakeRestTimer* timer = nullptr;
     std::unique_ptr<CatSounds> cat;
     std::unique_ptr<PinballSounds> sounds;
 };

@@ -2,6 +2,7 @@
 
 #include "CatPacks/LogCapture.h"
 #include "Platform/FakeAudioOutput.h"
+#include "Sounds/FakeRestTimer.h"
 #include "Sounds/SoundFixtures.h"
 
 #include <QCoreApplication>
@@ -17,25 +18,6 @@ using namespace whiskerly;
 using namespace whiskerly::testing;
 
 namespace {
-
-class FakeRestTimer final : public CatSounds::Timer {
-public:
-    void start(double s, std::function<void()> a) override {
-        seconds = s;
-        action = std::move(a);
-        active = true;
-    }
-    void stop() override { active = false; }
-    bool isActive() const override { return active; }
-    void fire() {
-        ASSERT_TRUE(active);
-        active = false;
-        action();
-    }
-    double seconds = 0;
-    bool active = false;
-    std::function<void()> action;
-};
 
 std::vector<float> constantSound(std::size_t frames, float value = 0.5f) { return std::vector<float>(frames, value); }
 
