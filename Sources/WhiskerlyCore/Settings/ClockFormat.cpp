@@ -1,6 +1,7 @@
 #include "Settings/ClockFormat.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace whiskerly {
 
@@ -39,10 +40,16 @@ bool localeUsesDayPeriod(const QLocale& locale) {
 }
 
 // The locale's short time style; with seconds, the same style with the seconds field added
-// (the locale's long style would also name the zone).
+// (the locale's long style would also name the zone). Some short styles carry seconds already (the
+// C locale's is "HH:mm:ss"), so without seconds that field and its separator are taken out.
 QString systemPattern(const QLocale& locale, bool showSeconds) {
     QString pattern = locale.timeFormat(QLocale::ShortFormat);
-    if (showSeconds && !pattern.contains(QLatin1Char('s'))) pattern.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+    if (showSeconds) {
+        if (!pattern.contains(QLatin1Char('s'))) pattern.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+    } else {
+        static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+        pattern.remove(seconds);
+    }
     return pattern;
 }
 
