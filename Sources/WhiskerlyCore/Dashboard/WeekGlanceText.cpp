@@ -38,7 +38,11 @@ QString dayTooltip(Date day, int count, int dailyGoal, const Calendar& calendar,
 }
 
 QString dayLetter(Date day, const Calendar& calendar, const QLocale& locale) {
-    return locale.dayName(calendar.localDay(day).dayOfWeek(), QLocale::NarrowFormat);
+    const int weekday = calendar.localDay(day).dayOfWeek();
+    const QString narrow = locale.dayName(weekday, QLocale::NarrowFormat);
+    // The C locale numbers its days; a letter reads better there.
+    if (narrow.isEmpty() || narrow.front().isDigit()) return locale.dayName(weekday, QLocale::ShortFormat).left(1);
+    return narrow;
 }
 
 }  // namespace whiskerly::WeekGlanceText

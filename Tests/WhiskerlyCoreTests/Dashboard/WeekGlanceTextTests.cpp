@@ -51,6 +51,8 @@ TEST(WeekGlanceText, TheRowReadsItsNameCountAndMetDays) {
     const Date monday = localTime(calendar, 2026, 4, 13);
     EXPECT_EQ(WeekGlanceText::dayTooltip(monday, 2, 4, calendar, english), QStringLiteral("Mon: 2 of 4"));
     EXPECT_EQ(WeekGlanceText::dayLetter(monday, calendar, english), QStringLiteral("M"));
+    EXPECT_EQ(WeekGlanceText::dayLetter(monday, calendar, QLocale::c()), QStringLiteral("M"))
+        << "a letter, not the C locale's day number";
 }
 
 }  // namespace
