@@ -26,6 +26,7 @@ class SettingsStore;
 class SystemAppearance;
 class TimeEvents;
 class UserDefaults;
+class WeekSummaries;
 
 // What the main window's pages are built from. Any pointer may be null: a page shows what it
 // can without its model. The composition root owns everything here.
@@ -61,6 +62,8 @@ struct MainWindowModels {
     // The About page's reading windows, and the defaults that hold the home page's tip flag.
     AboutWindows* aboutWindows = nullptr;
     UserDefaults* defaults = nullptr;
+    // The home page's week card.
+    WeekSummaries* weekSummaries = nullptr;
 };
 
 }  // namespace whiskerly
