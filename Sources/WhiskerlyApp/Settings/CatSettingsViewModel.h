@@ -2,6 +2,7 @@
 
 #include "CatLooks/CatCatalog.h"
 #include "CatLooks/CatLookDownloader.h"
+#include "CatLooks/CustomCats.h"
 #include "CatPacks/AppearStyle.h"
 #include "CatPacks/CatSelection.h"
 #include "Desktop/ActivityLevel.h"
@@ -26,7 +27,6 @@ namespace whiskerly {
 class AccessibilityProbe;
 class CatLookServices;
 class SerialQueue;
-enum class CustomCatAddError;
 class CatPackCatalog;
 class SettingsObservation;
 class SettingsStore;
@@ -186,6 +186,8 @@ public:
 
     // Runs `work` after `seconds` on the main thread; a timer unless replaced (tests).
     std::function<void(double seconds, std::function<void()> work)> schedule;
+    // Adds one file; the custom cats store's add unless replaced (tests).
+    std::function<void(const QString& path, CustomCats::Progress progress, CustomCats::Done done)> addCustomCatFile;
 
 Q_SIGNALS:
     void catNameChanged();

@@ -53,8 +53,12 @@ void CatSettingsViewModel::addCustomCat(const QString& path) {
     if (!lookServices_ || addingCatProgress_) return;
     setAddingCatProgress(0.05);
     QPointer<CatSettingsViewModel> self(this);
-    lookServices_->customCats().add(
-        path,
+    const auto add = addCustomCatFile ? addCustomCatFile
+                                      : [services = lookServices_](const QString& file, CustomCats::Progress progress,
+                                                                   CustomCats::Done done) {
+                                            services->customCats().add(file, std::move(progress), std::move(done));
+                                        };
+    add(path,
         [self](double fraction) {
             // Never backwards, whatever order the reports come in.
             if (!self || !self->addingCatProgress_) return;

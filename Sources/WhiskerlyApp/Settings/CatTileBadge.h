@@ -24,7 +24,7 @@ struct CatTileBadge {
         bool downloaded = false;    // a pack of an installed look, not a custom cat
         bool updatable = false;     // installed with another pack than the catalogue's
         bool downloadable = false;  // in the catalogue, not usable yet
-        std::optional<LookDownloadState> state;
+        std::optional<LookDownloadState> state = std::nullopt;
         bool hasDownloader = false;
         bool offline = false;       // only with a downloader
         bool needsFreshDownload = false;
