@@ -130,6 +130,7 @@ AppDelegate::Environment AppDelegate::Environment::standard() {
         return std::make_unique<LinuxPowerSource>(system);
     };
     environment.looksFolder = dataFolder() + QStringLiteral("/Cats");
+    environment.customCatsFolder = dataFolder() + QStringLiteral("/CustomCats");
     return environment;
 }
 
@@ -246,13 +247,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     // The look services first; changes they report before the catalog exists are dropped.
     launchStep("look services");
     buildLookServices();
-    // The built-in looks, then the downloaded ones (custom cats come with their store). From
-    // here on every change of installed looks rescans the catalog.
+    // The built-in looks, then the downloaded ones and the custom cats. From here on every
+    // change of installed or custom looks rescans the catalog.
     launchStep("look catalog");
     auto bundle = ResourceBundle::locate();
     catCatalog_ = std::make_unique<CatPackCatalog>(CatPackCatalog::Settings{
         bundle ? CatPackCatalog::bundledRoots(*bundle) : QStringList(), {},
-        [this] { return lookServices_ ? lookServices_->installed().packs() : std::vector<CatPack>(); }, {}});
+        [this] { return downloadedAndCustomLooks(); }, {}});
     looksChanged_ = [self] {
         if (self && self->catCatalog_) self->catCatalog_->scan();
     };

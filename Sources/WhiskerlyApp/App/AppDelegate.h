@@ -20,6 +20,7 @@
 #include "Reminders/ReminderCat.h"
 
 #include <QDBusConnection>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -148,6 +149,8 @@ public:
         IntentsService* intents = nullptr;
         // Holds one folder of downloaded looks per channel; "Cats" beside the history when empty.
         QString looksFolder = {};
+        // Holds one folder of custom cats per channel; "CustomCats" beside the history when empty.
+        QString customCatsFolder = {};
 
         static Environment standard();
     };
@@ -184,6 +187,10 @@ public:
     // The settings pages' models (AppDelegateSettings.cpp): made with the main window, then kept
     // for the rest of the run; null before.
     CatSettingsViewModel* catSettings() const { return catSettings_.get(); }
+    // The one cat model, made on first use (AppDelegateSettings.cpp); none before the store.
+    CatSettingsViewModel* catModel();
+    // The chosen look's frame half-way into `clip`, for the cat's menu and the reminder cards.
+    std::optional<QImage> selectedCatPose(const QString& clip);
     ReminderSettingsViewModel* reminderSettings() const { return reminderSettings_.get(); }
     AppSettingsViewModel* appSettings() const { return appSettings_.get(); }
     AboutWindows* aboutWindows() const { return aboutWindows_.get(); }
@@ -355,6 +362,8 @@ private:
     void buildLookServices();
     bool isDownloadedLook(const CatPack& pack) const;
     void releaseLooksExcept(const std::optional<QString>& id);
+    // The catalog's provider: the downloaded looks, then the custom cats (main thread).
+    std::vector<CatPack> downloadedAndCustomLooks() const;
     QString downloadableLookName(const QString& id) const;
 
     // The main window, the dashboard and the window keys (AppDelegateMainWindow.cpp).
