@@ -1,5 +1,6 @@
 #include "MainWindow/MainWindowPages.h"
 
+#include "Activity/ActivityPageView.h"
 #include "CatLooks/CatLookConfig.h"
 #include "Focus/FocusPageView.h"
 #include "MainWindow/HomePageContent.h"
@@ -41,6 +42,12 @@ QWidget* focusPage(const MainWindowModels& models) {
     return new FocusPageView(std::move(services));
 }
 
+QWidget* activityPage(const MainWindowModels& models) {
+    if (!models.reminderModel || !models.clock || !models.calendar) return nullptr;
+    return new ActivityPageView({models.reminderModel, models.clock, models.calendar, models.focus, models.healthy,
+                                 models.appClock, models.dashboard});
+}
+
 QWidget* aboutPage(const MainWindowModels& models) {
     AboutSettingsView::Environment environment;
     if (AboutWindows* windows = models.aboutWindows) {
@@ -78,8 +85,8 @@ QWidget* pageContent(AppPage page, const MainWindowModels& models) {
     case AppPage::schedule: return scheduleContent(models);
     case AppPage::desktop: return models.appModel ? new DesktopSettingsView(*models.appModel) : nullptr;
     case AppPage::home: return makeHomePage(models);
-    case AppPage::myCat:
-    case AppPage::activity: return nullptr;
+    case AppPage::myCat: return nullptr;
+    case AppPage::activity: return activityPage(models);
     case AppPage::about: return aboutPage(models);
     case AppPage::settings: return generalPage(models);
     }
