@@ -26,6 +26,8 @@ class SettingsStore;
 class SystemAppearance;
 class TimeEvents;
 class UserDefaults;
+class VoiceCommandsModel;
+class VoiceCommandsWindow;
 
 // What the main window's pages are built from. Any pointer may be null: a page shows what it
 // can without its model. The composition root owns everything here.
@@ -61,6 +63,9 @@ struct MainWindowModels {
     // The About page's reading windows, and the defaults that hold the home page's tip flag.
     AboutWindows* aboutWindows = nullptr;
     UserDefaults* defaults = nullptr;
+    // The voice commands: the home tip reads the model, the General page opens the window.
+    VoiceCommandsModel* voiceCommands = nullptr;
+    VoiceCommandsWindow* voiceCommandsWindow = nullptr;
 };
 
 }  // namespace whiskerly
