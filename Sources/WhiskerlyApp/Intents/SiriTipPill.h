@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <QVariantAnimation>
 #include <QWidget>
 
-class QDialog;
+
 
 namespace whiskerly {
 
