@@ -1,6 +1,5 @@
 #include "Intents/VoiceCommands.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace whiskerly::VoiceCommands {
@@ -31,13 +30,34 @@ const Command* command(const QString& phrase) {
     return nullptr;
 }
 
+namespace {
+
+// Every line break the list may use: a CR LF pair splits twice and leaves an empty line.
+bool isLineBreak(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028' ||
+           c == u'\u2029';
+}
+
+}  // namespace
+
+// Walks the text once without copying a line: a long list of the user's own commands costs
+// little on the main thread.
 std::set<QString> installed(const QString& list) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|[\n\r\v\f\u0085\u2028\u2029]"));
-    std::set<QString> lines;
-    for (const QString& line : list.split(lineBreak, Qt::SkipEmptyParts)) lines.insert(line.trimmed());
+    const auto& commands = all();
+    std::array<bool, total> seen{};
+    const QStringView text(list);
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineBreak(text[end].unicode())) ++end;
+        const QStringView line = text.sliced(start, end - start).trimmed();
+        if (!line.isEmpty())
+            for (std::size_t i = 0; i < commands.size(); ++i)
+                if (!seen[i] && line == commands[i].phrase) seen[i] = true;
+        start = end + 1;
+    }
     std::set<QString> found;
-    for (const Command& candidate : all())
-        if (lines.contains(candidate.phrase)) found.insert(candidate.phrase);
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (seen[i]) found.insert(commands[i].phrase);
     return found;
 }
 
