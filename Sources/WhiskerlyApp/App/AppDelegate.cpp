@@ -38,6 +38,8 @@
 #include "Desktop/MotionPreferenceMonitor.h"
 #include "App/CatMenuFocusAdapter.h"
 #include "Focus/DoNotDisturbController.h"
+#include "Intents/VoiceCommandsModel.h"
+#include "Intents/VoiceCommandsWindow.h"
 #include "Focus/FocusCat.h"
 #include "Focus/FocusController.h"
 #include "Focus/FocusSettingsModel.h"
@@ -159,6 +161,9 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
         bundle ? std::optional<ResourceBundle>(*bundle) : std::nullopt);
     if (environment_.shortcutsTool) dndEnvironment.tool = environment_.shortcutsTool();
     dnd_ = std::make_unique<DoNotDisturbController>(std::move(dndEnvironment));
+    voiceCommands_ = std::make_unique<VoiceCommandsModel>(
+        VoiceCommandsModel::Environment::standard(bundle ? std::optional<ResourceBundle>(*bundle) : std::nullopt));
+    voiceCommandsWindow_ = std::make_unique<VoiceCommandsWindow>(*voiceCommands_);
     loginItems_ = std::make_unique<LoginItemController>();
 }
 
@@ -169,6 +174,7 @@ AppDelegate::~AppDelegate() {
     // what they read.
     aboutWindows_.reset();
     mainWindowController_.reset();
+    voiceCommandsWindow_.reset();
     appSettings_.reset();
     reminderSettings_.reset();
     catSettings_.reset();

@@ -84,6 +84,8 @@ class InputIdleTime;
 class LoginItemController;
 class UpdateController;
 class IntentsService;
+class VoiceCommandsModel;
+class VoiceCommandsWindow;
 class JSONFileHistoryStore;
 class NotificationPresenting;
 class ReminderCoordinator;
@@ -297,6 +299,10 @@ public:
     void installSiriActions();
     std::optional<SiriState> siriState();
     bool performSiriAction(const SiriAction& action);
+    // The ready-made voice commands in the user's commands folder, and their window; made with
+    // the delegate.
+    VoiceCommandsModel* voiceCommands() const { return voiceCommands_.get(); }
+    VoiceCommandsWindow* voiceCommandsWindow() const { return voiceCommandsWindow_.get(); }
 
     // Petting, the cat menu and sad moments; none before the cat's callbacks are wired.
     CatInteractions* catInteractions() const { return catInteractions_.get(); }
@@ -404,6 +410,9 @@ private:
     std::unique_ptr<HealthyStatsModel> healthyStats_;
     // Do Not Disturb during focus, made with the delegate.
     std::unique_ptr<DoNotDisturbController> dnd_;
+    // The voice commands, made with the delegate; the window goes before the model it shows.
+    std::unique_ptr<VoiceCommandsModel> voiceCommands_;
+    std::unique_ptr<VoiceCommandsWindow> voiceCommandsWindow_;
     // Focus sessions, after the reminders they hold and before the statistics.
     std::unique_ptr<JSONFileFocusHistoryStore> focusHistory_;
     std::unique_ptr<FocusCat> focusCat_;

@@ -146,6 +146,8 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.aboutWindows = aboutWindows_.get();
         c.models.defaults = &standardDefaults_;
         c.models.weekSummaries = weekSummaries_.get();
+        c.models.voiceCommands = voiceCommands_.get();
+        c.models.voiceCommandsWindow = voiceCommandsWindow_.get();
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
         mainWindowController_->refreshModels = [self] {
             if (!self) return;

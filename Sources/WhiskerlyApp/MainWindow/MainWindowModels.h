@@ -27,6 +27,8 @@ class SystemAppearance;
 class TimeEvents;
 class UserDefaults;
 class WeekSummaries;
+class VoiceCommandsModel;
+class VoiceCommandsWindow;
 
 // What the main window's pages are built from. Any pointer may be null: a page shows what it
 // can without its model. The composition root owns everything here.
@@ -64,6 +66,9 @@ struct MainWindowModels {
     UserDefaults* defaults = nullptr;
     // The home page's week card.
     WeekSummaries* weekSummaries = nullptr;
+    // The voice commands: the home tip reads the model, the General page opens the window.
+    VoiceCommandsModel* voiceCommands = nullptr;
+    VoiceCommandsWindow* voiceCommandsWindow = nullptr;
 };
 
 }  // namespace whiskerly

@@ -6,6 +6,7 @@
 #include "MainWindow/HomePageContent.h"
 #include "MainWindow/MainWindowModels.h"
 #include "MainWindow/MainWindowReminderPage.h"
+#include "Intents/VoiceCommandsWindow.h"
 #include "Platform/BuildConfiguration.h"
 #include "Settings/AboutSettingsView.h"
 #include "Settings/AboutWindows.h"
@@ -63,7 +64,7 @@ QWidget* aboutPage(const MainWindowModels& models) {
     return new AboutSettingsView(models.appModel, std::move(environment));
 }
 
-// The report, check and voice-command rows stay out until their windows exist.
+// The report and check rows stay out until their windows exist.
 QWidget* generalPage(const MainWindowModels& models) {
     if (!models.appModel) return nullptr;
     GeneralSettingsView::Environment environment;
@@ -71,6 +72,10 @@ QWidget* generalPage(const MainWindowModels& models) {
     if (CatSounds* sounds = models.sounds)
         environment.preview = [sounds = QPointer<CatSounds>(sounds)](SoundChoice choice, float level) {
             if (sounds) sounds->preview(choice, level);
+        };
+    if (VoiceCommandsWindow* voice = models.voiceCommandsWindow)
+        environment.voiceCommands = [voice = QPointer<VoiceCommandsWindow>(voice)] {
+            if (voice) voice->show();
         };
     return new GeneralSettingsView(*models.appModel, std::move(environment));
 }

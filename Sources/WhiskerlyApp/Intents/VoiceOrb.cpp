@@ -1,0 +1,177 @@
+#include "Intents/VoiceOrb.h"
+
+#include "Theme/Symbol.h"
+#include "Theme/ThemeAccessibility.h"
+#include "Theme/ThemeEnvironment.h"
+
+#include <QConicalGradient>
+#include <QPainter>
+#include <QWindow>
+#include <array>
+#include <cmath>
+
+namespace whiskerly {
+
+namespace {
+
+// Pink, violet, blue, teal and the pink again, so that the ring closes without a seam.
+constexpr std::array<QRgb, 5> orbColors{0xFFFF4FA3, 0xFF9B5CFF, 0xFF3D8BFF, 0xFF2FD5C9, 0xFFFF4FA3};
+constexpr QRgb orbShadowColor = 0x9B5CFF;
+constexpr double orbShadowOpacity = 0.45;
+
+// A cheap blur for the shadow: a few box passes over the alpha channel, made once per size.
+QImage blurredAlpha(const QImage& source, int radius) {
+    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<int> alpha(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) alpha[std::size_t(y) * width + x] = qAlpha(image.pixel(x, y));
+    std::vector<int> scratch(alpha.size());
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                int sum = 0, count = 0;
+                for (int dx = -radius; dx <= radius; ++dx)
+                    if (x + dx >= 0 && x + dx < width) sum += alpha[std::size_t(y) * width + x + dx], ++count;
+                scratch[std::size_t(y) * width + x] = sum / count;
+            }
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                int sum = 0, count = 0;
+                for (int dy = -radius; dy <= radius; ++dy)
+                    if (y + dy >= 0 && y + dy < height) sum += scratch[std::size_t(y + dy) * width + x], ++count;
+                alpha[std::size_t(y) * width + x] = sum / count;
+            }
+    }
+    QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
+    const QColor tint(orbShadowColor);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int a = int(alpha[std::size_t(y) * width + x] * orbShadowOpacity);
+            out.setPixel(x, y, qPremultiply(qRgba(tint.red(), tint.green(), tint.blue(), a)));
+        }
+    out.setDevicePixelRatio(source.devicePixelRatio());
+    return out;
+}
+
+}  // namespace
+
+VoiceOrb::VoiceOrb(double size, QWidget* parent) : QWidget(parent), size_(size) {
+    ThemeAccessibility::mark(this, ThemeAccessibility::Kind::decorative);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    timer_.setTimerType(Qt::CoarseTimer);
+    timer_.setInterval(1000 / framesPerSecond);
+    connect(&timer_, &QTimer::timeout, this, &VoiceOrb::advance);
+}
+
+VoiceOrb::~VoiceOrb() {
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+}
+
+QSize VoiceOrb::sizeHint() const {
+    const int side = int(std::ceil(size_)) + 2 * shadowMargin;
+    return {side, side};
+}
+
+void VoiceOrb::advance() {
+    angle_ = std::fmod(angle_ + degreesPerFrame, 360.0);
+    update();
+}
+
+void VoiceOrb::prepareMask(double devicePixelRatio) {
+    if (!mask_.isNull() && maskRatio_ == devicePixelRatio) return;
+    maskRatio_ = devicePixelRatio;
+    const QPixmap glyph = Symbol::pixmap(QStringLiteral("mic.fill"), size_, Qt::black, devicePixelRatio);
+    mask_ = glyph.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (mask_.isNull()) return;
+    const int margin = int(std::ceil(shadowMargin * devicePixelRatio));
+    QImage padded(mask_.width() + 2 * margin, mask_.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    padded.fill(Qt::transparent);
+    {
+        QPainter painter(&padded);
+        painter.drawImage(margin, margin, mask_);
+    }
+    padded.setDevicePixelRatio(devicePixelRatio);
+    shadow_ = blurredAlpha(padded, std::max(1, int(std::lround(1.5 * devicePixelRatio))));
+}
+
+void VoiceOrb::paintEvent(QPaintEvent*) {
+    const double ratio = devicePixelRatioF();
+    prepareMask(ratio);
+    if (mask_.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), shadow_);
+
+    // The ring turns; the glyph stays where it is.
+    QImage frame(mask_.size(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    {
+        QPainter ring(&frame);
+        ring.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre(frame.width() / 2.0, frame.height() / 2.0);
+        ring.translate(centre);
+        ring.rotate(angle_);
+        // Clockwise from three o'clock, as the colours are listed.
+        QConicalGradient gradient(QPointF(0, 0), 0);
+        for (std::size_t i = 0; i < orbColors.size(); ++i)
+            gradient.setColorAt(1.0 - double(i) / double(orbColors.size() - 1), QColor::fromRgba(orbColors[i]));
+        const double radius = 0.8 * frame.width();
+        ring.setPen(Qt::NoPen);
+        ring.setBrush(gradient);
+        ring.drawEllipse(QPointF(0, 0), radius, radius);
+        ring.resetTransform();
+        ring.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        ring.drawImage(0, 0, mask_);
+    }
+    frame.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(shadowMargin, shadowMargin), frame);
+}
+
+void VoiceOrb::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchWindow();
+    updateTurning();
+}
+
+void VoiceOrb::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    updateTurning();
+}
+
+bool VoiceOrb::event(QEvent* event) {
+    if (event->type() == ThemeEnvironment::changedEventType() || event->type() == QEvent::ParentChange) {
+        watchWindow();
+        updateTurning();
+    }
+    return QWidget::event(event);
+}
+
+bool VoiceOrb::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Hide ||
+                                      event->type() == QEvent::Show))
+        updateTurning();
+    return QWidget::eventFilter(watched, event);
+}
+
+void VoiceOrb::watchWindow() {
+    QWidget* top = window();
+    if (top == watchedWindow_) return;
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = top != this ? top : nullptr;
+    if (watchedWindow_) watchedWindow_->installEventFilter(this);
+}
+
+void VoiceOrb::updateTurning() {
+    const QWidget* top = window();
+    const bool onScreen = isVisible() && !(top->windowState() & Qt::WindowMinimized);
+    const bool turn = onScreen && !ThemeEnvironment::reducesMotion(this);
+    if (turn == timer_.isActive()) return;
+    if (turn)
+        timer_.start();
+    else
+        timer_.stop();
+}
+
+}  // namespace whiskerly

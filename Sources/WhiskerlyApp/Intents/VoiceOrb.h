@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace whiskerly {
+
+// The small microphone of the voice-commands tip: a ring of five colours seen through the
+// "mic.fill" symbol, turning at 12 frames a second while it is on screen. No timer runs while
+// it is hidden, its window is minimised or Reduce Motion is on. Decorative.
+class VoiceOrb final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int framesPerSecond = 12;
+    static constexpr double degreesPerFrame = 6;
+    // Room for the soft shadow around the glyph, on each side.
+    static constexpr int shadowMargin = 2;
+
+    explicit VoiceOrb(double size, QWidget* parent = nullptr);
+    ~VoiceOrb() override;
+
+    double side() const { return size_; }
+    bool isTurning() const { return timer_.isActive(); }
+    // Degrees the colours have turned so far.
+    double angle() const { return angle_; }
+    // Moves the colours on by one frame (what each tick does).
+    void advance();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateTurning();
+    void watchWindow();
+    void prepareMask(double devicePixelRatio);
+
+    double size_;
+    double angle_ = 0;
+    QTimer timer_;
+    QPointer<QWidget> watchedWindow_;
+    QImage mask_;
+    QImage shadow_;
+    double maskRatio_ = 0;
+};
+
+}  // namespace whiskerly
