@@ -94,6 +94,7 @@
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/ReminderSettingsViewModel.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
+#include "StatusItem/StatusPopoverController.h"
 #include "Theme/AppClock.h"
 #include "Theme/ArtLibrary.h"
 #include "Theme/ThemeAppearance.h"
@@ -171,7 +172,9 @@ AppDelegate::~AppDelegate() {
     // Quitting without applicationWillTerminate (the event loop was never run) still stops the
     // reminders before their collaborators go; the reminders go before the cat they hold, and
     // the focus controller before the reminders it holds; the window and the dashboard before
-    // what they read.
+    // what they read; the tray before all of them.
+    statusPopover_.reset();
+    popoverCatModel_.reset();
     aboutWindows_.reset();
     mainWindowController_.reset();
     voiceCommandsWindow_.reset();
@@ -319,7 +322,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     observePowerEventsForLogging();
     launchStep("full-screen apps");
     buildFullscreenMonitor();
-    // The status item comes with the tray.
+    launchStep("status item");
+    setUpStatusItem();
     buildWrapUpPresenter();
     buildSuggestionPresenter();
     connectBubbleGate();
@@ -476,7 +480,7 @@ void AppDelegate::screenLockChanged(bool locked) {
 }
 
 void AppDelegate::catVisibilityChanged(bool visible) {
-    // The status item's visibility rule comes with the tray.
+    updateStatusItemVisibility();
     if (!visible) withdrawSpeechBubbles();
 }
 
@@ -519,7 +523,7 @@ void AppDelegate::settingsChanged(const AppPreferences& p) {
     }
     if (p.showMenuBarIcon != applied_.showMenuBarIcon) {
         applied_.showMenuBarIcon = p.showMenuBarIcon;
-        // The status item's visibility rule comes with the tray.
+        updateStatusItemVisibility();
     }
     if (p.onlyActiveSpace != applied_.onlyActiveSpace) {
         applied_.onlyActiveSpace = p.onlyActiveSpace;
@@ -678,7 +682,7 @@ void AppDelegate::applyEnergy() {
         energySaver_ = saver;
         applyMotionLevel();
     }
-    // The status panel's energy line comes with the tray.
+    if (statusPopover_) statusPopover_->setEnergy(decision);
     if (decision != energyDecision_) {
         qCInfo(Log::render).noquote() << QStringLiteral("Energy: %1 (%2)")
                                              .arg(toString(decision.mode), decision.reason().value_or(QStringLiteral("normal")));

@@ -79,6 +79,8 @@ class MotionPreferenceMonitor;
 class PortalSettings;
 class SettingsObservation;
 class SystemAppearance;
+class StatusItem;
+class StatusPopoverController;
 class ThemeAppearance;
 class InputIdleTime;
 class LoginItemController;
@@ -153,6 +155,8 @@ public:
         QString looksFolder = {};
         // Holds one folder of custom cats per channel; "CustomCats" beside the history when empty.
         QString customCatsFolder = {};
+        // The tray item; Qt's system tray icon when unset.
+        std::function<std::unique_ptr<StatusItem>()> statusItem = nullptr;
 
         static Environment standard();
     };
@@ -310,6 +314,13 @@ public:
     CatMenuController* catMenu() const { return catMenu_.get(); }
     OutOfTheWayController* outOfTheWay() const { return outOfTheWay_.get(); }
 
+    // The tray item and its panel (AppDelegateStatusItem.cpp); null without the settings, the
+    // reminders, the cat, the dashboard or the focus timer. Onboarding pulses its icon.
+    StatusPopoverController* statusPopover() const { return statusPopover_.get(); }
+    // Shown while the tray icon setting is on, the cat is held in safe mode or a reminder
+    // waits only in the tray.
+    void updateStatusItemVisibility();
+
 private:
     // The values the settings observer last applied; it acts on these only when they change.
     struct AppliedSettings {
@@ -380,6 +391,7 @@ private:
     void buildSettingsModels();
     // The hooks of the application settings model, set on every show of the main window.
     void connectAppSettingsHooks();
+    void setUpStatusItem();
 
     Environment environment_;
     // The user's calendar, replaced when the time zone changes; everyone holds a reference.
@@ -519,6 +531,9 @@ private:
     std::unique_ptr<MainWindowController> mainWindowController_;
     // Made with the main window; its text windows open on the window's screen.
     std::unique_ptr<AboutWindows> aboutWindows_;
+    // The tray panel's own cat settings model, then the tray; they go first.
+    std::unique_ptr<CatSettingsViewModel> popoverCatModel_;
+    std::unique_ptr<StatusPopoverController> statusPopover_;
 };
 
 }  // namespace whiskerly
