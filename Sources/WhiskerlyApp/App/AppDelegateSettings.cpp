@@ -64,7 +64,7 @@ CatSettingsViewModel* AppDelegate::catModel() {
 std::optional<QImage> AppDelegate::selectedCatPose(const QString& clip) {
     CatSettingsViewModel* model = catModel();
     if (!model) return std::nullopt;
-    return model->poseImage(model->selectedCatID().value_or(QString()), clip, 0.5);
+    return model->poseImage(model->shownCatID().value_or(QString()), clip, 0.5);
 }
 
 void AppDelegate::connectAppSettingsHooks() {

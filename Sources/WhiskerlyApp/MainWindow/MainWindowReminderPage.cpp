@@ -26,7 +26,7 @@ QWidget* makeReminderSettingsPage(const MainWindowModels& models) {
         const QString clip = kind == ReminderKind::stand     ? QStringLiteral("idle")
                              : kind == ReminderKind::stretch ? QStringLiteral("stretch")
                                                              : QStringLiteral("drink");
-        return cat->poseImage(cat->selectedCatID().value_or(QString()), clip, 0.5).value_or(QImage());
+        return cat->poseImage(cat->shownCatID().value_or(QString()), clip, 0.5).value_or(QImage());
     };
     return new ReminderSettingsView(std::move(services));
 }

@@ -142,6 +142,9 @@ public:
     static constexpr qint64 maxRemotePreviewBytes = 4 * 1024 * 1024;
     static constexpr int remotePreviewTimeoutMs = 20'000;
 
+    // The chosen look for pictures: selectedCatID, or before the first looks arrive the one
+    // the catalogue's current list resolves to.
+    std::optional<QString> shownCatID() const;
     // The cached still of a look, or none while it is decoded or fetched (the picture then
     // comes with previewsChanged). A decode that failed is tried again after the next look
     // list, a remote preview that failed after the next catalogue.

@@ -14,6 +14,7 @@
 #include "Platform/Crypto.h"
 #include "Platform/Log.h"
 #include "Platform/SerialQueue.h"
+#include "Settings/SettingsStore.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -69,6 +70,13 @@ bool isDownloaded(const CatPack& pack) { return pack.identity.startsWith(QLatin1
 
 std::optional<CatPack> CatSettingsViewModel::packFor(const QString& id) const {
     return catalog_ ? catalog_->pack(id) : std::nullopt;
+}
+
+std::optional<QString> CatSettingsViewModel::shownCatID() const {
+    if (selectedCatID_ || !catalog_) return selectedCatID_;
+    CatEntries valid;
+    for (const CatPack& pack : catalog_->packs()) valid.push_back({pack.manifest.id, pack.manifest.displayName});
+    return CatSelection::resolve(store_.preferences().selectedCatID, valid);
 }
 
 std::set<QString> CatSettingsViewModel::customIDs() const {

@@ -149,6 +149,18 @@ TEST_F(LookPicturesFixture, ANewIdentityDropsPreviewsAndPoseFrames) {
     EXPECT_EQ(middle(*model->poseImage("calico", "idle", 0)), frameColors[1]);
 }
 
+TEST_F(LookPicturesFixture, AModelMadeJustNowAlreadyKnowsWhichLookToDraw) {
+    store.update([](AppPreferences& p) { p.selectedCatID = QStringLiteral("calico"); });
+    CatSettingsViewModel model(store, catalog.get());
+    EXPECT_EQ(model.selectedCatID(), std::nullopt) << "the looks come a turn later";
+    EXPECT_EQ(model.shownCatID(), "calico");
+    const auto pose = model.poseImage(*model.shownCatID(), "idle", 0.5);
+    ASSERT_TRUE(pose.has_value()) << "the cat's menu opened first thing still gets its picture";
+    EXPECT_EQ(middle(*pose), frameColors[3]);
+    store.update([](AppPreferences& p) { p.selectedCatID = QStringLiteral("gone"); });
+    EXPECT_EQ(model.shownCatID(), "white") << "a stored look that is not there resolves like the model does";
+}
+
 TEST_F(LookPicturesFixture, PoseFramesFollowThePositionAndNeverLeaveTheClip) {
     auto model = readyModel();
     struct Case {
