@@ -255,8 +255,8 @@ void HomePageView::applySnapshot() {
     if (s_.makeFocusCard && (!focusCard_ || focusNudge_ != snapshot_.focusNudge)) {
         delete focusCard_;
         focusNudge_ = snapshot_.focusNudge;
-        focusCard_ = s_.makeFocusCard(focusNudge_);
-        if (focusCard_) focusCard_->setParent(column_);
+        // Made on the page, so that it reads the page's appearance from the start.
+        focusCard_ = s_.makeFocusCard(focusNudge_, column_);
         arranged_ = false;
     }
     progress_->setInputs(snapshot_.progress);
