@@ -5,8 +5,10 @@
 #   open:    a second `mewtide` opens the main window on home ("Main window shown in N ms");
 #   idle:    after the reveal, the paws' walk and any cross-fade (SETTLE s), the program's run time
 #            and the main thread's wake-ups over WINDOW s, with the clock's seconds off;
-#   baseline: the same window on About, a page without timers: the home page's own wake-ups are
-#            the difference;
+#   behind:  the same, with an xterm holding the focus (the window's sidebar cat then rests, so
+#            what is left is the page's);
+#   baseline: the same window on About behind the xterm, a page without timers: the home page's
+#            own wake-ups are the difference;
 #   switch:  Down then Up back to home ("Page home shown in N ms"), and the resident memory;
 #   seconds: a second launch with the clock's seconds on, measured the same way on home.
 # The desktop cat stays hidden (perf scenario "hidden"), so its walks do not blur the figures.
@@ -24,7 +26,7 @@ display=${2:-:501}
 settle=${SETTLE:-10}
 window=${WINDOW:-60}
 source "$here/lib/desktop.sh"
-bench_programs "$build" xdotool python3
+bench_programs "$build" xdotool xterm python3
 desktop_start "$display"
 log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
 prefs="$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
@@ -82,10 +84,20 @@ focus_window
 sleep "$settle"
 read -r home_run home_main < <(measure "$pid")
 rss=$(process_rss_mb "$pid")
+xterm -geometry 80x20+1300+50 &
+other=$!
+sleep 2
+xdotool windowactivate --sync "$(xdotool search --pid "$other" | tail -1)" 2>/dev/null || true
+sleep 1
+read -r behind_run behind_main < <(measure "$pid")
+focus_window
 # About is the last page, eight down from home: its idle is the baseline.
 for _ in 1 2 3 4 5 6 7 8; do xdotool key Down; sleep 0.7; done
 sleep 3
+xdotool windowactivate --sync "$(xdotool search --pid "$other" | tail -1)" 2>/dev/null || true
+sleep 1
 read -r about_run about_main < <(measure "$pid")
+focus_window
 for _ in 1 2 3 4 5 6 7 8; do xdotool key Up; sleep 0.7; done
 sleep 1
 xdotool key Down; sleep 1; xdotool key Up; sleep 1
@@ -95,17 +107,21 @@ stop "$pid"
 pid=$(launch true)
 focus_window
 sleep "$settle"
+xdotool windowactivate --sync "$(xdotool search --pid "$other" | tail -1)" 2>/dev/null || true
+sleep 1
 read -r sec_run sec_main < <(measure "$pid")
 stop "$pid"
+kill "$other" 2>/dev/null || true
 
 echo "reference-30: run time $ref_run s over $window s"
 awk -v ref="$ref_run" -v w="$window" -v hr="$home_run" -v hm="$home_main" -v ar="$about_run" -v am="$about_main" \
-    -v sr="$sec_run" -v sm="$sec_main" -v first="${first:--1}" -v rss="$rss" -v sw="$switches" 'BEGIN {
+    -v br="$behind_run" -v bm="$behind_main" -v sr="$sec_run" -v sm="$sec_main" -v first="${first:--1}" -v rss="$rss" -v sw="$switches" 'BEGIN {
   printf "first show:               %d ms (<= 300)\n", first
   printf "switches to home:         %s ms (<= 50)\n", sw
-  printf "idle on home, seconds off: %.4f x the reference (<= 0.05), main thread %.3f wake-ups/s\n", hr / ref, hm
-  printf "idle on About:            %.4f x the reference, main thread %.3f wake-ups/s\n", ar / ref, am
-  printf "the page'\''s own wake-ups:   %.3f a second (<= 0.3)\n", hm - am
-  printf "idle on home, seconds on: %.4f x the reference, main thread %.3f wake-ups/s (%+.3f: one repaint a second)\n", sr / ref, sm, sm - hm
+  printf "home, window active:      %.4f x the reference, main thread %.3f wake-ups/s\n", hr / ref, hm
+  printf "home behind an xterm, seconds off: %.4f x the reference (<= 0.05), main thread %.3f wake-ups/s\n", br / ref, bm
+  printf "About behind an xterm:    %.4f x the reference, main thread %.3f wake-ups/s\n", ar / ref, am
+  printf "the page'\''s own wake-ups:   %.3f a second (<= 0.3)\n", bm - am
+  printf "home behind an xterm, seconds on: %.4f x the reference, main thread %.3f wake-ups/s (%+.3f: one repaint a second)\n", sr / ref, sm, sm - bm
   printf "resident memory, home:    %.1f MB (<= 90)\n", rss
 }'

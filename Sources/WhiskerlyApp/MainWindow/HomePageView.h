@@ -156,6 +156,7 @@ private:
     bool arranged_ = false;
     bool night_ = false;
     bool refreshQueued_ = false;
+    bool shownBefore_ = false;
     std::optional<QString> focusNudge_;
     Calendar lastCalendar_;
 
