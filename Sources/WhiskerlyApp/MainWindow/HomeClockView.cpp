@@ -52,11 +52,21 @@ HomeClockView::Face HomeClockView::face(Date date, const Calendar& calendar, Clo
 
 void HomeClockView::setFace(const Face& face) {
     if (face == face_) return;
-    const bool resized = face.weekday != face_.weekday || face.date != face_.date ||
-                         face.time.size() != face_.time.size();
+    const bool timeOnly = face.weekday == face_.weekday && face.date == face_.date &&
+                          face.weekdayColor == face_.weekdayColor && face.time.size() == face_.time.size();
     face_ = face;
-    if (resized) updateGeometry();
+    if (timeOnly) {
+        update(timeRect());
+        return;
+    }
+    updateGeometry();
     update();
+}
+
+QRect HomeClockView::timeRect() const {
+    const double top = clockHalo + QFontMetricsF(clockWeekdayFont()).height() + QFontMetricsF(clockDateFont()).height() +
+                       2 * clockLineGap;
+    return QRect(0, int(top) - clockHalo, width(), height() - int(top) + clockHalo);
 }
 
 void HomeClockView::setTrailing(bool trailing) {

@@ -36,6 +36,9 @@ public:
     // Repaints since construction (for tests and benchmarks).
     int paints() const { return paints_; }
 
+    // Where the time line is drawn: a change of the time alone repaints only this.
+    QRect timeRect() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

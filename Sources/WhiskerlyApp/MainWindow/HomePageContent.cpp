@@ -81,10 +81,10 @@ QWidget* makeHomePage(const MainWindowModels& models) {
     };
     if (FocusController* focus = models.focus)
         services.makeFocusCard = [focus, router = QPointer<MainWindowRouter>(models.router)](
-                                     std::optional<QString> nudge) -> QWidget* {
+                                     std::optional<QString> nudge, QWidget* parent) -> QWidget* {
             return new FocusCardView(*focus, FocusCardForm::regular, [router] {
                 if (router) router->setPage(AppPage::focus);
-            }, std::move(nudge));
+            }, std::move(nudge), parent);
         };
     services.appClock = models.appClock;
     services.timeEvents = models.timeEvents;

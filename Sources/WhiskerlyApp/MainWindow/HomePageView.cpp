@@ -147,8 +147,8 @@ void HomePageView::build() {
     greetingLayout_->addWidget(tipSlot_, 0, Qt::AlignLeft);
     greetingLayout_->addStretch(1);
 
+    // The clock draws its own halo: a blurred shadow would be composed again at every second.
     clock_ = new HomeClockView(column_);
-    homeShadow(clock_, 0.9);
     badge_ = new WorkdayBadge({}, {}, [this] {
         if (s_.open) s_.open(AppPage::schedule);
     }, column_);
@@ -255,8 +255,8 @@ void HomePageView::applySnapshot() {
     if (s_.makeFocusCard && (!focusCard_ || focusNudge_ != snapshot_.focusNudge)) {
         delete focusCard_;
         focusNudge_ = snapshot_.focusNudge;
-        focusCard_ = s_.makeFocusCard(focusNudge_);
-        if (focusCard_) focusCard_->setParent(column_);
+        // Made on the page, so that it reads the page's appearance from the start.
+        focusCard_ = s_.makeFocusCard(focusNudge_, column_);
         arranged_ = false;
     }
     progress_->setInputs(snapshot_.progress);
@@ -354,8 +354,7 @@ void HomePageView::updateScene(Date now, const Calendar& calendar) {
         night_ = night;
         // At night the page is dark whatever the system's appearance, on its own backdrop.
         ThemeEnvironment::set(this, ThemeEnvironment::appearance, night ? QVariant(ThemeEnvironment::dark) : QVariant());
-        for (QWidget* w : {static_cast<QWidget*>(clock_), static_cast<QWidget*>(badge_)})
-            homeRecolourShadow(w, w == clock_ ? 0.9 : 0.8);
+        homeRecolourShadow(badge_, 0.8);
         homeRecolourShadow(quote_, 0.8);
         update();
     }
@@ -410,8 +409,11 @@ void HomePageView::onClockTick() {
 
 void HomePageView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The models' own refresh announces what changed, which is read once after it; a page
+    // shown again reads at once, as its last reading may be old.
     if (s_.onShown) s_.onShown();
-    refresh();
+    if (shownBefore_) refresh();
+    shownBefore_ = true;
     armMinute();
     armClock();
     updateArrangement();

@@ -76,8 +76,8 @@ public:
         std::function<void(AppPage)> open;
         // Asks the models to refresh when the page appears.
         std::function<void()> onShown;
-        // The focus card with a nudge line; none: no focus card.
-        std::function<QWidget*(std::optional<QString> nudge)> makeFocusCard;
+        // The focus card with a nudge line, made on its parent; none: no focus card.
+        std::function<QWidget*(std::optional<QString> nudge, QWidget* parent)> makeFocusCard;
         const AppClock* appClock = nullptr;
         TimeEvents* timeEvents = nullptr;
     };
@@ -156,6 +156,7 @@ private:
     bool arranged_ = false;
     bool night_ = false;
     bool refreshQueued_ = false;
+    bool shownBefore_ = false;
     std::optional<QString> focusNudge_;
     Calendar lastCalendar_;
 

@@ -5,6 +5,15 @@
 
 namespace whiskerly {
 
+namespace {
+
+// Placed at the top of its slot: an item that cannot grow keeps its own height there.
+void pinnedPlaceAtTop(QLayoutItem* item, const QRect& slot) {
+    item->setGeometry(QRect(slot.topLeft(), QSize(slot.width(), std::min(slot.height(), item->maximumSize().height()))));
+}
+
+}  // namespace
+
 PinnedColumnLayout::PinnedColumnLayout(int gap, QWidget* parent) : QLayout(parent), gap_(gap) {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(gap);
@@ -86,14 +95,14 @@ void PinnedColumnLayout::setGeometry(const QRect& rect) {
     std::copy_if(items_.begin(), items_.end(), std::back_inserter(shown), [](QLayoutItem* i) { return !i->isEmpty(); });
     if (shown.empty()) return;
     if (shown.size() == 1) {
-        shown.front()->setGeometry(QRect(rect.left(), rect.top(), w, rect.height()));
+        pinnedPlaceAtTop(shown.front(), QRect(rect.left(), rect.top(), w, rect.height()));
         return;
     }
     QLayoutItem* first = shown.front();
     QLayoutItem* last = shown.back();
     const int t = itemHeight(last, w);
     const int u = itemHeight(first, w);
-    first->setGeometry(QRect(rect.left(), rect.top(), w, std::max(u, rect.height() - t - gap_)));
+    pinnedPlaceAtTop(first, QRect(rect.left(), rect.top(), w, std::max(u, rect.height() - t - gap_)));
     last->setGeometry(QRect(rect.left(), rect.top() + rect.height() - t, w, t));
 }
 

@@ -69,7 +69,8 @@ void RoomPageLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     if (items_.size() != 2) return;
     items_[0]->setGeometry(QRect(rect.topLeft(), QSize(rect.width(), artHeight(rect.width()))));
-    items_[1]->setGeometry(rect);
+    // Over the picture from the top; content that cannot grow keeps its own height.
+    items_[1]->setGeometry(QRect(rect.topLeft(), QSize(rect.width(), std::min(rect.height(), items_[1]->maximumSize().height()))));
 }
 
 }  // namespace whiskerly

@@ -43,17 +43,19 @@ ClosedRange<Date> window(const WorkSchedule& schedule, Date now, const std::vect
     const Date workStart = wallClock(today, startMinute, calendar);
     const Date workEnd = wallClock(today, endMinute, calendar);
 
+    // Today's moments: from today's start up to the next one, found once rather than per moment.
+    const Date dayStart = calendar.startOfDay(today);
+    const Date nextMidnight = calendar.startOfNextDay(now);
     Date low = workStart;
     Date high = std::max(workEnd, now);
     for (Date t : times) {
-        if (!calendar.isSameDay(t, now)) continue;
+        if (t < dayStart || !(t < nextMidnight)) continue;
         low = std::min(low, t);
         high = std::max(high, t);
     }
     const Date lower = startOfHour(low, calendar);
     const Date highHour = startOfHour(high, calendar);
     const Date roundedHigh = highHour == high ? high : highHour + hour;
-    const Date nextMidnight = calendar.startOfNextDay(now);
     const Date upper = std::max(lower + hour, std::min(nextMidnight, roundedHigh));
     return {lower, upper};
 }
