@@ -7,9 +7,9 @@
 #   switch:  the main window opens on home at 1200 x 800 and Down six times brings the Activity
 #            page ("Page activity shown in N ms"); clicks on Week and on Day each log "Activity
 #            range shown in N ms", from the click to the chart's paint;
-#   idle:    the page open, the pointer away from it, for WINDOW seconds (40 by default, past one
+#   idle:    the page open, the pointer off the window, for WINDOW seconds (40 by default, past one
 #            of the dashboard's 30 s refreshes), active and then behind an xterm that holds the
-#            focus.
+#            focus; then the Desktop page, active, for the window's own share.
 # The desktop cat stays hidden (perf scenario "hidden"), so its walks do not blur the figures.
 #
 #   bench/activity-page.sh [BUILD_DIR (build/rel)] [DISPLAY (:531)]
@@ -63,7 +63,7 @@ xdotool mousemove --window "$wid" 664 88 click 1
 sleep 1.5
 ranges=$(grep -o 'Activity range shown in [0-9]* ms' "$log" | awk '{ print $5 }' | paste -sd' ')
 
-xdotool mousemove --window "$wid" 120 600
+xdotool mousemove 1600 1000
 sleep 2
 read -r active_run _ < <(run_during "$pid" "$window")
 xterm -geometry 80x20+1250+50 &
@@ -74,13 +74,23 @@ sleep 1
 read -r behind_run _ < <(run_during "$pid" "$window")
 kill "$other" 2>/dev/null || true
 
+# The same window one page up (Desktop), active: what the window costs without this page.
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 1
+xdotool key Up
+sleep 2
+xdotool mousemove 1600 1000
+sleep 2
+read -r desktop_run _ < <(run_during "$pid" "$window")
+
 echo "reference-30: run time $ref_run s over $window s; $(cat "$DESKTOP_TMP/generator.out")"
-awk -v ref="$ref_run" -v act="$active_run" -v beh="$behind_run" -v page="${page_ms:--1}" -v ranges="$ranges" 'BEGIN {
+awk -v ref="$ref_run" -v act="$active_run" -v beh="$behind_run" -v desk="$desktop_run" -v page="${page_ms:--1}" -v ranges="$ranges" 'BEGIN {
   printf "Page activity shown:      %d ms (<= 50)\n", page
   n = split(ranges, r, " ")
   printf "Activity range shown:     %s ms, Week then Day (<= 50 each)\n", (n ? ranges : "none")
   if (ref > 0) {
     printf "open and idle, active:    %.4f x the reference (<= 0.05)\n", act / ref
     printf "open and idle, behind:    %.4f x the reference (<= 0.05)\n", beh / ref
+    printf "Desktop page, active:     %.4f x the reference (the window without this page)\n", desk / ref
   }
 }'
