@@ -1,7 +1,7 @@
 // Writes a long history into the data folder ($XDG_DATA_HOME/Whiskerly): 90 days of reminder
 // events, 30 a day within 9:00 to 18:00 (each reminder shown, then done, snoozed, skipped or
-// missed), and 30 days of focus sessions, 4 a day, three of them completed. Today's entries stop
-// at the present moment. Existing files are replaced.
+// missed), and 30 days of focus sessions, 4 a day, three of them completed. Before 18:00 today's
+// entries fill the hours before the present moment, so that today has some. Existing files are replaced.
 //
 //   activitydata [DAYS (90)] [EVENTS_A_DAY (30)] [FOCUS_DAYS (30)] [SESSIONS_A_DAY (4)]
 #include "Focus/JSONFileFocusHistoryStore.h"
@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
                                       ReminderAction::missed};
     int n = 0;
     for (int back = days - 1; back >= 0; --back) {
-        const Date start = calendar.date(today.addDays(-back), 9);
+        Date start = calendar.date(today.addDays(-back), 9);
+        // Before the end of today's working hours, today's reminders fill the hours just gone.
+        if (back == 0 && now < start + 9 * 3600.0) start = std::max(calendar.startOfDay(today), now - 9 * 3600.0);
         for (int i = 0; i < reminders; ++i) {
             const Date shown = start + i * (9 * 3600.0 / reminders);
             if (shown + 120 > now) break;
@@ -74,7 +76,9 @@ int main(int argc, char** argv) {
     int sessions = 0;
     for (int back = focusDays - 1; back >= 0; --back)
         for (int i = 0; i < sessionsADay; ++i) {
-            const Date end = calendar.date(today.addDays(-back), 10 + 2 * i, 25);
+            Date end = calendar.date(today.addDays(-back), 10 + 2 * i, 25);
+            if (back == 0 && now < calendar.date(today, 18)) end = now - (sessionsADay - i) * 2 * 3600.0 + 60;
+            if (back == 0 && end < calendar.startOfDay(today)) continue;
             if (end > now) break;
             const bool completed = i % 4 != 3;
             const double focused = completed ? 1500 : 720;

@@ -149,6 +149,10 @@ void ActivityChart::paintBar(QPainter& painter, int slot, double from, double to
     painter.fillPath(path, withAlpha(color, opacityFor(slot)));
 }
 
+double ActivityChart::axisLabelWidth(int slot, const QFontMetricsF& metrics) const {
+    return metrics.horizontalAdvance(data_->slotLabel(slot));
+}
+
 void ActivityChart::paintAxisLabel(QPainter& painter, int slot, const QRectF& box) {
     painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, data_->slotLabel(slot));
 }
@@ -174,10 +178,11 @@ void ActivityChart::paintEvent(QPaintEvent*) {
     }
     // Slot labels under the plot.
     painter.setPen(secondary);
+    // Each centred under its slot, but never past the chart's edges.
     for (const int slot : data_->axisSlots) {
-        const double x = xFor(slot);
-        const QRectF box(x - 60, plot.bottom() + 4, 120, caption.height() + 2);
-        paintAxisLabel(painter, slot, box);
+        const double w = std::ceil(axisLabelWidth(slot, caption)) + 1;
+        const QRectF box(xFor(slot) - w / 2, plot.bottom() + 4, w, caption.height() + 2);
+        paintAxisLabel(painter, slot, ChartScale::keptInside(box, QRectF(rect())));
     }
 
     paintMarks(painter);

@@ -2,6 +2,7 @@
 
 #include "Activity/ActivityPageData.h"
 
+#include <QFontMetricsF>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -65,7 +66,8 @@ protected:
     virtual double scaleTop() const = 0;
     virtual QString hoverText(int slot) const = 0;
     virtual void paintMarks(QPainter& painter) = 0;
-    // The slot's axis label width beyond its text (the focus chart's leaf).
+    // A slot's label under the plot, drawn in a box as wide as axisLabelWidth gives.
+    virtual double axisLabelWidth(int slot, const QFontMetricsF& metrics) const;
     virtual void paintAxisLabel(QPainter& painter, int slot, const QRectF& box);
     virtual void dataChanged() {}
 

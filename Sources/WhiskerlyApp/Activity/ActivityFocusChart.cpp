@@ -9,6 +9,12 @@
 
 namespace whiskerly {
 
+namespace {
+
+double leafSide(const QFontMetricsF& metrics) { return metrics.height() * 0.8; }
+
+}  // namespace
+
 ActivityFocusChart::ActivityFocusChart(QWidget* parent) : ActivityChart(chartHeight, parent) {
     setObjectName(QStringLiteral("activity.focusChart"));
 }
@@ -31,20 +37,25 @@ void ActivityFocusChart::paintMarks(QPainter& painter) {
         paintBar(painter, slot, 0, data_->focusMinutesAt(slot), accent);
 }
 
+double ActivityFocusChart::axisLabelWidth(int slot, const QFontMetricsF& metrics) const {
+    const QString text = data_->slotLabel(slot);
+    if (!data_->isBalancedSlot(slot)) return metrics.horizontalAdvance(text);
+    return metrics.horizontalAdvance(text + QLatin1Char(' ')) + leafSide(metrics);
+}
+
 void ActivityFocusChart::paintAxisLabel(QPainter& painter, int slot, const QRectF& box) {
     const QString text = data_->slotLabel(slot);
     if (!data_->isBalancedSlot(slot)) {
         painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, text);
         return;
     }
-    // The label, a space and the leaf, centred together under the slot.
+    // The label, a space and the leaf.
     const QFontMetricsF metrics(painter.font());
-    const double side = metrics.height() * 0.8;
+    const double side = leafSide(metrics);
     const double textWidth = metrics.horizontalAdvance(text + QLatin1Char(' '));
-    const double left = box.center().x() - (textWidth + side) / 2;
-    painter.drawText(QRectF(left, box.top(), textWidth, box.height()), Qt::AlignLeft | Qt::AlignTop, text);
+    painter.drawText(QRectF(box.left(), box.top(), textWidth, box.height()), Qt::AlignLeft | Qt::AlignTop, text);
     Symbol::paint(painter, StreakMarks::symbol(StreakMark::healthy),
-                  QRectF(left + textWidth, box.top() + (metrics.height() - side) / 2, side, side),
+                  QRectF(box.left() + textWidth, box.top() + (metrics.height() - side) / 2, side, side),
                   StreakMarks::color(StreakMark::healthy).resolve(this));
 }
 

@@ -20,6 +20,7 @@ protected:
     bool drawsTheSame(const ActivityPageData& a, const ActivityPageData& b) const override;
     double scaleTop() const override;
     void paintMarks(QPainter& painter) override;
+    double axisLabelWidth(int slot, const QFontMetricsF& metrics) const override;
     void paintAxisLabel(QPainter& painter, int slot, const QRectF& box) override;
     void dataChanged() override;
 };

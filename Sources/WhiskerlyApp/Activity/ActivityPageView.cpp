@@ -110,8 +110,9 @@ ActivityPageView::ActivityPageView(Services services, QWidget* parent) : QWidget
     QWidget* second = column(20);
     second->layout()->addWidget(byReminderCard_);
     static_cast<QVBoxLayout*>(second->layout())->addWidget(timelineCard_, 1);
-    stack_->addWidget(first, 1);
-    stack_->addWidget(second, 1);
+    // Both columns take the full width: an equal share side by side, all of it stacked.
+    stack_->addFillingWidget(first);
+    stack_->addFillingWidget(second);
     root->addWidget(stack_);
     root->addStretch(1);
 
@@ -138,11 +139,9 @@ void ActivityPageView::buildSummaryCard() {
     heroText_ = new ThemeLabel(QString(), heroFont(34), Theme::textPrimary);
     heroText_->setObjectName(QStringLiteral("activity.hero"));
     comparison_ = new ThemeLabel(QString(), TextStyle::subheadline, Theme::textSecondary);
-    for (QWidget* label : {static_cast<QWidget*>(heroTitle_), static_cast<QWidget*>(heroText_),
-                           static_cast<QWidget*>(comparison_)})
-        texts->layout()->addWidget(label);
-    top->addWidget(texts, 0, Qt::AlignTop);
-    top->addStretch(1);
+    for (ThemeLabel* label : {heroTitle_, heroText_, comparison_}) texts->layout()->addWidget(label);
+    top->addWidget(texts, 1, Qt::AlignTop);
+    top->addSpacing(8);
     top->addWidget(new PageArt(QStringLiteral("activity-cat"), 84, 3), 0, Qt::AlignTop);
     content->addLayout(top);
 
@@ -161,6 +160,8 @@ void ActivityPageView::buildFocusCard() {
 
     QWidget* texts = column(8);
     focusHeadline_ = new ThemeLabel(QString(), heroFont(24), Theme::textPrimary);
+    // Wrapping: the week's long headline never widens its column past the other one.
+    focusHeadline_->setWordWrap(true);
     focusEmpty_ = new ThemeLabel(QString(), TextStyle::subheadline, Theme::textSecondary);
     balancedLine_ = new QWidget();
     auto* balanced = new QHBoxLayout(balancedLine_);

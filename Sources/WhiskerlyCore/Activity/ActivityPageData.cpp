@@ -34,20 +34,31 @@ Date dayOffset(const Calendar& calendar, QDate today, Date todayStart, int offse
     return usable(start) ? start : todayStart;
 }
 
-QString timeTextFor(const ActivityPageData::Inputs& in, Date date) {
+// The abbreviated weekday names of the week range's days, looked up once per value.
+struct DayNames {
+    const std::array<Date, 7>* starts = nullptr;
+    std::array<QString, 7> names;
+
+    QString of(Date date) const {
+        const auto after = std::upper_bound(starts->begin(), starts->end(), date);
+        return after == starts->begin() ? QString() : names[std::size_t(after - starts->begin() - 1)];
+    }
+};
+
+QString timeTextFor(const ActivityPageData::Inputs& in, const DayNames* days, Date date) {
     const QString time = timeText(in.clockFormat, date, false, in.locale, in.calendar.timeZone());
-    if (in.range == ActivityRange::day) return time;
-    const int qtDay = Calendar::qtDayOfWeek(in.calendar.weekday(date));
-    return in.locale.dayName(qtDay, QLocale::ShortFormat) + QLatin1Char(' ') + time;
+    if (!days) return time;
+    return days->of(date) + QLatin1Char(' ') + time;
 }
 
-ActivityTimelineEntry timelineEntry(const ActivityTimelineRow& row, const ActivityPageData::Inputs& in, bool texts) {
+ActivityTimelineEntry timelineEntry(const ActivityTimelineRow& row, const ActivityPageData::Inputs& in,
+                                    const DayNames* days, bool texts) {
     ActivityTimelineEntry entry;
     entry.id = row.id();
     entry.date = row.date();
     if (const ReminderEvent* event = row.reminderEvent()) entry.kind = event->kind;
     if (!texts) return entry;
-    entry.timeText = timeTextFor(in, entry.date);
+    entry.timeText = timeTextFor(in, days, entry.date);
     if (const ReminderEvent* event = row.reminderEvent()) {
         entry.title = displayName(event->kind);
         entry.word = ActivitySummary::word(event->action);
@@ -295,9 +306,14 @@ ActivityPageData ActivityPageData::make(const Inputs& in) {
     for (const ReminderEvent& event : events)
         if (ActivitySummary::isTimelineEvent(event)) answers.push_back(event);
     const std::vector<ActivityTimelineRow> rows = FocusTimeline::merge(answers, sessions, d.rangeStart);
+    DayNames names{&d.weekDays, {}};
+    for (std::size_t i = 0; i < names.names.size(); ++i)
+        names.names[i] = in.locale.dayName(Calendar::qtDayOfWeek(calendar.weekday(d.weekDays[i])), QLocale::ShortFormat);
+    const DayNames* days = week ? &names : nullptr;
     d.timeline.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
-        d.timeline.push_back(timelineEntry(rows[i], in, in.allTimelineRows || i < std::size_t(collapsedTimelineRows)));
+        d.timeline.push_back(
+            timelineEntry(rows[i], in, days, in.allTimelineRows || i < std::size_t(collapsedTimelineRows)));
     d.timelineEmptyText = week ? QStringLiteral("Nothing this week yet.") : QStringLiteral("Nothing yet today.");
     return d;
 }

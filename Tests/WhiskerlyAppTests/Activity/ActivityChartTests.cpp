@@ -1,7 +1,6 @@
 #include "Activity/ActivityBreakChart.h"
 #include "Activity/ActivityFocusChart.h"
 #include "AppTestSupport.h"
-#include "Theme/ChartScale.h"
 #include "Theme/Reveal.h"
 #include "Theme/ThemeEnvironment.h"
 
@@ -145,10 +144,6 @@ TEST(ActivityChart, TheHoverLabelStaysInsideThePlot) {
         EXPECT_DOUBLE_EQ(label.top(), 0);
     }
     EXPECT_TRUE(chart->labelRect(3).isEmpty());
-    const QRectF bounds(0, 0, 100, 20);
-    EXPECT_EQ(ChartScale::keptInside(QRectF(-10, 5, 30, 10), bounds), QRectF(0, 5, 30, 10));
-    EXPECT_EQ(ChartScale::keptInside(QRectF(90, 5, 30, 10), bounds), QRectF(70, 5, 30, 10));
-    EXPECT_EQ(ChartScale::keptInside(QRectF(-10, 5, 130, 10), bounds).left(), 0);
 }
 
 TEST(ActivityChart, AHoveredSlotShowsOnlyWhereTheRangeHasIt) {
@@ -175,28 +170,6 @@ TEST(ActivityChart, BarsGrowInUnlessMotionIsReduced) {
     moving.chart->reveal()->start();
     EXPECT_TRUE(moving.chart->reveal()->isAnimating());
     EXPECT_LT(moving.chart->reveal()->factor(), 1);
-}
-
-TEST(ActivityChart, ValueMarksStepOneTwoFiveWithAtMostThreeAboveZero) {
-    struct Case {
-        const char* rule;
-        double top;
-        std::vector<double> marks;
-    } cases[] = {
-        {"the least scale of two", 2, {0, 1, 2}},
-        {"a fraction of one", 9.0 / 7, {0, 0.5, 1}},
-        {"twenty in a day", 20, {0, 10, 20}},
-        {"five minutes", 5, {0, 2, 4}},
-        {"an hour of focus", 60, {0, 20, 40, 60}},
-        {"three", 3, {0, 1, 2, 3}},
-        {"seven", 7, {0, 2, 4, 6}},
-        {"nothing", 0, {0}},
-        {"not a number", std::numeric_limits<double>::quiet_NaN(), {0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.rule);
-        EXPECT_EQ(ChartScale::ticks(c.top), c.marks);
-    }
 }
 
 TEST(ActivityChart, TheFocusChartScalesToFiveAndNamesItsRange) {

@@ -1,6 +1,7 @@
 #include "Activity/ActivityBreakChart.h"
 #include "Activity/ActivityPageView.h"
 #include "Activity/ActivityRowViews.h"
+#include "Activity/ChartLegend.h"
 #include "Activity/RangeSwitch.h"
 #include "AppTestSupport.h"
 #include "Focus/FocusHarness.h"
@@ -151,12 +152,16 @@ TEST_F(ActivityPageTest, TheRangeSwitchChangesEveryValue) {
     EXPECT_EQ(view.heroTitle()->text(), "Today");
     EXPECT_EQ(view.heroText()->text(), "1 break");
     EXPECT_EQ(view.reminderRows()[0]->row().countText, "1 of 4");
+    EXPECT_EQ(view.reminderRows()[0]->accessibleName(), "Stand: 1 of 4. Snoozed 0, skipped 0, missed 0. Best day: 0.");
+    EXPECT_EQ(view.legend()->item(ReminderKind::stand)->accessibleName(), "Stand 1");
+    EXPECT_EQ(view.legend()->item(ReminderKind::water)->accessibleName(), "Water 0");
     QTest::mouseClick(view.rangeSwitch()->button(ActivityRange::week), Qt::LeftButton);
     spin(20);
     EXPECT_EQ(view.range(), ActivityRange::week);
     EXPECT_EQ(view.heroTitle()->text(), "Daily average");
     EXPECT_EQ(view.heroText()->text(), "0 breaks a day");
     EXPECT_EQ(view.reminderRows()[0]->row().countText, "2 of 28");
+    EXPECT_EQ(view.legend()->item(ReminderKind::stand)->accessibleName(), "Stand 2");
     EXPECT_EQ(view.breakChart()->data()->slotCount(), 7);
     EXPECT_EQ(view.rangeSwitch()->selection(), ActivityRange::week);
     EXPECT_EQ(view.timelineEmpty()->isVisible(), false);
