@@ -145,6 +145,7 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         }
         c.models.aboutWindows = aboutWindows_.get();
         c.models.defaults = &standardDefaults_;
+        c.models.weekSummaries = weekSummaries_.get();
         c.models.voiceCommands = voiceCommands_.get();
         c.models.voiceCommandsWindow = voiceCommandsWindow_.get();
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));

@@ -26,6 +26,7 @@ class SettingsStore;
 class SystemAppearance;
 class TimeEvents;
 class UserDefaults;
+class WeekSummaries;
 class VoiceCommandsModel;
 class VoiceCommandsWindow;
 
@@ -63,6 +64,8 @@ struct MainWindowModels {
     // The About page's reading windows, and the defaults that hold the home page's tip flag.
     AboutWindows* aboutWindows = nullptr;
     UserDefaults* defaults = nullptr;
+    // The home page's week card.
+    WeekSummaries* weekSummaries = nullptr;
     // The voice commands: the home tip reads the model, the General page opens the window.
     VoiceCommandsModel* voiceCommands = nullptr;
     VoiceCommandsWindow* voiceCommandsWindow = nullptr;

@@ -2,6 +2,7 @@
 
 #include "CatLooks/CatLookConfig.h"
 #include "Focus/FocusPageView.h"
+#include "MainWindow/HomePageContent.h"
 #include "MainWindow/MainWindowModels.h"
 #include "MainWindow/MainWindowReminderPage.h"
 #include "Intents/VoiceCommandsWindow.h"
@@ -81,7 +82,7 @@ QWidget* pageContent(AppPage page, const MainWindowModels& models) {
     case AppPage::reminders: return makeReminderSettingsPage(models);
     case AppPage::schedule: return scheduleContent(models);
     case AppPage::desktop: return models.appModel ? new DesktopSettingsView(*models.appModel) : nullptr;
-    case AppPage::home:
+    case AppPage::home: return makeHomePage(models);
     case AppPage::myCat:
     case AppPage::activity: return nullptr;
     case AppPage::about: return aboutPage(models);

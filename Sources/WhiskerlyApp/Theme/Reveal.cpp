@@ -1,5 +1,6 @@
 #include "Theme/Reveal.h"
 
+#include "Dashboard/FillReveal.h"
 #include "Theme/ThemeEnvironment.h"
 
 #include <QTimer>
@@ -11,9 +12,10 @@ namespace whiskerly {
 Reveal::Reveal(QWidget* holder) : QObject(holder), holder_(holder) {}
 
 void Reveal::start() {
-    if (on_) return;
+    const FillReveal::Start how = FillReveal::start(on_, ThemeEnvironment::reducesMotion(holder_));
+    if (how == FillReveal::Start::none) return;
     on_ = true;
-    if (ThemeEnvironment::reducesMotion(holder_)) {
+    if (how == FillReveal::Start::jump) {
         progress_ = 1;
         if (holder_) holder_->update();
         return;

@@ -1,6 +1,7 @@
 #include "Settings/ClockFormat.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace whiskerly {
 
@@ -43,6 +44,8 @@ bool localeUsesDayPeriod(const QLocale& locale) {
 QString systemPattern(const QLocale& locale, bool showSeconds) {
     QString pattern = locale.timeFormat(QLocale::ShortFormat);
     if (showSeconds && !pattern.contains(QLatin1Char('s'))) pattern.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+    // Some short styles (the C locale's) carry seconds of their own: off means off.
+    if (!showSeconds) pattern.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
     return pattern;
 }
 

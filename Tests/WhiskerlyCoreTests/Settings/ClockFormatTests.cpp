@@ -37,6 +37,16 @@ TEST(ClockFormat, FixedFormatsUseTheirExactPatterns) {
     }
 }
 
+TEST(ClockFormat, TheSystemFormatShowsSecondsOnlyWhenAsked) {
+    // The C locale's short style has seconds of its own; English's has none.
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        EXPECT_EQ(timeText(ClockFormat::system, utcTime(9, 5, 7), false, locale, QTimeZone::utc()), QStringLiteral("09:05"));
+        EXPECT_EQ(timeText(ClockFormat::system, utcTime(9, 5, 7), true, locale, QTimeZone::utc()),
+                  QStringLiteral("09:05:07"));
+    }
+}
+
 TEST(ClockFormat, FixedFormatsIgnoreTheUsersLanguage) {
     const QLocale german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(timeText(ClockFormat::twelveHour, utcTime(15, 5), false, german, QTimeZone::utc()),
