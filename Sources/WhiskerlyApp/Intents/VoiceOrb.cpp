@@ -76,7 +76,8 @@ QSize VoiceOrb::sizeHint() const {
 }
 
 void VoiceOrb::advance() {
-    angle_ = std::fmod(angle_ + degreesPerFrame, 360.0);
+    index_ = (index_ + 1) % framesPerTurn;
+    angle_ = index_ * degreesPerFrame;
     update();
 }
 
@@ -84,8 +85,10 @@ void VoiceOrb::prepareMask(double devicePixelRatio) {
     if (!mask_.isNull() && maskRatio_ == devicePixelRatio) return;
     maskRatio_ = devicePixelRatio;
     const QPixmap glyph = Symbol::pixmap(QStringLiteral("mic.fill"), size_, Qt::black, devicePixelRatio);
+    // Kept as plain pixels; only the finished frames carry the screen's ratio.
     mask_ = glyph.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (mask_.isNull()) return;
+    mask_.setDevicePixelRatio(1);
     const int margin = int(std::ceil(shadowMargin * devicePixelRatio));
     QImage padded(mask_.width() + 2 * margin, mask_.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
     padded.fill(Qt::transparent);
@@ -93,40 +96,50 @@ void VoiceOrb::prepareMask(double devicePixelRatio) {
         QPainter painter(&padded);
         painter.drawImage(margin, margin, mask_);
     }
-    padded.setDevicePixelRatio(devicePixelRatio);
     shadow_ = blurredAlpha(padded, std::max(1, int(std::lround(1.5 * devicePixelRatio))));
+    frames_.assign(framesPerTurn, QImage());
 }
 
-void VoiceOrb::paintEvent(QPaintEvent*) {
-    const double ratio = devicePixelRatioF();
-    prepareMask(ratio);
-    if (mask_.isNull()) return;
-    QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), shadow_);
-
-    // The ring turns; the glyph stays where it is.
-    QImage frame(mask_.size(), QImage::Format_ARGB32_Premultiplied);
-    frame.fill(Qt::transparent);
+const QImage& VoiceOrb::frame(int index) {
+    QImage& cached = frames_[std::size_t(index)];
+    if (!cached.isNull()) return cached;
+    // The shadow first, then the ring seen through the glyph; the ring turns, the glyph stays.
+    cached = QImage(shadow_.size(), QImage::Format_ARGB32_Premultiplied);
+    cached.fill(Qt::transparent);
+    QImage ring(mask_.size(), QImage::Format_ARGB32_Premultiplied);
+    ring.fill(Qt::transparent);
     {
-        QPainter ring(&frame);
-        ring.setRenderHint(QPainter::Antialiasing);
-        const QPointF centre(frame.width() / 2.0, frame.height() / 2.0);
-        ring.translate(centre);
-        ring.rotate(angle_);
+        QPainter painter(&ring);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(ring.width() / 2.0, ring.height() / 2.0);
+        painter.rotate(index * degreesPerFrame);
         // Clockwise from three o'clock, as the colours are listed.
         QConicalGradient gradient(QPointF(0, 0), 0);
         for (std::size_t i = 0; i < orbColors.size(); ++i)
             gradient.setColorAt(1.0 - double(i) / double(orbColors.size() - 1), QColor::fromRgba(orbColors[i]));
-        const double radius = 0.8 * frame.width();
-        ring.setPen(Qt::NoPen);
-        ring.setBrush(gradient);
-        ring.drawEllipse(QPointF(0, 0), radius, radius);
-        ring.resetTransform();
-        ring.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        ring.drawImage(0, 0, mask_);
+        const double radius = 0.8 * ring.width();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawEllipse(QPointF(0, 0), radius, radius);
+        painter.resetTransform();
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, mask_);
     }
-    frame.setDevicePixelRatio(ratio);
-    painter.drawImage(QPointF(shadowMargin, shadowMargin), frame);
+    {
+        QPainter painter(&cached);
+        painter.drawImage(0, 0, shadow_);
+        const int margin = (shadow_.width() - mask_.width()) / 2;
+        painter.drawImage(margin, margin, ring);
+    }
+    cached.setDevicePixelRatio(maskRatio_);
+    return cached;
+}
+
+void VoiceOrb::paintEvent(QPaintEvent*) {
+    prepareMask(devicePixelRatioF());
+    if (mask_.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), frame(index_));
 }
 
 void VoiceOrb::showEvent(QShowEvent* event) {

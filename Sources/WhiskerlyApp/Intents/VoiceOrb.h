@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 namespace whiskerly {
 
@@ -15,6 +16,7 @@ class VoiceOrb final : public QWidget {
 public:
     static constexpr int framesPerSecond = 12;
     static constexpr double degreesPerFrame = 6;
+    static constexpr int framesPerTurn = 60;
     // Room for the soft shadow around the glyph, on each side.
     static constexpr int shadowMargin = 2;
 
@@ -42,14 +44,19 @@ private:
     void updateTurning();
     void watchWindow();
     void prepareMask(double devicePixelRatio);
+    const QImage& frame(int index);
 
     double size_;
     double angle_ = 0;
+    // The frame shown now, of the 60 of a turn.
+    int index_ = 0;
     QTimer timer_;
     QPointer<QWidget> watchedWindow_;
     QImage mask_;
     QImage shadow_;
     double maskRatio_ = 0;
+    // Each frame of a turn, drawn the first time it is shown and kept: a tick only copies one.
+    std::vector<QImage> frames_;
 };
 
 }  // namespace whiskerly
