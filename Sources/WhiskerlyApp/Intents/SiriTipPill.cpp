@@ -89,6 +89,7 @@ SiriTipPill::SiriTipPill(VoiceCommandsModel& model, UserDefaults& defaults, QWid
     glow_.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&glow_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         glowLevel_ = value.toDouble();
+        orb_->invalidateBackdrop();
         update();
     });
     connect(main_, &QAbstractButton::clicked, this, &SiriTipPill::showPhrases);
@@ -170,6 +171,7 @@ bool SiriTipPill::eventFilter(QObject* watched, QEvent* event) {
 void SiriTipPill::setHovering(bool hovering) {
     if (hovering == hovering_) return;
     hovering_ = hovering;
+    orb_->invalidateBackdrop();
     update();
 }
 

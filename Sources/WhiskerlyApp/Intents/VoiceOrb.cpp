@@ -5,6 +5,7 @@
 #include "Theme/ThemeEnvironment.h"
 
 #include <QConicalGradient>
+#include <QTimer>
 #include <QPainter>
 #include <QWindow>
 #include <array>
@@ -59,7 +60,6 @@ QImage blurredAlpha(const QImage& source, int radius) {
 
 VoiceOrb::VoiceOrb(double size, QWidget* parent) : QWidget(parent), size_(size) {
     ThemeAccessibility::mark(this, ThemeAccessibility::Kind::decorative);
-    setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     timer_.setTimerType(Qt::CoarseTimer);
     timer_.setInterval(1000 / framesPerSecond);
@@ -78,7 +78,52 @@ QSize VoiceOrb::sizeHint() const {
 void VoiceOrb::advance() {
     index_ = (index_ + 1) % framesPerTurn;
     angle_ = index_ * degreesPerFrame;
+    if (index_ == 0 && paintsOpaque()) invalidateBackdrop();
     update();
+}
+
+bool VoiceOrb::backdropCurrent() const {
+    const QWidget* top = window();
+    return !backdrop_.isNull() && backdrop_.devicePixelRatio() == devicePixelRatioF() &&
+           backdrop_.size() == (QSizeF(size()) * devicePixelRatioF()).toSize() &&
+           mapTo(top, QPoint(0, 0)) == backdropAt_ && top->size() == backdropWindowSize_;
+}
+
+void VoiceOrb::invalidateBackdrop() {
+    backdrop_ = QImage();
+    if (paintsOpaque()) {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        update();
+    }
+}
+
+void VoiceOrb::scheduleBackdrop() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    // Made outside any paint: rendering the window from inside one would nest paints.
+    QTimer::singleShot(0, this, [this] {
+        scheduled_ = false;
+        makeBackdrop();
+    });
+}
+
+void VoiceOrb::makeBackdrop() {
+    if (!isVisible() || width() <= 0 || height() <= 0 || backdropCurrent()) return;
+    QWidget* top = window();
+    if (top == this) return;
+    const qreal ratio = devicePixelRatioF();
+    const QPoint at = mapTo(top, QPoint(0, 0));
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    capturing_ = true;
+    top->render(&image, QPoint(), QRegion(QRect(at, size())), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    capturing_ = false;
+    backdrop_ = std::move(image);
+    backdropAt_ = at;
+    backdropWindowSize_ = top->size();
+    ++backdropsMade_;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 void VoiceOrb::prepareMask(double devicePixelRatio) {
@@ -136,10 +181,18 @@ const QImage& VoiceOrb::frame(int index) {
 }
 
 void VoiceOrb::paintEvent(QPaintEvent*) {
+    // The copy of the backdrop leaves the orb out.
+    if (capturing_) return;
+    if (paintsOpaque() && !backdropCurrent()) {
+        // Nothing was painted under the orb: paint it again over its parents.
+        invalidateBackdrop();
+        return;
+    }
     prepareMask(devicePixelRatioF());
-    if (mask_.isNull()) return;
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), frame(index_));
+    if (paintsOpaque()) painter.drawImage(QPointF(0, 0), backdrop_);
+    else scheduleBackdrop();
+    if (!mask_.isNull()) painter.drawImage(QPointF(0, 0), frame(index_));
 }
 
 void VoiceOrb::showEvent(QShowEvent* event) {
@@ -154,10 +207,15 @@ void VoiceOrb::hideEvent(QHideEvent* event) {
 }
 
 bool VoiceOrb::event(QEvent* event) {
-    if (event->type() == ThemeEnvironment::changedEventType() || event->type() == QEvent::ParentChange) {
+    const auto type = event->type();
+    if (type == ThemeEnvironment::changedEventType() || type == QEvent::ParentChange) {
         watchWindow();
         updateTurning();
     }
+    if (type == ThemeEnvironment::changedEventType() || type == QEvent::Resize || type == QEvent::Move ||
+        type == QEvent::Show || type == QEvent::ParentChange || type == QEvent::PaletteChange ||
+        type == QEvent::StyleChange)
+        invalidateBackdrop();
     return QWidget::event(event);
 }
 
@@ -165,6 +223,8 @@ bool VoiceOrb::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedWindow_ && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Hide ||
                                       event->type() == QEvent::Show))
         updateTurning();
+    // The window's gradient spans the whole window: a new size is a new backdrop.
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize) invalidateBackdrop();
     return QWidget::eventFilter(watched, event);
 }
 
