@@ -68,7 +68,8 @@ SiriPhrasesSheet::SiriPhrasesSheet(VoiceCommandsModel& model, std::function<void
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 7, 0, 7);
         row->setSpacing(10);
-        auto* symbol = new SymbolView(command.symbol, TextStyles::pixelSize(TextStyle::body), Theme::accent, this);
+        // A little larger than the text, as the row's mark.
+        auto* symbol = new SymbolView(command.symbol, TextStyles::pixelSize(TextStyle::title3), Theme::accent, this);
         symbol->setFixedWidth(20);
         row->addWidget(symbol);
 

@@ -47,7 +47,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double glyph = TextStyles::pixelSize(TextStyle::caption2) * 0.8;
+        const double glyph = TextStyles::pixelSize(TextStyle::caption2);
         const QRectF box(QPointF(width() / 2.0 - glyph / 2, height() / 2.0 - glyph / 2), QSizeF(glyph, glyph));
         QColor tint = Theme::textSecondary.resolve(this);
         if (isDown()) tint.setAlphaF(tint.alphaF() * 0.6);
@@ -89,6 +89,7 @@ SiriTipPill::SiriTipPill(VoiceCommandsModel& model, UserDefaults& defaults, QWid
     glow_.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&glow_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         glowLevel_ = value.toDouble();
+        orb_->invalidateBackdrop();
         update();
     });
     connect(main_, &QAbstractButton::clicked, this, &SiriTipPill::showPhrases);
@@ -113,6 +114,7 @@ void SiriTipPill::dismiss() {
     dismissed_ = true;
     defaults_.set(dismissedKey, true);
     QWidget::setVisible(false);
+    if (onDismissed) onDismissed();
 }
 
 void SiriTipPill::showEvent(QShowEvent* event) {
@@ -144,7 +146,8 @@ void SiriTipPill::showPhrases() {
         phrases_->activateWindow();
         return;
     }
-    auto* dialog = new QDialog(window());
+    auto* dialog = new QDialog(window(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                             Qt::WindowCloseButtonHint);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setWindowTitle(SiriPhrasesSheet::title);
@@ -168,6 +171,7 @@ bool SiriTipPill::eventFilter(QObject* watched, QEvent* event) {
 void SiriTipPill::setHovering(bool hovering) {
     if (hovering == hovering_) return;
     hovering_ = hovering;
+    orb_->invalidateBackdrop();
     update();
 }
 

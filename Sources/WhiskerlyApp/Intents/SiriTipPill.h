@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <functional>
 
 
 
@@ -40,8 +41,10 @@ public:
     SiriTipPill(VoiceCommandsModel& model, UserDefaults& defaults, QWidget* parent = nullptr);
 
     bool isDismissed() const { return dismissed_; }
-    // Hides the tip and stores that at once.
+    // Hides the tip and stores that at once, then tells `onDismissed`.
     void dismiss();
+    // The holder may take the tip away once it is dismissed.
+    std::function<void()> onDismissed;
     // Opens the sheet over the pill's window (window-modal); none when one is open already.
     void showPhrases();
     QDialog* phrasesDialog() const { return phrases_; }

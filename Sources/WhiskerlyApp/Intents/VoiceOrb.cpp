@@ -5,6 +5,7 @@
 #include "Theme/ThemeEnvironment.h"
 
 #include <QConicalGradient>
+#include <QTimer>
 #include <QPainter>
 #include <QWindow>
 #include <array>
@@ -59,7 +60,6 @@ QImage blurredAlpha(const QImage& source, int radius) {
 
 VoiceOrb::VoiceOrb(double size, QWidget* parent) : QWidget(parent), size_(size) {
     ThemeAccessibility::mark(this, ThemeAccessibility::Kind::decorative);
-    setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     timer_.setTimerType(Qt::CoarseTimer);
     timer_.setInterval(1000 / framesPerSecond);
@@ -76,16 +76,64 @@ QSize VoiceOrb::sizeHint() const {
 }
 
 void VoiceOrb::advance() {
-    angle_ = std::fmod(angle_ + degreesPerFrame, 360.0);
+    index_ = (index_ + 1) % framesPerTurn;
+    angle_ = index_ * degreesPerFrame;
+    if (index_ == 0 && paintsOpaque()) invalidateBackdrop();
     update();
+}
+
+bool VoiceOrb::backdropCurrent() const {
+    const QWidget* top = window();
+    return !backdrop_.isNull() && backdrop_.devicePixelRatio() == devicePixelRatioF() &&
+           backdrop_.size() == (QSizeF(size()) * devicePixelRatioF()).toSize() &&
+           mapTo(top, QPoint(0, 0)) == backdropAt_ && top->size() == backdropWindowSize_;
+}
+
+void VoiceOrb::invalidateBackdrop() {
+    backdrop_ = QImage();
+    if (paintsOpaque()) {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        update();
+    }
+}
+
+void VoiceOrb::scheduleBackdrop() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    // Made outside any paint: rendering the window from inside one would nest paints.
+    QTimer::singleShot(0, this, [this] {
+        scheduled_ = false;
+        makeBackdrop();
+    });
+}
+
+void VoiceOrb::makeBackdrop() {
+    if (!isVisible() || width() <= 0 || height() <= 0 || backdropCurrent()) return;
+    QWidget* top = window();
+    if (top == this) return;
+    const qreal ratio = devicePixelRatioF();
+    const QPoint at = mapTo(top, QPoint(0, 0));
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    capturing_ = true;
+    top->render(&image, QPoint(), QRegion(QRect(at, size())), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    capturing_ = false;
+    backdrop_ = std::move(image);
+    backdropAt_ = at;
+    backdropWindowSize_ = top->size();
+    ++backdropsMade_;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 void VoiceOrb::prepareMask(double devicePixelRatio) {
     if (!mask_.isNull() && maskRatio_ == devicePixelRatio) return;
     maskRatio_ = devicePixelRatio;
     const QPixmap glyph = Symbol::pixmap(QStringLiteral("mic.fill"), size_, Qt::black, devicePixelRatio);
+    // Kept as plain pixels; only the finished frames carry the screen's ratio.
     mask_ = glyph.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (mask_.isNull()) return;
+    mask_.setDevicePixelRatio(1);
     const int margin = int(std::ceil(shadowMargin * devicePixelRatio));
     QImage padded(mask_.width() + 2 * margin, mask_.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
     padded.fill(Qt::transparent);
@@ -93,40 +141,58 @@ void VoiceOrb::prepareMask(double devicePixelRatio) {
         QPainter painter(&padded);
         painter.drawImage(margin, margin, mask_);
     }
-    padded.setDevicePixelRatio(devicePixelRatio);
     shadow_ = blurredAlpha(padded, std::max(1, int(std::lround(1.5 * devicePixelRatio))));
+    frames_.assign(framesPerTurn, QImage());
 }
 
-void VoiceOrb::paintEvent(QPaintEvent*) {
-    const double ratio = devicePixelRatioF();
-    prepareMask(ratio);
-    if (mask_.isNull()) return;
-    QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), shadow_);
-
-    // The ring turns; the glyph stays where it is.
-    QImage frame(mask_.size(), QImage::Format_ARGB32_Premultiplied);
-    frame.fill(Qt::transparent);
+const QImage& VoiceOrb::frame(int index) {
+    QImage& cached = frames_[std::size_t(index)];
+    if (!cached.isNull()) return cached;
+    // The shadow first, then the ring seen through the glyph; the ring turns, the glyph stays.
+    cached = QImage(shadow_.size(), QImage::Format_ARGB32_Premultiplied);
+    cached.fill(Qt::transparent);
+    QImage ring(mask_.size(), QImage::Format_ARGB32_Premultiplied);
+    ring.fill(Qt::transparent);
     {
-        QPainter ring(&frame);
-        ring.setRenderHint(QPainter::Antialiasing);
-        const QPointF centre(frame.width() / 2.0, frame.height() / 2.0);
-        ring.translate(centre);
-        ring.rotate(angle_);
+        QPainter painter(&ring);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(ring.width() / 2.0, ring.height() / 2.0);
+        painter.rotate(index * degreesPerFrame);
         // Clockwise from three o'clock, as the colours are listed.
         QConicalGradient gradient(QPointF(0, 0), 0);
         for (std::size_t i = 0; i < orbColors.size(); ++i)
             gradient.setColorAt(1.0 - double(i) / double(orbColors.size() - 1), QColor::fromRgba(orbColors[i]));
-        const double radius = 0.8 * frame.width();
-        ring.setPen(Qt::NoPen);
-        ring.setBrush(gradient);
-        ring.drawEllipse(QPointF(0, 0), radius, radius);
-        ring.resetTransform();
-        ring.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        ring.drawImage(0, 0, mask_);
+        const double radius = 0.8 * ring.width();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawEllipse(QPointF(0, 0), radius, radius);
+        painter.resetTransform();
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, mask_);
     }
-    frame.setDevicePixelRatio(ratio);
-    painter.drawImage(QPointF(shadowMargin, shadowMargin), frame);
+    {
+        QPainter painter(&cached);
+        painter.drawImage(0, 0, shadow_);
+        const int margin = (shadow_.width() - mask_.width()) / 2;
+        painter.drawImage(margin, margin, ring);
+    }
+    cached.setDevicePixelRatio(maskRatio_);
+    return cached;
+}
+
+void VoiceOrb::paintEvent(QPaintEvent*) {
+    // The copy of the backdrop leaves the orb out.
+    if (capturing_) return;
+    if (paintsOpaque() && !backdropCurrent()) {
+        // Nothing was painted under the orb: paint it again over its parents.
+        invalidateBackdrop();
+        return;
+    }
+    prepareMask(devicePixelRatioF());
+    QPainter painter(this);
+    if (paintsOpaque()) painter.drawImage(QPointF(0, 0), backdrop_);
+    else scheduleBackdrop();
+    if (!mask_.isNull()) painter.drawImage(QPointF(0, 0), frame(index_));
 }
 
 void VoiceOrb::showEvent(QShowEvent* event) {
@@ -141,10 +207,15 @@ void VoiceOrb::hideEvent(QHideEvent* event) {
 }
 
 bool VoiceOrb::event(QEvent* event) {
-    if (event->type() == ThemeEnvironment::changedEventType() || event->type() == QEvent::ParentChange) {
+    const auto type = event->type();
+    if (type == ThemeEnvironment::changedEventType() || type == QEvent::ParentChange) {
         watchWindow();
         updateTurning();
     }
+    if (type == ThemeEnvironment::changedEventType() || type == QEvent::Resize || type == QEvent::Move ||
+        type == QEvent::Show || type == QEvent::ParentChange || type == QEvent::PaletteChange ||
+        type == QEvent::StyleChange)
+        invalidateBackdrop();
     return QWidget::event(event);
 }
 
@@ -152,6 +223,8 @@ bool VoiceOrb::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedWindow_ && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Hide ||
                                       event->type() == QEvent::Show))
         updateTurning();
+    // The window's gradient spans the whole window: a new size is a new backdrop.
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize) invalidateBackdrop();
     return QWidget::eventFilter(watched, event);
 }
 

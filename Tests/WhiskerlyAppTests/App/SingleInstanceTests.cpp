@@ -102,26 +102,25 @@ TEST_F(SingleInstanceTest, WithoutASessionBusItRunsAlone) {
     QDBusConnection::disconnectFromBus(QStringLiteral("single-instance-no-bus"));
 }
 
-// Every file below a folder with its bytes and modification time.
-// Every file with its time; a settings file by its values less the home page's own: the window
-// that the reopen brings up on Home records its first day and last week's summary, and those
-// are the first program's writes, not the second one's.
+// Every file below a folder with its bytes and modification time. The reopened window shows
+// Home, which keeps its own keys ("home.", and "siriTip." for its voice-commands tip) in the
+// standard domain: those keys, and so that file's time, are left out.
 std::map<std::string, std::string> singleInstanceSnapshot(const QString& root) {
     std::map<std::string, std::string> files;
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-        QJsonObject values = QJsonDocument::fromJson(bytes).object();
-        if (values.contains(QStringLiteral("launch.inProgress"))) {
-            for (const QString& key : values.keys())
-                if (key.startsWith(QStringLiteral("home."))) values.remove(key);
-            files[path.toStdString()] = QJsonDocument(values).toJson(QJsonDocument::Compact).toStdString();
-            continue;
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+        QByteArray stamp = " @" + QByteArray::number(it.fileInfo().lastModified().toMSecsSinceEpoch());
+        if (it.fileName() == u"Mewtide.json") {
+            QJsonObject domain = QJsonDocument::fromJson(bytes).object();
+            for (const QString& key : domain.keys())
+                if (key.startsWith(u"home.") || key.startsWith(u"siriTip.")) domain.remove(key);
+            bytes = QJsonDocument(domain).toJson();
+            stamp.clear();
         }
-        files[path.toStdString()] =
-            (bytes + " @" + QByteArray::number(it.fileInfo().lastModified().toMSecsSinceEpoch())).toStdString();
+        files[path.toStdString()] = (bytes + stamp).toStdString();
     }
     return files;
 }

@@ -4,6 +4,9 @@
 #include "Intents/SiriPhrasesSheet.h"
 #include "Intents/VoiceCommandsHarness.h"
 #include "Intents/VoiceOrb.h"
+#include "MainWindow/HomePageContent.h"
+#include "MainWindow/HomePageView.h"
+#include "MainWindow/MainWindowModels.h"
 #include "Platform/UserDefaults.h"
 #include "Theme/PillButton.h"
 #include "Theme/ThemeEnvironment.h"
@@ -121,6 +124,27 @@ TEST_F(SiriTipPillTest, AClickOpensOneWindowModalSheetThatDoneCloses) {
     sheet->doneButton()->click();
     ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
     EXPECT_EQ(pill->phrasesDialog(), nullptr);
+}
+
+TEST_F(SiriTipPillTest, TheHomePageCarriesTheTipUntilItsCrossTakesItAway) {
+    MainWindowModels models;
+    models.voiceCommands = voice.model.get();
+    models.defaults = &defaults;
+    std::unique_ptr<QWidget> home(makeHomePage(models));
+    auto* page = qobject_cast<HomePageView*>(home.get());
+    ASSERT_NE(page, nullptr);
+    QPointer<SiriTipPill> pill = qobject_cast<SiriTipPill*>(page->tipPill());
+    ASSERT_TRUE(pill);
+    home->show();
+    EXPECT_TRUE(pill->isVisible());
+    pill->hideButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pill.isNull());
+    EXPECT_EQ(page->tipPill(), nullptr);
+
+    // The next home page, after a relaunch, has none.
+    std::unique_ptr<QWidget> again(makeHomePage(models));
+    EXPECT_EQ(qobject_cast<HomePageView*>(again.get())->tipPill(), nullptr);
 }
 
 }  // namespace
