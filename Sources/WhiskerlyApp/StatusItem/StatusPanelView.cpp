@@ -379,6 +379,8 @@ void StatusPanelView::rebuildCat() {
         properties.catDisplayName = model_.catName();
         properties.pose = pose;
         properties.showsShadow = model_.catShadow();
+        // One frame of the pose: a playing clip would wake the open panel several times a second.
+        properties.still = true;
         preview->apply(properties);
         preview->setFixedSize(64, 64);
         layout->addWidget(preview, 0, Qt::AlignCenter);
