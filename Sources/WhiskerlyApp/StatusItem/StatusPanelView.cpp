@@ -593,7 +593,7 @@ void StatusPanelView::rebuildPauseRow() {
                            TextStyles::pixelSize(TextStyle::body));
     pauseButton->setToolTip(QStringLiteral("Pauses reminders for %1 (set on Schedule). Focus keeps running. Hide only "
                                            "hides the cat.")
-                                .arg(paused ? QStringLiteral("Resume") : label));
+                                .arg(label));
     pauseButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (paused)
         connect(pauseButton, &QAbstractButton::clicked, this, model_.closing([m] {
