@@ -30,7 +30,8 @@ protected:
 TEST_F(SymbolTest, EveryNamedSymbolShipsAndIsTintedIntoItsSquare) {
     const char* names[] = {"pawprint.fill", "flame.fill", "leaf.fill", "figure.stand", "figure.flexibility",
                            "drop.fill", "chevron.up.chevron.down", "speaker.slash", "speaker.slash.fill",
-                           "speaker.wave.3.fill"};
+                           "speaker.wave.3.fill", "moon.stars.fill", "sun.max.fill", "sun.horizon.fill",
+                           "sun.haze.fill"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Symbol::exists(QString::fromLatin1(name)));
