@@ -7,6 +7,7 @@
 #include "Focus/FocusCardView.h"
 #include "Focus/FocusController.h"
 #include "MainWindow/DashboardModel.h"
+#include "MainWindow/WorkdayBadge.h"
 #include "Platform/Clock.h"
 #include "Reminders/AccessibilityTexts.h"
 #include "Reminders/PauseLength.h"
@@ -262,10 +263,11 @@ void StatusPanelView::buildHeader() {
 
     auto* timeColumn = new QVBoxLayout;
     timeColumn->setSpacing(2);
-    // The workday badge of the home page goes here once it exists; until then the slot is empty.
-    workdayBadgeSlot_ = sectionHolder(card, "workdayBadgeSlot");
-    workdayBadgeSlot_->setVisible(false);
-    timeColumn->addWidget(workdayBadgeSlot_, 0, Qt::AlignRight);
+    workdayBadge_ = new WorkdayBadge(WorkdayStatus::Status{}, WorkdayBadge::Style{true, true}, model_.closing([m] {
+        if (m) m->onOpenPage(AppPage::schedule);
+    }), card);
+    workdayBadge_->setCursor(Qt::PointingHandCursor);
+    timeColumn->addWidget(workdayBadge_, 0, Qt::AlignRight);
 
     auto* clockButton = new StatusPanelTapArea(model_.closing([m] {
         if (m) m->onOpenAppearanceSettings();
@@ -308,6 +310,9 @@ void StatusPanelView::refreshClock() {
     const QDateTime local = now.toQDateTime(zone);
     setLabelText(weekday_, locale.dayName(local.date().dayOfWeek(), QLocale::LongFormat));
     setLabelText(monthDay_, QStringLiteral(", ") + locale.toString(local.date(), QStringLiteral("MMM d")));
+    workdayBadge_->setStatus(WorkdayStatus::status(model_.schedule(), now, *env_.calendar, [&](Date date) {
+        return timeText(format, date, false, locale, zone);
+    }, locale));
     const int hour = env_.calendar->components(now).hour;
     weekday_->setColor(hour >= 6 && hour <= 17 ? Theme::accentText : panelEveningColor);
     if (confirmingPause_ && pauseDetail_) {
