@@ -34,6 +34,7 @@
 #include <QPainterPath>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace whiskerly {
 
@@ -281,6 +282,12 @@ void StatusPanelView::buildHeader() {
     QFont timeFont = TextStyles::rounded(22, QFont::DemiBold);
     time_ = new ThemeLabel(QString(), timeFont, Theme::textPrimary, clockButton);
     time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As wide as the widest time, so a ticking second never lays the panel out again.
+    const QFontMetricsF timeMetrics(timeFont);
+    double widest = 0;
+    for (const char* sample : {"00:00:00", "88:88:88", "00:00:00 AM", "88:88:88 PM", "00:00:00\u202fPM"})
+        widest = qMax(widest, timeMetrics.horizontalAdvance(QString::fromUtf8(sample)));
+    time_->setFixedWidth(qCeil(widest) + 2);
     clockLayout->addWidget(time_, 0, Qt::AlignRight);
     auto* dateLine = new QHBoxLayout;
     dateLine->setSpacing(0);
@@ -290,7 +297,8 @@ void StatusPanelView::buildHeader() {
     legibleTint(weekday_);
     monthDay_ = new ThemeLabel(QString(), TextStyles::font(TextStyle::subheadline, QFont::DemiBold),
                                Theme::textSecondary, clockButton);
-    legibleTint(monthDay_);
+    // The kit's lift without its accent: the month and day stay secondary.
+    monthDay_->setLifted(true);
     dateLine->addWidget(weekday_);
     dateLine->addWidget(monthDay_);
     clockLayout->addLayout(dateLine);
