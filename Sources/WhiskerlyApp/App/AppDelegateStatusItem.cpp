@@ -107,6 +107,8 @@ void AppDelegate::setUpStatusItem() {
     };
 
     statusPopover_ = std::move(popover);
+    // Drawn again now that the appearance is known.
+    statusPopover_->refreshIcon();
     statusPopover_->setEnergy(energyDecision_);
     updateStatusItemVisibility();
 }

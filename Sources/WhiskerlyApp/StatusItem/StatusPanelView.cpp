@@ -7,6 +7,7 @@
 #include "Focus/FocusCardView.h"
 #include "Focus/FocusController.h"
 #include "MainWindow/DashboardModel.h"
+#include "MainWindow/WorkdayBadge.h"
 #include "Platform/Clock.h"
 #include "Reminders/AccessibilityTexts.h"
 #include "Reminders/PauseLength.h"
@@ -33,6 +34,7 @@
 #include <QPainterPath>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace whiskerly {
 
@@ -262,10 +264,11 @@ void StatusPanelView::buildHeader() {
 
     auto* timeColumn = new QVBoxLayout;
     timeColumn->setSpacing(2);
-    // The workday badge of the home page goes here once it exists; until then the slot is empty.
-    workdayBadgeSlot_ = sectionHolder(card, "workdayBadgeSlot");
-    workdayBadgeSlot_->setVisible(false);
-    timeColumn->addWidget(workdayBadgeSlot_, 0, Qt::AlignRight);
+    workdayBadge_ = new WorkdayBadge(WorkdayStatus::Status{}, WorkdayBadge::Style{true, true}, model_.closing([m] {
+        if (m) m->onOpenPage(AppPage::schedule);
+    }), card);
+    workdayBadge_->setCursor(Qt::PointingHandCursor);
+    timeColumn->addWidget(workdayBadge_, 0, Qt::AlignRight);
 
     auto* clockButton = new StatusPanelTapArea(model_.closing([m] {
         if (m) m->onOpenAppearanceSettings();
@@ -279,6 +282,12 @@ void StatusPanelView::buildHeader() {
     QFont timeFont = TextStyles::rounded(22, QFont::DemiBold);
     time_ = new ThemeLabel(QString(), timeFont, Theme::textPrimary, clockButton);
     time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As wide as the widest time, so a ticking second never lays the panel out again.
+    const QFontMetricsF timeMetrics(timeFont);
+    double widest = 0;
+    for (const char* sample : {"00:00:00", "88:88:88", "00:00:00 AM", "88:88:88 PM", "00:00:00\u202fPM"})
+        widest = qMax(widest, timeMetrics.horizontalAdvance(QString::fromUtf8(sample)));
+    time_->setFixedWidth(qCeil(widest) + 2);
     clockLayout->addWidget(time_, 0, Qt::AlignRight);
     auto* dateLine = new QHBoxLayout;
     dateLine->setSpacing(0);
@@ -288,7 +297,8 @@ void StatusPanelView::buildHeader() {
     legibleTint(weekday_);
     monthDay_ = new ThemeLabel(QString(), TextStyles::font(TextStyle::subheadline, QFont::DemiBold),
                                Theme::textSecondary, clockButton);
-    legibleTint(monthDay_);
+    // The kit's lift without its accent: the month and day stay secondary.
+    monthDay_->setLifted(true);
     dateLine->addWidget(weekday_);
     dateLine->addWidget(monthDay_);
     clockLayout->addLayout(dateLine);
@@ -308,6 +318,9 @@ void StatusPanelView::refreshClock() {
     const QDateTime local = now.toQDateTime(zone);
     setLabelText(weekday_, locale.dayName(local.date().dayOfWeek(), QLocale::LongFormat));
     setLabelText(monthDay_, QStringLiteral(", ") + locale.toString(local.date(), QStringLiteral("MMM d")));
+    workdayBadge_->setStatus(WorkdayStatus::status(model_.schedule(), now, *env_.calendar, [&](Date date) {
+        return timeText(format, date, false, locale, zone);
+    }, locale));
     const int hour = env_.calendar->components(now).hour;
     weekday_->setColor(hour >= 6 && hour <= 17 ? Theme::accentText : panelEveningColor);
     if (confirmingPause_ && pauseDetail_) {
@@ -379,6 +392,8 @@ void StatusPanelView::rebuildCat() {
         properties.catDisplayName = model_.catName();
         properties.pose = pose;
         properties.showsShadow = model_.catShadow();
+        // One frame of the pose: a playing clip would wake the open panel several times a second.
+        properties.still = true;
         preview->apply(properties);
         preview->setFixedSize(64, 64);
         layout->addWidget(preview, 0, Qt::AlignCenter);
@@ -591,7 +606,7 @@ void StatusPanelView::rebuildPauseRow() {
                            TextStyles::pixelSize(TextStyle::body));
     pauseButton->setToolTip(QStringLiteral("Pauses reminders for %1 (set on Schedule). Focus keeps running. Hide only "
                                            "hides the cat.")
-                                .arg(paused ? QStringLiteral("Resume") : label));
+                                .arg(label));
     pauseButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (paused)
         connect(pauseButton, &QAbstractButton::clicked, this, model_.closing([m] {

@@ -22,6 +22,7 @@ class StatusPanelMenu;
 class StatusPanelViewModel;
 class ThemeLabel;
 class VolumeControl;
+class WorkdayBadge;
 
 // The tray panel's content, 340 wide: the header (cat, name, workday badge, clock), the focus
 // nudge or the focus card, the waiting reminder with its three answers (Ctrl+K, Ctrl+S, Ctrl+D;
@@ -65,7 +66,7 @@ public:
     QWidget* volumeRow() const { return volumeRow_; }
     StatusPanelMenu* menu() const { return menu_; }
     QWidget* footer() const { return footer_; }
-    QWidget* workdayBadgeSlot() const { return workdayBadgeSlot_; }
+    WorkdayBadge* workdayBadge() const { return workdayBadge_; }
     ThemeLabel* timeLabel() const { return time_; }
     ThemeLabel* weekdayLabel() const { return weekday_; }
     ThemeLabel* pauseDetail() const { return pauseDetail_; }
@@ -104,7 +105,7 @@ private:
     QWidget* header_ = nullptr;
     QWidget* catSlot_ = nullptr;
     QWidget* nameSlot_ = nullptr;
-    QWidget* workdayBadgeSlot_ = nullptr;
+    WorkdayBadge* workdayBadge_ = nullptr;
     ThemeLabel* time_ = nullptr;
     ThemeLabel* weekday_ = nullptr;
     ThemeLabel* monthDay_ = nullptr;

@@ -4,6 +4,7 @@
 #include "Dashboard/AppPage.h"
 #include "Reminders/ReminderKind.h"
 #include "Reminders/ReminderUserAction.h"
+#include "Reminders/WorkSchedule.h"
 #include "Settings/ClockFormat.h"
 #include "StatusItem/StatusEnergy.h"
 #include "StatusItem/StatusPanelModel.h"
@@ -46,6 +47,8 @@ public:
     std::function<bool()> catShadow = [] { return true; };
     std::function<ClockStyle()> clock = [] { return ClockStyle{}; };
     std::function<qint64()> pauseHours = [] { return qint64(1); };
+    // The working hours the header's workday badge reads.
+    std::function<WorkSchedule()> schedule = [] { return WorkSchedule(); };
 
     // --- actions, installed by the controller ---
     std::function<void(double)> onSoundVolume = [](double) {};

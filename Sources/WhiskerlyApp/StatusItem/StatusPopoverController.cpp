@@ -59,6 +59,7 @@ StatusPopoverController::StatusPopoverController(Collaborators collaborators, st
     panelModel_->pauseHours = [self] {
         return self ? PauseLength::clamped(self->c_.store->preferences().pauseHours) : qint64(1);
     };
+    panelModel_->schedule = [self] { return self ? self->c_.store->preferences().schedule : WorkSchedule(); };
     panelModel_->clock = [self] {
         if (!self) return StatusPanelViewModel::ClockStyle{};
         const AppPreferences p = self->c_.store->preferences();

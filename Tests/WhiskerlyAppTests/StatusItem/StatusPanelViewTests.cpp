@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "Focus/FocusCardView.h"
+#include "MainWindow/WorkdayBadge.h"
 #include "StatusItem/StatusPanelHarness.h"
 #include "StatusItem/StatusPanelMenu.h"
 #include "Theme/MenuRow.h"
@@ -238,6 +239,25 @@ TEST_F(StatusPanelViewTest, CtrlCommaAndCtrlQCloseThePanelBeforeTheyAct) {
                     Qt::ControlModifier);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("settings"), QStringLiteral("quit")}));
     EXPECT_FALSE(popover->isShown());
+}
+
+TEST_F(StatusPanelViewTest, TheHeadersWorkdayBadgeFollowsTheWorkingHoursAndOpensSchedule) {
+    controller();
+    std::vector<AppPage> opened;
+    popover->onOpenPage = [&](AppPage page) { opened.push_back(page); };
+    at(10, 0);
+    StatusPanelView& view = open();
+    ASSERT_NE(view.workdayBadge(), nullptr);
+    EXPECT_TRUE(view.workdayBadge()->style().compact);
+    EXPECT_TRUE(view.workdayBadge()->style().trailing);
+    EXPECT_TRUE(view.workdayBadge()->status().isWorking) << "a Wednesday at 10:00";
+    at(22, 0);
+    view.refreshClock();
+    EXPECT_FALSE(view.workdayBadge()->status().isWorking);
+    ASSERT_TRUE(view.workdayBadge()->isButton());
+    QTest::mouseClick(view.workdayBadge(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([this] { return !popover->isShown(); }));
+    EXPECT_EQ(opened, std::vector<AppPage>{AppPage::schedule});
 }
 
 }  // namespace
