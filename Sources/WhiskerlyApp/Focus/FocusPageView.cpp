@@ -374,12 +374,19 @@ void FocusPageView::refreshFinishLine() {
         AppClock* appClock = s_.appClock;
         // Built with the present time: the live remaining time belongs with it, not with the
         // start of the minute.
-        line = FocusDisplay::finishLine(focus.phase(), focus.isPaused(), std::max(0.0, focus.remaining()),
-                                        focus.configuration().validated().focusMinutes, s_.clock->now(),
-                                        [appClock, zone](Date date) {
-                                            return appClock ? appClock->timeText(date, false, zone)
-                                                            : AppClock().timeText(date, false, zone);
-                                        });
+        FinishTime& last = finishTime_;
+        line = FocusDisplay::finishLine(
+            focus.phase(), focus.isPaused(), std::max(0.0, focus.remaining()),
+            focus.configuration().validated().focusMinutes, s_.clock->now(), [appClock, zone, &last](Date date) {
+                // Shown without seconds: the same minute, zone and format give the same text.
+                const qint64 minute = qint64(std::floor(date.secondsSinceReferenceDate / 60.0));
+                const QString zoneId = QString::fromUtf8(zone.id());
+                const int format = appClock ? int(appClock->format()) : -2;
+                if (last.minute != minute || last.zone != zoneId || last.format != format || last.text.isNull())
+                    last = {minute, zoneId, format,
+                            appClock ? appClock->timeText(date, false, zone) : AppClock().timeText(date, false, zone)};
+                return last.text;
+            });
     }
     if (line) setLabelText(finishLine_, *line);
     setShownIfChanged(finishLine_, line.has_value());

@@ -174,6 +174,14 @@ private:
     QPointer<PomodoroInfoPopover> popover_;
     QPointer<ThemedDialogView> stopDialog_;
     QTimer* minute_ = nullptr;
+    // The last finish time formatted: a publish a second later usually names the same minute.
+    struct FinishTime {
+        qint64 minute = 0;
+        QString zone;
+        int format = -1;
+        QString text;
+    };
+    FinishTime finishTime_;
 
     ThemeCard* sessionsTile_ = nullptr;
     ThemeLabel* sessionsNumber_ = nullptr;
