@@ -378,12 +378,13 @@ void FocusPageView::refreshFinishLine() {
         line = FocusDisplay::finishLine(
             focus.phase(), focus.isPaused(), std::max(0.0, focus.remaining()),
             focus.configuration().validated().focusMinutes, s_.clock->now(), [appClock, zone, &last](Date date) {
-                // Shown without seconds: the same minute, zone and format give the same text.
-                const qint64 minute = qint64(std::floor(date.secondsSinceReferenceDate / 60.0));
+                // A running session's end stays put from one publish to the next: the same second,
+                // zone and format give the same text (some locales' short times show seconds).
+                const qint64 second = qint64(std::floor(date.secondsSinceReferenceDate));
                 const QString zoneId = QString::fromUtf8(zone.id());
                 const int format = appClock ? int(appClock->format()) : -2;
-                if (last.minute != minute || last.zone != zoneId || last.format != format || last.text.isNull())
-                    last = {minute, zoneId, format,
+                if (last.second != second || last.zone != zoneId || last.format != format || last.text.isNull())
+                    last = {second, zoneId, format,
                             appClock ? appClock->timeText(date, false, zone) : AppClock().timeText(date, false, zone)};
                 return last.text;
             });

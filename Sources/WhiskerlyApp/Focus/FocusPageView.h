@@ -174,9 +174,9 @@ private:
     QPointer<PomodoroInfoPopover> popover_;
     QPointer<ThemedDialogView> stopDialog_;
     QTimer* minute_ = nullptr;
-    // The last finish time formatted: a publish a second later usually names the same minute.
+    // The last finish time formatted: while a session runs, every publish names the same one.
     struct FinishTime {
-        qint64 minute = 0;
+        qint64 second = 0;
         QString zone;
         int format = -1;
         QString text;
