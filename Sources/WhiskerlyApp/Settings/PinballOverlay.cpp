@@ -58,8 +58,9 @@ void PinballOverlay::cover() {
 }
 
 bool PinballOverlay::backdropCurrent() const {
-    return !backdrop_.isNull() && backdrop_.devicePixelRatio() == devicePixelRatioF() &&
-           backdrop_.size() == (QSizeF(size()) * devicePixelRatioF()).toSize() &&
+    // A new pixel ratio comes with a screen change, which drops the copy; asking the screen for
+    // it every frame would cost more than the frame's painting.
+    return !backdrop_.isNull() && backdrop_.deviceIndependentSize().toSize() == size() &&
            mapTo(window(), QPoint(0, 0)) == backdropAt_;
 }
 
@@ -178,21 +179,24 @@ bool PinballOverlay::event(QEvent* event) {
     if (event->type() == ThemeEnvironment::changedEventType()) {
         // The content beneath looks different now.
         sync();
+    } else if (event->type() == QEvent::ScreenChangeInternal) {
+        dropBackdrop();
     }
     return QWidget::event(event);
 }
 
 void PinballOverlay::moved(QPointF from, QPointF to) {
-    if (paintsOpaque() && !backdropCurrent()) dropBackdrop();
     if (flight_.phase() != PinballFlight::Phase::resting && !paintsOpaque()) makeBackdrop();
-    update(pinballBallSquare(from));
-    update(pinballBallSquare(to));
+    update(QRegion(pinballBallSquare(from)) + pinballBallSquare(to));
 }
 
 void PinballOverlay::paintEvent(QPaintEvent* event) {
     if (capturing_ || (flight_.phase() == PinballFlight::Phase::resting && !paintsOpaque())) return;
     QPainter painter(this);
     if (paintsOpaque()) {
+        // The content moved within the window (a scroll) or onto another screen: copied anew
+        // right after this frame.
+        if (!backdropCurrent()) queueRefresh();
         const qreal ratio = backdrop_.devicePixelRatio();
         for (const QRect& r : event->region())
             painter.drawImage(r, backdrop_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
