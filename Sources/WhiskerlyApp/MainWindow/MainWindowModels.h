@@ -21,6 +21,7 @@ class FocusController;
 class FocusSettingsModel;
 class HealthyStatsModel;
 class MainWindowRouter;
+class OverlayWindowing;
 class ReminderSettingsViewModel;
 class SettingsStore;
 class SystemAppearance;
@@ -61,6 +62,8 @@ struct MainWindowModels {
     // The About page's reading windows, and the defaults that hold the home page's tip flag.
     AboutWindows* aboutWindows = nullptr;
     UserDefaults* defaults = nullptr;
+    // Puts the sidebar cat's frames on the window past Qt's backing store; none: through Qt.
+    OverlayWindowing* windowing = nullptr;
 };
 
 }  // namespace whiskerly
