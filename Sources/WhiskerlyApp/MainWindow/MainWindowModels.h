@@ -21,6 +21,7 @@ class FocusController;
 class FocusSettingsModel;
 class HealthyStatsModel;
 class MainWindowRouter;
+class OverlayWindowing;
 class ReminderSettingsViewModel;
 class SettingsStore;
 class SystemAppearance;
@@ -69,6 +70,8 @@ struct MainWindowModels {
     // The voice commands: the home tip reads the model, the General page opens the window.
     VoiceCommandsModel* voiceCommands = nullptr;
     VoiceCommandsWindow* voiceCommandsWindow = nullptr;
+    // Puts the sidebar cat's frames on the window past Qt's backing store; none: through Qt.
+    OverlayWindowing* windowing = nullptr;
 };
 
 }  // namespace whiskerly
