@@ -153,7 +153,8 @@ function(whiskerly_moc_options)
   list(JOIN skipped "|" skipped)
   get_target_property(moc Qt6::moc LOCATION)
   set(wrapper ${PROJECT_BINARY_DIR}/whiskerly-moc)
-  file(WRITE ${wrapper} "#!/bin/sh
+  # Written only when it changes: a newer moc makes every target's moc step run again.
+  file(WRITE ${wrapper}.new "#!/bin/sh
 # moc without the compiler's own include folders; written by cmake/FastBuild.cmake.
 for arg do
   shift
@@ -164,8 +165,10 @@ for arg do
 done
 exec \"${moc}\" \"$@\"
 ")
-  file(CHMOD ${wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  file(CHMOD ${wrapper}.new PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
+  file(COPY_FILE ${wrapper}.new ${wrapper} ONLY_IF_DIFFERENT)
+  file(REMOVE ${wrapper}.new)
   set(folders ${PROJECT_SOURCE_DIR})
   while(folders)
     list(POP_FRONT folders folder)
