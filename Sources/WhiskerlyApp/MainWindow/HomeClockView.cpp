@@ -3,7 +3,9 @@
 #include "Theme/TextStyle.h"
 #include "Today/WorkdayStatus.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QtMath>
 
 namespace whiskerly {
@@ -14,21 +16,24 @@ constexpr double clockLineGap = 2;
 // Room for the halo that keeps the text legible over the picture.
 constexpr int clockHalo = 4;
 
-QFont clockWeekdayFont() { return TextStyles::font(TextStyle::subheadline, QFont::DemiBold); }
-QFont clockDateFont() { return TextStyles::font(TextStyle::subheadline); }
-QFont clockTimeFont() { return TextStyles::rounded(22, QFont::DemiBold); }
 
-// A soft halo in the background colour around the text, standing in for a blurred shadow.
-void drawHaloText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QColor& color,
+// A soft halo in the background colour around the text, standing in for a blurred shadow. The
+// text is laid out once and drawn nine times.
+void drawHaloText(QPainter& painter, const QRectF& rect, bool trailing, const QString& text, const QColor& color,
                   const QColor& halo) {
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.prepare(painter.transform(), painter.font());
+    const QSizeF size = laid.size();
+    const QPointF at(trailing ? rect.right() - size.width() : rect.left(), rect.center().y() - size.height() / 2);
     QColor soft = halo;
     soft.setAlphaF(halo.alphaF() * 0.22f);
     painter.setPen(soft);
     for (const QPointF d : {QPointF(-1.5, 0), QPointF(1.5, 0), QPointF(0, -1.5), QPointF(0, 1.5), QPointF(-1, -1),
                             QPointF(1, 1), QPointF(-1, 1), QPointF(1, -1)})
-        painter.drawText(rect.translated(d), flags, text);
+        painter.drawStaticText(at + d, laid);
     painter.setPen(color);
-    painter.drawText(rect, flags, text);
+    painter.drawStaticText(at, laid);
 }
 
 }  // namespace
@@ -36,6 +41,22 @@ void drawHaloText(QPainter& painter, const QRectF& rect, int flags, const QStrin
 HomeClockView::HomeClockView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    takeFonts();
+}
+
+// Looked up once: finding the rounded face asks fontconfig, too slow for a repaint every second.
+void HomeClockView::takeFonts() {
+    weekdayFont_ = TextStyles::font(TextStyle::subheadline, QFont::DemiBold);
+    dateFont_ = TextStyles::font(TextStyle::subheadline);
+    timeFont_ = TextStyles::rounded(22, QFont::DemiBold);
+}
+
+void HomeClockView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
+        takeFonts();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 ThemeColor HomeClockView::weekdayColor(Date date, const Calendar& calendar) {
@@ -64,7 +85,7 @@ void HomeClockView::setFace(const Face& face) {
 }
 
 QRect HomeClockView::timeRect() const {
-    const double top = clockHalo + QFontMetricsF(clockWeekdayFont()).height() + QFontMetricsF(clockDateFont()).height() +
+    const double top = clockHalo + QFontMetricsF(weekdayFont_).height() + QFontMetricsF(dateFont_).height() +
                        2 * clockLineGap;
     return QRect(0, int(top) - clockHalo, width(), height() - int(top) + clockHalo);
 }
@@ -76,9 +97,9 @@ void HomeClockView::setTrailing(bool trailing) {
 }
 
 QSize HomeClockView::sizeHint() const {
-    const QFontMetricsF weekday(clockWeekdayFont());
-    const QFontMetricsF date(clockDateFont());
-    const QFontMetricsF time(clockTimeFont());
+    const QFontMetricsF weekday(weekdayFont_);
+    const QFontMetricsF date(dateFont_);
+    const QFontMetricsF time(timeFont_);
     // Wide enough for any time in this format, so the clock never jumps as digits change.
     QString widest = face_.time;
     for (QChar& c : widest)
@@ -98,19 +119,19 @@ void HomeClockView::paintEvent(QPaintEvent*) {
     QColor halo = Theme::backgroundTop.resolve(this);
     halo.setAlphaF(0.9f);
     double y = area.top();
-    const QFontMetricsF weekday(clockWeekdayFont());
-    painter.setFont(clockWeekdayFont());
+    const QFontMetricsF weekday(weekdayFont_);
+    painter.setFont(weekdayFont_);
     Theme::drawLiftedText(painter, QRectF(area.left(), y, area.width(), weekday.height()), align, face_.weekday,
                           face_.weekdayColor.resolve(this), Theme::textLift.resolve(this));
     y += weekday.height() + clockLineGap;
-    const QFontMetricsF date(clockDateFont());
-    painter.setFont(clockDateFont());
-    drawHaloText(painter, QRectF(area.left(), y, area.width(), date.height()), align, face_.date,
+    const QFontMetricsF date(dateFont_);
+    painter.setFont(dateFont_);
+    drawHaloText(painter, QRectF(area.left(), y, area.width(), date.height()), trailing_, face_.date,
                  Theme::textSecondary.resolve(this), halo);
     y += date.height() + clockLineGap;
-    const QFontMetricsF time(clockTimeFont());
-    painter.setFont(clockTimeFont());
-    drawHaloText(painter, QRectF(area.left(), y, area.width(), time.height()), align, face_.time,
+    const QFontMetricsF time(timeFont_);
+    painter.setFont(timeFont_);
+    drawHaloText(painter, QRectF(area.left(), y, area.width(), time.height()), trailing_, face_.time,
                  Theme::textPrimary.resolve(this), halo);
 }
 

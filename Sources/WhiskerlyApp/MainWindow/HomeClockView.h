@@ -5,6 +5,7 @@
 #include "Settings/ClockFormat.h"
 #include "Theme/Theme.h"
 
+#include <QFont>
 #include <QWidget>
 
 namespace whiskerly {
@@ -44,9 +45,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void takeFonts();
+
     Face face_;
+    QFont weekdayFont_;
+    QFont dateFont_;
+    QFont timeFont_;
     bool trailing_ = false;
     int paints_ = 0;
 };

@@ -392,6 +392,7 @@ void HomePageView::armClock() { clockTimer_->start(homeDelayToNext(s_.now(), clo
 void HomePageView::onMinute() {
     const Date now = s_.now();
     const Calendar calendar = s_.calendar();
+    lastCalendar_ = calendar;
     updateScene(now, calendar);
     updateChart(now, calendar);
     armMinute();
@@ -399,7 +400,9 @@ void HomePageView::onMinute() {
 
 void HomePageView::onClockTick() {
     const Date now = s_.now();
-    const Calendar calendar = s_.calendar();
+    // The zone as last read: a change of zone redraws at once through the time events, and the
+    // minute reads it again; asking the system every second would cost more than the repaint.
+    const Calendar& calendar = lastCalendar_;
     updateClock(now, calendar);
     // The badge moves on the quarter minutes only, also while the clock shows seconds.
     const double second = std::fmod(now.unixSeconds(), 60.0);
