@@ -1,5 +1,7 @@
 #include "Settings/ClockFormat.h"
 
+#include <QRegularExpression>
+
 #include <QDateTime>
 
 namespace whiskerly {
@@ -43,6 +45,8 @@ bool localeUsesDayPeriod(const QLocale& locale) {
 QString systemPattern(const QLocale& locale, bool showSeconds) {
     QString pattern = locale.timeFormat(QLocale::ShortFormat);
     if (showSeconds && !pattern.contains(QLatin1Char('s'))) pattern.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+    // Some locales' short format (C's "HH:mm:ss") carries seconds of its own.
+    if (!showSeconds) pattern.remove(QRegularExpression(QStringLiteral("[^hHmaAp ]?s+")));
     return pattern;
 }
 

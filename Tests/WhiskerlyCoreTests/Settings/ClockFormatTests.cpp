@@ -37,6 +37,16 @@ TEST(ClockFormat, FixedFormatsUseTheirExactPatterns) {
     }
 }
 
+TEST(ClockFormat, TheSystemFormatLeavesSecondsOutWhenAskedEvenWhereTheLocaleShowsThem) {
+    // The C locale's short time is "HH:mm:ss"; US English's is "h:mm AP".
+    const Date t = utcTime(15, 5, 9);
+    EXPECT_EQ(timeText(ClockFormat::system, t, false, QLocale::c(), QTimeZone::utc()), QStringLiteral("15:05"));
+    EXPECT_EQ(timeText(ClockFormat::system, t, true, QLocale::c(), QTimeZone::utc()), QStringLiteral("15:05:09"));
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    EXPECT_FALSE(timeText(ClockFormat::system, t, false, us, QTimeZone::utc()).contains(QStringLiteral("09")));
+    EXPECT_TRUE(timeText(ClockFormat::system, t, true, us, QTimeZone::utc()).contains(QStringLiteral(":09")));
+}
+
 TEST(ClockFormat, FixedFormatsIgnoreTheUsersLanguage) {
     const QLocale german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(timeText(ClockFormat::twelveHour, utcTime(15, 5), false, german, QTimeZone::utc()),
