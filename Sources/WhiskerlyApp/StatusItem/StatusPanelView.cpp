@@ -35,8 +35,39 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QtMath>
+#include <cmath>
 
 namespace whiskerly {
+
+// The header's time: one fixed size, so a new second repaints the digits and lays out nothing.
+class StatusPanelClockFace final : public QWidget {
+public:
+    StatusPanelClockFace(const QFont& font, QWidget* parent) : QWidget(parent) {
+        setFont(font);
+        const QFontMetricsF metrics(font);
+        double widest = 0;
+        for (const char* sample : {"00:00:00", "88:88:88", "00:00:00 AM", "88:88:88 PM", "00:00:00\u202fPM"})
+            widest = qMax(widest, metrics.horizontalAdvance(QString::fromUtf8(sample)));
+        setFixedSize(qCeil(widest) + 2, qCeil(metrics.height()) + 2);
+    }
+    const QString& text() const { return text_; }
+    void setText(const QString& text) {
+        if (text == text_) return;
+        text_ = text;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(Theme::textPrimary.resolve(this));
+        painter.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter, text_);
+    }
+
+private:
+    QString text_;
+};
 
 namespace {
 
@@ -205,7 +236,7 @@ StatusPanelView::StatusPanelView(StatusPanelViewModel& model, Environment enviro
     if (env_.pose) connect(env_.pose, &DesktopCatPose::stateChanged, this, &StatusPanelView::rebuildCat);
     if (env_.appClock) connect(env_.appClock, &AppClock::formatChanged, this, &StatusPanelView::refreshClock);
     clockTimer_.setTimerType(Qt::CoarseTimer);
-    connect(&clockTimer_, &QTimer::timeout, this, &StatusPanelView::refreshClock);
+    connect(&clockTimer_, &QTimer::timeout, this, [this] { drawClock(false); });
 }
 
 StatusPanelView::~StatusPanelView() = default;
@@ -213,6 +244,8 @@ StatusPanelView::~StatusPanelView() = default;
 int StatusPanelView::clockInterval() const { return model_.clock().showsSeconds ? 1 : 15; }
 
 QWidget* StatusPanelView::defaultFocus() const { return doneButton_; }
+
+QString StatusPanelView::shownTime() const { return time_->text(); }
 
 PillButton* StatusPanelView::button(const QString& title) const {
     for (PillButton* b : findChildren<PillButton*>())
@@ -280,14 +313,8 @@ void StatusPanelView::buildHeader() {
     clockLayout->setContentsMargins(0, 6, 0, 0);
     clockLayout->setSpacing(2);
     QFont timeFont = TextStyles::rounded(22, QFont::DemiBold);
-    time_ = new ThemeLabel(QString(), timeFont, Theme::textPrimary, clockButton);
-    time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // As wide as the widest time, so a ticking second never lays the panel out again.
-    const QFontMetricsF timeMetrics(timeFont);
-    double widest = 0;
-    for (const char* sample : {"00:00:00", "88:88:88", "00:00:00 AM", "88:88:88 PM", "00:00:00\u202fPM"})
-        widest = qMax(widest, timeMetrics.horizontalAdvance(QString::fromUtf8(sample)));
-    time_->setFixedWidth(qCeil(widest) + 2);
+    time_ = new StatusPanelClockFace(timeFont, clockButton);
+    time_->setAccessibleName(QStringLiteral("Time"));
     clockLayout->addWidget(time_, 0, Qt::AlignRight);
     auto* dateLine = new QHBoxLayout;
     dateLine->setSpacing(0);
@@ -307,29 +334,36 @@ void StatusPanelView::buildHeader() {
     body_->addWidget(card);
 }
 
-void StatusPanelView::refreshClock() {
+void StatusPanelView::refreshClock() { drawClock(true); }
+
+void StatusPanelView::drawClock(bool everything) {
     if (!env_.clock || !env_.calendar) return;
     const Date now = env_.clock->now();
     const auto style = model_.clock();
     const ClockFormat format = env_.appClock ? env_.appClock->format() : style.format;
     const QLocale locale;
     const QTimeZone& zone = env_.calendar->timeZone();
-    setLabelText(time_, timeText(format, now, style.showsSeconds, locale, zone));
+    time_->setText(timeText(format, now, style.showsSeconds, locale, zone));
+    if (clockTimer_.isActive() && clockTimer_.interval() != clockInterval() * 1000) restartClock();
+    // The rest changes by the minute at most: a tick within the same minute stops here.
+    const qint64 minute = qint64(std::floor(now.secondsSinceReferenceDate / 60));
+    if (!everything && minute == drawnMinute_) return;
+    drawnMinute_ = minute;
     const QDateTime local = now.toQDateTime(zone);
     setLabelText(weekday_, locale.dayName(local.date().dayOfWeek(), QLocale::LongFormat));
     setLabelText(monthDay_, QStringLiteral(", ") + locale.toString(local.date(), QStringLiteral("MMM d")));
+    const int hour = env_.calendar->components(now).hour;
+    const ThemeColor weekdayColor = hour >= 6 && hour <= 17 ? Theme::accentText : panelEveningColor;
+    if (weekday_->color() != weekdayColor) weekday_->setColor(weekdayColor);
     workdayBadge_->setStatus(WorkdayStatus::status(model_.schedule(), now, *env_.calendar, [&](Date date) {
         return timeText(format, date, false, locale, zone);
     }, locale));
-    const int hour = env_.calendar->components(now).hour;
-    weekday_->setColor(hour >= 6 && hour <= 17 ? Theme::accentText : panelEveningColor);
     if (confirmingPause_ && pauseDetail_) {
         const qint64 hours = model_.pauseHours();
         const Date end = now + double(hours) * 3600;
         setLabelText(pauseDetail_, QStringLiteral("Stand, stretch and water stop until %1. Focus keeps running.")
                                        .arg(timeText(format, end, false, locale, zone)));
     }
-    if (clockTimer_.isActive() && clockTimer_.interval() != clockInterval() * 1000) restartClock();
 }
 
 void StatusPanelView::rebuildName() {

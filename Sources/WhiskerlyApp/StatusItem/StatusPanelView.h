@@ -22,6 +22,7 @@ class StatusPanelMenu;
 class StatusPanelViewModel;
 class ThemeLabel;
 class VolumeControl;
+class StatusPanelClockFace;
 class WorkdayBadge;
 
 // The tray panel's content, 340 wide: the header (cat, name, workday badge, clock), the focus
@@ -67,14 +68,15 @@ public:
     StatusPanelMenu* menu() const { return menu_; }
     QWidget* footer() const { return footer_; }
     WorkdayBadge* workdayBadge() const { return workdayBadge_; }
-    ThemeLabel* timeLabel() const { return time_; }
+    // The header's time as drawn.
+    QString shownTime() const;
     ThemeLabel* weekdayLabel() const { return weekday_; }
     ThemeLabel* pauseDetail() const { return pauseDetail_; }
     VolumeControl* volume() const { return volume_; }
     // The named button in the panel, or null.
     PillButton* button(const QString& title) const;
 
-    // Redraws the header for now.
+    // Redraws the whole header for now.
     void refreshClock();
 
 protected:
@@ -95,7 +97,9 @@ private:
     void refreshVolume();
     void setConfirmingPause(bool on);
     void restartClock();
-    void reportHeight();
+    // The time always; the date, the workday badge and the pause's end only when `everything`
+    // or when the minute changed.
+    void drawClock(bool everything);
     QWidget* makeCatPicture(const QString& clip, int side, int frame);
 
     StatusPanelViewModel& model_;
@@ -106,7 +110,7 @@ private:
     QWidget* catSlot_ = nullptr;
     QWidget* nameSlot_ = nullptr;
     WorkdayBadge* workdayBadge_ = nullptr;
-    ThemeLabel* time_ = nullptr;
+    StatusPanelClockFace* time_ = nullptr;
     ThemeLabel* weekday_ = nullptr;
     ThemeLabel* monthDay_ = nullptr;
     QWidget* focusSlot_ = nullptr;
@@ -125,7 +129,7 @@ private:
     QWidget* doneButton_ = nullptr;
     bool confirmingPause_ = false;
     QTimer clockTimer_;
-    int lastHeight_ = 0;
+    qint64 drawnMinute_ = -1;
 };
 
 }  // namespace whiskerly

@@ -245,18 +245,26 @@ void StatusPopoverController::openPanel(const QRect& anchor) {
         c_.dashboard->start();
     }
     if (!popover_) buildPopover();
+    // The sections rebuilt by refresh() count before the panel is placed.
+    popover_->layout()->activate();
     popover_->adjustSize();
-    const QPoint centre = anchor.center();
-    QScreen* screen = QGuiApplication::screenAt(centre);
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect screenRect = screen ? screen->geometry() : QRect(anchor.center() - QPoint(500, 500), QSize(1000, 1000));
-    const QRect available = screen ? screen->availableGeometry() : screenRect;
-    popover_->setGeometry(Popover::placeBeside(QRectF(anchor), popover_->size(), screenRect, available));
+    anchor_ = anchor;
+    place();
     measuringPaint_ = true;
     popover_->show();
     popover_->activateWindow();
     if (QWidget* focus = view_->defaultFocus()) focus->setFocus(Qt::PopupFocusReason);
     else popover_->setFocus(Qt::PopupFocusReason);
+}
+
+void StatusPopoverController::place() {
+    const QPoint centre = anchor_.center();
+    QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect(centre - QPoint(500, 500), QSize(1000, 1000));
+    const QRect available = screen ? screen->availableGeometry() : screenRect;
+    const QRect placed = Popover::placeBeside(QRectF(anchor_), popover_->size(), screenRect, available);
+    if (placed != popover_->geometry()) popover_->setGeometry(placed);
 }
 
 void StatusPopoverController::closePanel() {
@@ -273,6 +281,8 @@ void StatusPopoverController::popoverDidClose() {
 }
 
 bool StatusPopoverController::eventFilter(QObject* watched, QEvent* event) {
+    // A panel that grows or shrinks while open keeps its edge at the icon.
+    if (watched == popover_ && event->type() == QEvent::Resize && popover_->isVisible()) place();
     if (watched == popover_ && event->type() == QEvent::Paint && measuringPaint_) {
         measuringPaint_ = false;
         // After this paint has been handled.

@@ -120,6 +120,7 @@ private:
     void popoverDidClose();
     void followFocus();
     void firstPaintDone();
+    void place();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     Collaborators c_;
@@ -133,6 +134,7 @@ private:
     bool iconSet_ = false;
     int iconRedraws_ = 0;
     bool highlighted_ = false;
+    QRect anchor_;
     QElapsedTimer openedAt_;
     bool measuringPaint_ = false;
 };

@@ -100,7 +100,7 @@ TEST_F(StatusPanelViewTest, ThePauseAsksFirstNamesTheEndWithoutSecondsAndACloseF
     EXPECT_NE(label(view, QStringLiteral("Pause reminders for 8 hours?")), nullptr);
     ASSERT_NE(view->pauseDetail(), nullptr);
     EXPECT_EQ(view->pauseDetail()->text(), QStringLiteral("Stand, stretch and water stop until 01:30. Focus keeps running."));
-    EXPECT_EQ(view->timeLabel()->text(), QStringLiteral("17:30:00")) << "the header keeps its seconds";
+    EXPECT_EQ(view->shownTime(), QStringLiteral("17:30:00")) << "the header keeps its seconds";
     // The end moves on with the header's clock.
     at(17, 45);
     view->refreshClock();

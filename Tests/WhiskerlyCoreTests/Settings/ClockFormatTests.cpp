@@ -38,8 +38,9 @@ TEST(ClockFormat, FixedFormatsUseTheirExactPatterns) {
 }
 
 TEST(ClockFormat, TheSystemFormatShowsSecondsOnlyWhenAsked) {
-    // The C locale's short style has seconds of its own; English's has none.
-    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+    // The C locale's short style has seconds of its own; English's and German's have none.
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::German)}) {
         SCOPED_TRACE(locale.name().toStdString());
         EXPECT_EQ(timeText(ClockFormat::system, utcTime(9, 5, 7), false, locale, QTimeZone::utc()), QStringLiteral("09:05"));
         EXPECT_EQ(timeText(ClockFormat::system, utcTime(9, 5, 7), true, locale, QTimeZone::utc()),
@@ -70,20 +71,6 @@ TEST(ClockFormat, HourLabels) {
     EXPECT_FALSE(hourText(ClockFormat::system, utcTime(15, 0), QLocale(QLocale::English), QTimeZone::utc()).isEmpty());
     EXPECT_TRUE(timeText(ClockFormat::system, utcTime(15, 5, 9), true, QLocale(QLocale::German), QTimeZone::utc())
                     .contains(QStringLiteral("15:05:09")));
-}
-
-// The C locale's short style carries seconds: the system style must still leave them out when asked.
-TEST(ClockFormat, SystemStyleShowsSecondsOnlyWhenAsked) {
-    struct Case { QLocale locale; bool seconds; QString expected; };
-    const Case cases[] = {
-        {QLocale::c(), false, QStringLiteral("15:05")},
-        {QLocale::c(), true, QStringLiteral("15:05:09")},
-        {QLocale(QLocale::German), false, QStringLiteral("15:05")},
-        {QLocale(QLocale::German), true, QStringLiteral("15:05:09")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(timeText(ClockFormat::system, utcTime(15, 5, 9), c.seconds, c.locale, QTimeZone::utc()), c.expected)
-            << c.locale.name().toStdString() << " seconds " << c.seconds;
 }
 
 TEST(ClockFormat, StoredNamesAreExact) {
