@@ -174,7 +174,6 @@ AppDelegate::~AppDelegate() {
     // the focus controller before the reminders it holds; the window and the dashboard before
     // what they read; the tray before all of them.
     statusPopover_.reset();
-    popoverCatModel_.reset();
     aboutWindows_.reset();
     mainWindowController_.reset();
     voiceCommandsWindow_.reset();

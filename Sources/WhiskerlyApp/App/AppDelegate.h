@@ -532,7 +532,6 @@ private:
     // Made with the main window; its text windows open on the window's screen.
     std::unique_ptr<AboutWindows> aboutWindows_;
     // The tray panel's own cat settings model, then the tray; they go first.
-    std::unique_ptr<CatSettingsViewModel> popoverCatModel_;
     std::unique_ptr<StatusPopoverController> statusPopover_;
 };
 

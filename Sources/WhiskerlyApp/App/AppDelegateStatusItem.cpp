@@ -25,7 +25,6 @@ namespace whiskerly {
 void AppDelegate::setUpStatusItem() {
     if (!settingsStore_ || !reminderCoordinator_ || !catController_ || !dashboard_ || !focusController_) return;
     QPointer<AppDelegate> self(this);
-    popoverCatModel_ = std::make_unique<CatSettingsViewModel>(*settingsStore_, catCatalog_.get());
 
     StatusPopoverController::Collaborators collaborators;
     collaborators.store = settingsStore_.get();
@@ -42,10 +41,18 @@ void AppDelegate::setUpStatusItem() {
     if (!item) item = std::make_unique<QtStatusItem>();
     auto popover = std::make_unique<StatusPopoverController>(collaborators, std::move(item));
 
-    QPointer<CatSettingsViewModel> catModel(popoverCatModel_.get());
+    // The one cat model of every window: a look's pictures are cut once.
+    QPointer<CatSettingsViewModel> catModel(this->catModel());
     popover->catPack = [catModel]() -> std::optional<CatPack> {
         if (!catModel || !catModel->selectedCatID() || !catModel->catalog()) return std::nullopt;
         return catModel->catalog()->pack(*catModel->selectedCatID());
+    };
+    popover->catImage = [catModel]() -> std::optional<QImage> {
+        if (!catModel) return std::nullopt;
+        return catModel->previewImage(catModel->shownCatID().value_or(QString()));
+    };
+    popover->catPose = [self](const QString& clip) -> std::optional<QImage> {
+        return self ? self->selectedCatPose(clip) : std::nullopt;
     };
     popover->catShadow = [self] { return !self || !self->settingsStore_ || self->settingsStore_->preferences().catShadow; };
     popover->isReducedMotion = [self] {
