@@ -117,6 +117,22 @@ std::map<std::string, std::string> singleInstanceSnapshot(const QString& root) {
     return files;
 }
 
+// The same, with the reopened window's own first writes left out: its home page stores the first
+// day of use and last week's summary in the markers' file the first time it shows the week.
+std::map<std::string, std::string> singleInstanceMarkers(const QString& root) {
+    auto files = singleInstanceSnapshot(root);
+    for (auto& [path, content] : files) {
+        if (!QString::fromStdString(path).endsWith(QStringLiteral("/Mewtide.json"))) continue;
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        object.remove(QStringLiteral("home.firstDay"));
+        object.remove(QStringLiteral("home.lastWeekSummary"));
+        content = QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+    }
+    return files;
+}
+
 TEST_F(SingleInstanceTest, ASecondProgramOnTheSameSessionReopensTheFirstExitsAndLeavesItsMarkersAlone) {
     // Two data folders, so the per-user file lock lets both reach the bus; one settings folder,
     // so the second start could touch the first one's launch markers.
@@ -137,7 +153,7 @@ TEST_F(SingleInstanceTest, ASecondProgramOnTheSameSessionReopensTheFirstExitsAnd
         return stored.value(QStringLiteral("catLevel")).toObject().value(QStringLiteral("started")).toBool() &&
                stored.value(QStringLiteral("lifetime")).toObject().value(QStringLiteral("started")).toBool();
     }, 30000)) << running.log().toStdString();
-    const auto before = singleInstanceSnapshot(running.configFolder());
+    const auto before = singleInstanceMarkers(running.configFolder());
 
     MewtideProcess later(bus->address(), running.configHome());
     later.start();
@@ -147,7 +163,7 @@ TEST_F(SingleInstanceTest, ASecondProgramOnTheSameSessionReopensTheFirstExitsAnd
     EXPECT_TRUE(waitUntil([&] { return running.log().contains("Reopen requested over the session bus"); }, 10000))
         << running.log().toStdString();
     EXPECT_TRUE(later.log().contains("already running; asked it to reopen")) << later.log().toStdString();
-    EXPECT_EQ(singleInstanceSnapshot(running.configFolder()), before) << "launch.inProgress and the rest untouched";
+    EXPECT_EQ(singleInstanceMarkers(running.configFolder()), before) << "launch.inProgress and the rest untouched";
     EXPECT_EQ(running.process.state(), QProcess::Running);
 }
 
