@@ -4,8 +4,8 @@
 # folders), lets it settle, and measures CPU (the threads' run time, in nanoseconds) and
 # wake-ups (all threads, and the main thread alone, where the timers run) over a window.
 #   idle:    no focus, the cat hidden from launch ("perf.scenario" hidden);
-#   running: a focus started from the cat's menu by xdotool (the dial, then "Hide Cat" from the
-#            keyboard), so the one-second focus tick runs with the cat hidden.
+#   running: a focus started and the cat hidden with `mewtide start-focus` and `mewtide hide-cat`
+#            (what the cat's menu asks for), so the one-second focus tick runs with the cat hidden.
 #   break:   the same with focus 5 and break 2 minutes, measured from just before the focus ends
 #            until just after the break (BREAK_WINDOW=140 s): the break's one-shot timers (the
 #            hold's fallback, the take-the-break check) and its announcements come on top;
@@ -36,7 +36,7 @@ reference="$build/bench/sprite/sprite-reference"
 for program in "$mewtide" "$reference"; do
   [[ -x $program ]] || { echo "no $program; build it first" >&2; exit 1; }
 done
-for tool in xdotool import; do
+for tool in xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/bootstrap.sh installs it)" >&2; exit 1; }
 done
 source "$here/lib/desktop.sh"
@@ -45,20 +45,18 @@ desktop_start "$display"
 # The design's timers, in wake-ups per second: presence 2 s, rescue 3 s.
 design_timers=0.83
 
-# Right-click on the cat; the menu opens with the focus dial focused. Space starts the focus,
-# Tab twice reaches "Hide Cat" (the dial, then "Pet"), Space hides the cat.
+# The focus is started and the cat hidden through the program's own commands (the same
+# requests the cat's menu makes), not through the menu: a key path that counts Tabs breaks
+# whenever the menu gains a row, and a menu left open would be measured with the focus. Each
+# answer is checked, and so is the result: the cat's window gone and the focus running.
 start_focus_and_hide() {
-  local frame x y w h
-  frame=$(cat_frame)
-  [[ $frame == none ]] && { echo "no cat on screen" >&2; return 1; }
-  read -r x y w h <<<"$frame"
-  xdotool mousemove $((x + w / 2)) $((y + h * 2 / 3)) click 3
-  sleep 1.5
-  xdotool key space
-  sleep 1
-  xdotool key Tab Tab space
-  sleep 1
+  local log=$1 reply
+  [[ $(cat_frame) == none ]] && { echo "no cat on screen" >&2; return 1; }
+  reply=$("$mewtide" start-focus 2>&1) || { echo "start-focus failed: $reply" >&2; return 1; }
+  reply=$("$mewtide" hide-cat 2>&1) || { echo "hide-cat failed: $reply" >&2; return 1; }
+  for _ in $(seq 30); do [[ $(cat_frame) == none ]] && break; sleep 0.1; done
   [[ $(cat_frame) == none ]] || { echo "the cat is still out" >&2; return 1; }
+  grep -q 'StartFocus done' "$log" || { echo "the focus did not start" >&2; return 1; }
 }
 
 "$reference" --fps 30 --seconds $((10 + window + 2)) >/dev/null 2>&1 &
@@ -103,7 +101,7 @@ run() {
   if [[ $name != idle ]]; then
     for _ in $(seq 100); do grep -q 'Cat visible' "$log" 2>/dev/null && break; sleep 0.1; done
     sleep 3
-    start_focus_and_hide
+    start_focus_and_hide "$log"
     if [[ $name == break || $name == late ]]; then
       # A user at the desk: a small pointer move every 30 s keeps the input idle time below
       # the away threshold (5 minutes, as long as the focus), which would otherwise pause the

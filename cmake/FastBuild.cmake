@@ -132,3 +132,54 @@ if(WHISKERLY_FAST_LINKER)
     add_link_options(-fuse-ld=gold)
   endif()
 endif()
+
+# moc follows every #include it can find, the C++ library's headers too, which hold nothing it
+# acts on: the app library's 99 headers took it about a minute of processor time. Without the
+# compiler's own include folders (Qt's and ours stay) it writes the same files in a third of the
+# time. whiskerly_moc_options() hands the wrapper to every target that runs moc; call it once
+# all targets are made.
+option(WHISKERLY_MOC_WITHOUT_SYSTEM_HEADERS "Run moc without the compiler's own include folders" ON)
+function(whiskerly_moc_options)
+  if(NOT WHISKERLY_MOC_WITHOUT_SYSTEM_HEADERS OR NOT TARGET Qt6::moc)
+    return()
+  endif()
+  set(skipped "")
+  foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    list(APPEND skipped "\"-I${dir}\"")
+  endforeach()
+  if(NOT skipped)
+    return()
+  endif()
+  list(JOIN skipped "|" skipped)
+  get_target_property(moc Qt6::moc LOCATION)
+  set(wrapper ${PROJECT_BINARY_DIR}/whiskerly-moc)
+  # Written only when it changes: a newer moc makes every target's moc step run again.
+  file(WRITE ${wrapper}.new "#!/bin/sh
+# moc without the compiler's own include folders; written by cmake/FastBuild.cmake.
+for arg do
+  shift
+  case $arg in
+    ${skipped}) ;;
+    *) set -- \"$@\" \"$arg\" ;;
+  esac
+done
+exec \"${moc}\" \"$@\"
+")
+  file(CHMOD ${wrapper}.new PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+  file(COPY_FILE ${wrapper}.new ${wrapper} ONLY_IF_DIFFERENT)
+  file(REMOVE ${wrapper}.new)
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()

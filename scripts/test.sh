@@ -13,4 +13,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS
   -DWHISKERLY_EXTRAS_IN_ALL=$extras >/dev/null
 cmake --build "$build" -j "$jobs"
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 300
+# Three tests a core: most app tests wait on their own X servers, buses and timers rather than
+# compute, and the ones that wait longest start first (Tests/CMakeLists.txt).
+ctest --output-on-failure -j "$((jobs * 3))" --timeout 300

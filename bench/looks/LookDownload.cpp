@@ -1,16 +1,21 @@
 // look-download [--pack FILE] [--data FOLDER]
+// look-download --add-custom FILE... [--data FOLDER]
 //   Serves a signed catalog and one look's pack from a loopback server on its own thread, then
 //   runs a forced catalog check and a visible download through the look services, while a 1 ms
 //   timer on the main thread records its longest gap. Without --pack the look is the built-in
 //   siamese packed as "night-siamese" and padded to about 10 MB (an ancillary chunk in each
 //   frame that decoders skip). With --data the look is installed into FOLDER/Whiskerly/Cats/live
 //   and the catalog cached there, signed with a key made for this run and printed.
+//   With --add-custom the custom cat files are added one after the other through the custom
+//   cats store (into FOLDER/Whiskerly/CustomCats/live with --data), checked against the
+//   build's "WKCustomCatPublicKey", and each add's time and longest main-thread gap is printed.
 
 #include "CatLooks/CatCatalogService.h"
 #include "CatLooks/CatCatalogSigner.h"
 #include "CatLooks/CatLookDownloader.h"
 #include "CatLooks/CatLookServices.h"
 #include "CatLooks/CatPackArchive.h"
+#include "CatLooks/CustomCats.h"
 #include "CatLooks/InstalledLooks.h"
 #include "CatPacks/CatImageDecoder.h"
 #include "CatPacks/CatManifestLoader.h"
@@ -123,6 +128,78 @@ int fail(const QString& message) {
     return 1;
 }
 
+// The main thread's longest gap between two 1 ms ticks while `begin`'s work runs to `done`.
+struct GapMeter {
+    QElapsedTimer sinceTick;
+    qint64 longestNs = 0;
+    QTimer ticker;
+
+    GapMeter() {
+        ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker, &QTimer::timeout, [this] {
+            longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
+            sinceTick.restart();
+        });
+    }
+    // Whole milliseconds and the longest gap in milliseconds.
+    std::pair<double, double> measure(const std::function<void()>& begin, const std::function<bool()>& done) {
+        longestNs = 0;
+        QElapsedTimer whole;
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (done() || whole.elapsed() > 60'000) loop.quit();
+        });
+        ticker.start(1);
+        sinceTick.start();
+        whole.start();
+        begin();
+        poll.start(1);
+        loop.exec();
+        ticker.stop();
+        return {double(whole.nsecsElapsed()) / 1e6, double(longestNs) / 1e6};
+    }
+};
+
+int addCustom(const QStringList& files, const QString& data) {
+    const auto key = CatLookConfig::customCatPublicKey();
+    if (!key) return fail(QStringLiteral("WKCustomCatPublicKey holds no key"));
+    QTemporaryDir scratch;
+    SystemClock clock;
+    const CatImageDecoder decoder;
+    CatLookServices::Parts parts;
+    parts.root = data.isEmpty() ? scratch.filePath(QStringLiteral("Cats/live")) : data + QStringLiteral("/Whiskerly/Cats/live");
+    parts.customRoot = data.isEmpty() ? scratch.filePath(QStringLiteral("CustomCats/live"))
+                                      : data + QStringLiteral("/Whiskerly/CustomCats/live");
+    // Only the channel matters here: nothing is fetched.
+    parts.config = CatLookConfig{QUrl(QStringLiteral("https://127.0.0.1:9/catalog.json")), QByteArray(32, '\0'),
+                                 CatCatalog::Channel::live};
+    parts.customCatPublicKey = key;
+    parts.reader = &decoder;
+    parts.clock = &clock;
+    parts.schedule = [](double, std::function<void()>) {};
+    CatLookServices services(std::move(parts));
+    GapMeter meter;
+    QTextStream out(stdout);
+    int failures = 0;
+    for (const QString& file : files) {
+        std::optional<std::expected<QString, CustomCatAddError>> result;
+        const auto [ms, gap] = meter.measure(
+            [&] {
+                services.customCats().add(file, {}, [&](const std::expected<QString, CustomCatAddError>& r) { result = r; });
+            },
+            [&] { return result.has_value(); });
+        const QString outcome = !result ? QStringLiteral("no answer") : *result ? **result : toString(result->error());
+        failures += !result || !*result;
+        out << QStringLiteral("%1: %2 in %3 ms, longest main-thread gap %4 ms\n")
+                   .arg(file, outcome)
+                   .arg(ms, 0, 'f', 1)
+                   .arg(gap, 0, 'f', 2);
+    }
+    out << "custom cats: " << services.customCats().root() << '\n';
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +208,12 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const QString packFile = args.indexOf("--pack") > 0 ? args.value(args.indexOf("--pack") + 1) : QString();
     const QString data = args.indexOf("--data") > 0 ? args.value(args.indexOf("--data") + 1) : QString();
+    if (const qsizetype at = args.indexOf("--add-custom"); at > 0) {
+        QStringList files;
+        for (qsizetype i = at + 1; i < args.size() && !args[i].startsWith(QLatin1String("--")); ++i) files << args[i];
+        if (files.isEmpty()) return fail(QStringLiteral("--add-custom needs files"));
+        return addCustom(files, data);
+    }
 
     std::optional<QByteArray> pack;
     if (!packFile.isEmpty()) {
@@ -177,31 +260,9 @@ int main(int argc, char** argv) {
     bool installed = false;
     services.start([&](const QString&) { installed = true; });
 
-    // The main thread's longest gap between two 1 ms ticks.
-    QElapsedTimer sinceTick;
-    qint64 longestNs = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
-        sinceTick.restart();
-    });
+    GapMeter meter;
     auto measure = [&](const std::function<void()>& begin, const std::function<bool()>& done) {
-        longestNs = 0;
-        QElapsedTimer whole;
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (done() || whole.elapsed() > 60'000) loop.quit();
-        });
-        ticker.start(1);
-        sinceTick.start();
-        whole.start();
-        begin();
-        poll.start(1);
-        loop.exec();
-        ticker.stop();
-        return std::pair<double, double>{double(whole.nsecsElapsed()) / 1e6, double(longestNs) / 1e6};
+        return meter.measure(begin, done);
     };
 
     bool checked = false;

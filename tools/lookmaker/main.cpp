@@ -7,12 +7,18 @@
 // lookmaker catalog --key FILE --channel live|staging --out SITE LOOK...
 //   Publishes the looks (folders or ".pcat" files) into SITE: packs/ and previews/ named
 //   id-<first 12 hex digits of the SHA-256>, and the signed catalog.json beside them.
+// lookmaker custom --key FILE --channel live|staging --name NAME --version N [--id ID] DIR OUT.mycat
+//   Makes one user's signed custom cat file from the look folder DIR: the id (minted from the
+//   name unless given) and the name go into the packed manifest and the header. The key is
+//   the custom-cat key pair's private half (made by keygen, like the catalog's).
 
 #include "CatLooks/CatCatalog.h"
 #include "CatLooks/CatCatalogSigner.h"
 #include "CatLooks/CatCatalogVerifier.h"
 #include "CatLooks/CatLookInstallCheck.h"
 #include "CatLooks/CatPackArchive.h"
+#include "CatLooks/CustomCatFile.h"
+#include "CatLooks/CustomCatID.h"
 #include "CatPacks/CatImageDecoder.h"
 #include "CatPacks/CatManifestLoader.h"
 #include "CatPacks/CatPackValidator.h"
@@ -21,6 +27,7 @@
 #include "Platform/AtomicFile.h"
 #include "Platform/Crypto.h"
 #include "Platform/Date.h"
+#include "Platform/RandomSource.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -44,7 +51,9 @@ int fail(const QString& message) {
 
 int usage() {
     return fail(QStringLiteral("usage: lookmaker keygen --private FILE | lookmaker pack DIR OUT [--id ID] [--name NAME] | "
-                               "lookmaker catalog --key FILE --channel live|staging --out SITE LOOK..."));
+                               "lookmaker catalog --key FILE --channel live|staging --out SITE LOOK... | "
+                               "lookmaker custom --key FILE --channel live|staging --name NAME --version N [--id ID] "
+                               "DIR OUT.mycat"));
 }
 
 // "--name value" options after the positional arguments; none when an option is unknown.
@@ -133,6 +142,52 @@ int pack(const QStringList& args) {
     return 0;
 }
 
+std::optional<QByteArray> secretKey(const QString& path) {
+    QFile keyFile(path);
+    if (!keyFile.open(QIODevice::ReadOnly)) return std::nullopt;
+    auto secret = Crypto::base64Decode(keyFile.readAll().trimmed());
+    if (!secret || secret->size() != 64) return std::nullopt;
+    return secret;
+}
+
+int custom(const QStringList& args) {
+    QStringList positional;
+    const auto opts = options(args,
+                              {QStringLiteral("--key"), QStringLiteral("--channel"), QStringLiteral("--name"),
+                               QStringLiteral("--version"), QStringLiteral("--id")},
+                              positional);
+    if (!opts || !opts->count("--key") || !opts->count("--channel") || !opts->count("--name") ||
+        !opts->count("--version") || positional.size() != 2)
+        return usage();
+    const auto channel = channelFromString(opts->at("--channel"));
+    if (!channel) return fail(QStringLiteral("the channel is live or staging"));
+    bool numeric = false;
+    const qint64 version = opts->at("--version").toLongLong(&numeric);
+    if (!numeric || version < 1 || version > CustomCatHeader::maxVersion)
+        return fail(QStringLiteral("the version is a whole number from 1 to 9999"));
+    const QString name = opts->at("--name").trimmed();
+    if (name.isEmpty()) return fail(QStringLiteral("the name is empty"));
+    SystemRandomSource random;
+    const QString id = opts->count("--id") ? opts->at("--id") : CustomCatID::mint(name, random);
+    if (!CustomCatID::isValid(id)) return fail(id + QStringLiteral(" is not a custom look id"));
+    if (!CustomCatFile::isCustomCatFile(positional[1]))
+        return fail(positional[1] + QStringLiteral(" does not end in .") + CustomCatFile::fileExtension);
+    const auto secret = secretKey(opts->at("--key"));
+    if (!secret) return fail(opts->at("--key") + QStringLiteral(" holds no private key"));
+
+    const auto look = readLook(positional[0], id, name);
+    if (!look) return fail(look.error());
+    const QByteArray pack = packed(*look);
+    if (pack.size() > CustomCatFile::maxPackBytes) return fail(QStringLiteral("the look is over 128 MiB packed"));
+    const CustomCatHeader header{CustomCatHeader::currentFormat, id, version, name, *channel, Crypto::sha256Hex(pack),
+                                 pack.size(), Date::fromQDateTime(QDateTime::currentDateTimeUtc())};
+    const auto file = CustomCatFile::make(header, pack, *secret);
+    if (!file) return fail(QStringLiteral("the header could not be signed: ") + toString(file.error()));
+    if (!writeFile(positional[1], *file)) return fail(QStringLiteral("could not write ") + positional[1]);
+    QTextStream(stdout) << id << ' ' << file->size() << '\n';
+    return 0;
+}
+
 int catalog(const QStringList& args) {
     QStringList looks;
     const auto opts = options(args, {QStringLiteral("--key"), QStringLiteral("--channel"), QStringLiteral("--out")}, looks);
@@ -140,10 +195,8 @@ int catalog(const QStringList& args) {
         return usage();
     const auto channel = channelFromString(opts->at("--channel"));
     if (!channel) return fail(QStringLiteral("the channel is live or staging"));
-    QFile keyFile(opts->at("--key"));
-    if (!keyFile.open(QIODevice::ReadOnly)) return fail(QStringLiteral("could not read ") + opts->at("--key"));
-    const auto secret = Crypto::base64Decode(keyFile.readAll().trimmed());
-    if (!secret || secret->size() != 64) return fail(opts->at("--key") + QStringLiteral(" holds no private key"));
+    const auto secret = secretKey(opts->at("--key"));
+    if (!secret) return fail(opts->at("--key") + QStringLiteral(" holds no private key"));
 
     const QString site = opts->at("--out");
     CatCatalog result{CatCatalog::currentFormat, Date::fromQDateTime(QDateTime::currentDateTimeUtc()), *channel, {}};
@@ -184,5 +237,6 @@ int main(int argc, char** argv) {
         return keygen(args[2]);
     if (!args.isEmpty() && args[0] == QStringLiteral("pack")) return pack(args.mid(1));
     if (!args.isEmpty() && args[0] == QStringLiteral("catalog")) return catalog(args.mid(1));
+    if (!args.isEmpty() && args[0] == QStringLiteral("custom")) return custom(args.mid(1));
     return usage();
 }

@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
         };
         ThemedDialogView* broken = ThemedDialogWindow::show(AppDialogs::stillBroken(QStringLiteral("help@mewtide.example"),
                                                                                     [] {}, noOpener));
-        ThemedDialogView* removal = ThemedDialogWindow::show(AppDialogs::removeCustomCat(QStringLiteral("Boots"), true, [] {}));
+        ThemedDialogView* removal = ThemedDialogWindow::show(AppDialogs::removeCustomCat(QStringLiteral("Boots"), QStringLiteral("Orange Tabby"), [] {}));
         ThemeEnvironment::set(removal, ThemeEnvironment::appearance, ThemeEnvironment::dark);
         broken->move(60, 120);
         removal->move(480, 120);

@@ -38,6 +38,8 @@
 #include "Desktop/MotionPreferenceMonitor.h"
 #include "App/CatMenuFocusAdapter.h"
 #include "Focus/DoNotDisturbController.h"
+#include "Intents/VoiceCommandsModel.h"
+#include "Intents/VoiceCommandsWindow.h"
 #include "Focus/FocusCat.h"
 #include "Focus/FocusController.h"
 #include "Focus/FocusSettingsModel.h"
@@ -92,6 +94,7 @@
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/ReminderSettingsViewModel.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
+#include "StatusItem/StatusPopoverController.h"
 #include "Theme/AppClock.h"
 #include "Theme/ArtLibrary.h"
 #include "Theme/ThemeAppearance.h"
@@ -130,6 +133,7 @@ AppDelegate::Environment AppDelegate::Environment::standard() {
         return std::make_unique<LinuxPowerSource>(system);
     };
     environment.looksFolder = dataFolder() + QStringLiteral("/Cats");
+    environment.customCatsFolder = dataFolder() + QStringLiteral("/CustomCats");
     return environment;
 }
 
@@ -158,6 +162,9 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
         bundle ? std::optional<ResourceBundle>(*bundle) : std::nullopt);
     if (environment_.shortcutsTool) dndEnvironment.tool = environment_.shortcutsTool();
     dnd_ = std::make_unique<DoNotDisturbController>(std::move(dndEnvironment));
+    voiceCommands_ = std::make_unique<VoiceCommandsModel>(
+        VoiceCommandsModel::Environment::standard(bundle ? std::optional<ResourceBundle>(*bundle) : std::nullopt));
+    voiceCommandsWindow_ = std::make_unique<VoiceCommandsWindow>(*voiceCommands_);
     loginItems_ = std::make_unique<LoginItemController>();
 }
 
@@ -165,9 +172,12 @@ AppDelegate::~AppDelegate() {
     // Quitting without applicationWillTerminate (the event loop was never run) still stops the
     // reminders before their collaborators go; the reminders go before the cat they hold, and
     // the focus controller before the reminders it holds; the window and the dashboard before
-    // what they read.
+    // what they read; the tray before all of them.
+    statusPopover_.reset();
+    popoverCatModel_.reset();
     aboutWindows_.reset();
     mainWindowController_.reset();
+    voiceCommandsWindow_.reset();
     appSettings_.reset();
     reminderSettings_.reset();
     catSettings_.reset();
@@ -246,13 +256,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     // The look services first; changes they report before the catalog exists are dropped.
     launchStep("look services");
     buildLookServices();
-    // The built-in looks, then the downloaded ones (custom cats come with their store). From
-    // here on every change of installed looks rescans the catalog.
+    // The built-in looks, then the downloaded ones and the custom cats. From here on every
+    // change of installed or custom looks rescans the catalog.
     launchStep("look catalog");
     auto bundle = ResourceBundle::locate();
     catCatalog_ = std::make_unique<CatPackCatalog>(CatPackCatalog::Settings{
         bundle ? CatPackCatalog::bundledRoots(*bundle) : QStringList(), {},
-        [this] { return lookServices_ ? lookServices_->installed().packs() : std::vector<CatPack>(); }, {}});
+        [this] { return downloadedAndCustomLooks(); }, {}});
     looksChanged_ = [self] {
         if (self && self->catCatalog_) self->catCatalog_->scan();
     };
@@ -312,7 +322,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     observePowerEventsForLogging();
     launchStep("full-screen apps");
     buildFullscreenMonitor();
-    // The status item comes with the tray.
+    launchStep("status item");
+    setUpStatusItem();
     buildWrapUpPresenter();
     buildSuggestionPresenter();
     connectBubbleGate();
@@ -469,7 +480,7 @@ void AppDelegate::screenLockChanged(bool locked) {
 }
 
 void AppDelegate::catVisibilityChanged(bool visible) {
-    // The status item's visibility rule comes with the tray.
+    updateStatusItemVisibility();
     if (!visible) withdrawSpeechBubbles();
 }
 
@@ -512,7 +523,7 @@ void AppDelegate::settingsChanged(const AppPreferences& p) {
     }
     if (p.showMenuBarIcon != applied_.showMenuBarIcon) {
         applied_.showMenuBarIcon = p.showMenuBarIcon;
-        // The status item's visibility rule comes with the tray.
+        updateStatusItemVisibility();
     }
     if (p.onlyActiveSpace != applied_.onlyActiveSpace) {
         applied_.onlyActiveSpace = p.onlyActiveSpace;
@@ -671,7 +682,7 @@ void AppDelegate::applyEnergy() {
         energySaver_ = saver;
         applyMotionLevel();
     }
-    // The status panel's energy line comes with the tray.
+    if (statusPopover_) statusPopover_->setEnergy(decision);
     if (decision != energyDecision_) {
         qCInfo(Log::render).noquote() << QStringLiteral("Energy: %1 (%2)")
                                              .arg(toString(decision.mode), decision.reason().value_or(QStringLiteral("normal")));

@@ -20,6 +20,7 @@
 #include "Reminders/ReminderCat.h"
 
 #include <QDBusConnection>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -78,11 +79,15 @@ class MotionPreferenceMonitor;
 class PortalSettings;
 class SettingsObservation;
 class SystemAppearance;
+class StatusItem;
+class StatusPopoverController;
 class ThemeAppearance;
 class InputIdleTime;
 class LoginItemController;
 class UpdateController;
 class IntentsService;
+class VoiceCommandsModel;
+class VoiceCommandsWindow;
 class JSONFileHistoryStore;
 class NotificationPresenting;
 class ReminderCoordinator;
@@ -148,6 +153,10 @@ public:
         IntentsService* intents = nullptr;
         // Holds one folder of downloaded looks per channel; "Cats" beside the history when empty.
         QString looksFolder = {};
+        // Holds one folder of custom cats per channel; "CustomCats" beside the history when empty.
+        QString customCatsFolder = {};
+        // The tray item; Qt's system tray icon when unset.
+        std::function<std::unique_ptr<StatusItem>()> statusItem = nullptr;
 
         static Environment standard();
     };
@@ -184,6 +193,10 @@ public:
     // The settings pages' models (AppDelegateSettings.cpp): made with the main window, then kept
     // for the rest of the run; null before.
     CatSettingsViewModel* catSettings() const { return catSettings_.get(); }
+    // The one cat model, made on first use (AppDelegateSettings.cpp); none before the store.
+    CatSettingsViewModel* catModel();
+    // The chosen look's frame half-way into `clip`, for the cat's menu and the reminder cards.
+    std::optional<QImage> selectedCatPose(const QString& clip);
     ReminderSettingsViewModel* reminderSettings() const { return reminderSettings_.get(); }
     AppSettingsViewModel* appSettings() const { return appSettings_.get(); }
     AboutWindows* aboutWindows() const { return aboutWindows_.get(); }
@@ -290,12 +303,23 @@ public:
     void installSiriActions();
     std::optional<SiriState> siriState();
     bool performSiriAction(const SiriAction& action);
+    // The ready-made voice commands in the user's commands folder, and their window; made with
+    // the delegate.
+    VoiceCommandsModel* voiceCommands() const { return voiceCommands_.get(); }
+    VoiceCommandsWindow* voiceCommandsWindow() const { return voiceCommandsWindow_.get(); }
 
     // Petting, the cat menu and sad moments; none before the cat's callbacks are wired.
     CatInteractions* catInteractions() const { return catInteractions_.get(); }
     // Built on the first right click, then kept.
     CatMenuController* catMenu() const { return catMenu_.get(); }
     OutOfTheWayController* outOfTheWay() const { return outOfTheWay_.get(); }
+
+    // The tray item and its panel (AppDelegateStatusItem.cpp); null without the settings, the
+    // reminders, the cat, the dashboard or the focus timer. Onboarding pulses its icon.
+    StatusPopoverController* statusPopover() const { return statusPopover_.get(); }
+    // Shown while the tray icon setting is on, the cat is held in safe mode or a reminder
+    // waits only in the tray.
+    void updateStatusItemVisibility();
 
 private:
     // The values the settings observer last applied; it acts on these only when they change.
@@ -355,6 +379,8 @@ private:
     void buildLookServices();
     bool isDownloadedLook(const CatPack& pack) const;
     void releaseLooksExcept(const std::optional<QString>& id);
+    // The catalog's provider: the downloaded looks, then the custom cats (main thread).
+    std::vector<CatPack> downloadedAndCustomLooks() const;
     QString downloadableLookName(const QString& id) const;
 
     // The main window, the dashboard and the window keys (AppDelegateMainWindow.cpp).
@@ -365,6 +391,7 @@ private:
     void buildSettingsModels();
     // The hooks of the application settings model, set on every show of the main window.
     void connectAppSettingsHooks();
+    void setUpStatusItem();
 
     Environment environment_;
     // The user's calendar, replaced when the time zone changes; everyone holds a reference.
@@ -395,6 +422,9 @@ private:
     std::unique_ptr<HealthyStatsModel> healthyStats_;
     // Do Not Disturb during focus, made with the delegate.
     std::unique_ptr<DoNotDisturbController> dnd_;
+    // The voice commands, made with the delegate; the window goes before the model it shows.
+    std::unique_ptr<VoiceCommandsModel> voiceCommands_;
+    std::unique_ptr<VoiceCommandsWindow> voiceCommandsWindow_;
     // Focus sessions, after the reminders they hold and before the statistics.
     std::unique_ptr<JSONFileFocusHistoryStore> focusHistory_;
     std::unique_ptr<FocusCat> focusCat_;
@@ -501,6 +531,9 @@ private:
     std::unique_ptr<MainWindowController> mainWindowController_;
     // Made with the main window; its text windows open on the window's screen.
     std::unique_ptr<AboutWindows> aboutWindows_;
+    // The tray panel's own cat settings model, then the tray; they go first.
+    std::unique_ptr<CatSettingsViewModel> popoverCatModel_;
+    std::unique_ptr<StatusPopoverController> statusPopover_;
 };
 
 }  // namespace whiskerly

@@ -159,6 +159,9 @@ void AppDelegate::openCatMenu(Point at, QWidget* view, bool showsHopDown) {
             if (self && self->bubbleGate_) self->bubbleGate_->menuClosed();
         };
         catMenu_->canShowMainWindow = [self] { return self && self->canShowMainWindow(); };
+        catMenu_->catPose = [self](const QString& clip) -> std::optional<QImage> {
+            return self ? self->selectedCatPose(clip) : std::nullopt;
+        };
     }
     catMenu_->show(at, view, showsHopDown ? CatMenuController::HopDown::offered : CatMenuController::HopDown::hidden);
 }

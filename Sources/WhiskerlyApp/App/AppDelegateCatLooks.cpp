@@ -1,11 +1,13 @@
 // The composition root's look services: the downloaded looks of the build's channel, and with a
-// look configuration the signed catalog and the downloader; what the shown look asks of them.
+// look configuration the signed catalog and the downloader; the custom cats; what the shown look
+// asks of them.
 
 #include "App/AppDelegate.h"
 
 #include "CatLooks/CatCatalogService.h"
 #include "CatLooks/CatLookConfig.h"
 #include "CatLooks/CatLookServices.h"
+#include "CatLooks/CustomCats.h"
 #include "CatLooks/InstalledLooks.h"
 #include "CatPacks/CatImageDecoder.h"
 #include "CatPacks/CatPack.h"
@@ -26,6 +28,11 @@ void AppDelegate::buildLookServices() {
     // Channels never see each other's looks; a build without a configuration keeps "none".
     parts.root = PackFileName::joined(looks, CatLookConfig::folderName(config));
     parts.config = config;
+    const QString custom = environment_.customCatsFolder.isEmpty()
+                               ? PackFileName::joined(environment_.historyDirectory, QStringLiteral("CustomCats"))
+                               : environment_.customCatsFolder;
+    parts.customRoot = PackFileName::joined(custom, CatLookConfig::folderName(config));
+    parts.customCatPublicKey = CatLookConfig::customCatPublicKey();
     if (config) {
         if (const auto bundle = ResourceBundle::locate()) {
             const QString shipped = bundle->path(QStringLiteral("CatCatalog-%1.json").arg(toString(config->channel)));
@@ -52,7 +59,17 @@ bool AppDelegate::isDownloadedLook(const CatPack& pack) const {
 }
 
 void AppDelegate::releaseLooksExcept(const std::optional<QString>& id) {
-    if (lookServices_) lookServices_->installed().releaseAll(id);
+    if (!lookServices_) return;
+    lookServices_->installed().releaseAll(id);
+    lookServices_->customCats().releaseAll(id);
+}
+
+std::vector<CatPack> AppDelegate::downloadedAndCustomLooks() const {
+    if (!lookServices_) return {};
+    std::vector<CatPack> packs = lookServices_->installed().packs();
+    std::vector<CatPack> custom = lookServices_->customCats().packs();
+    packs.insert(packs.end(), std::make_move_iterator(custom.begin()), std::make_move_iterator(custom.end()));
+    return packs;
 }
 
 QString AppDelegate::downloadableLookName(const QString& id) const {

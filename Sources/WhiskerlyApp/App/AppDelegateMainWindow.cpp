@@ -146,6 +146,9 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.aboutWindows = aboutWindows_.get();
         c.models.defaults = &standardDefaults_;
         c.models.weekSummaries = weekSummaries_.get();
+        c.models.voiceCommands = voiceCommands_.get();
+        c.models.voiceCommandsWindow = voiceCommandsWindow_.get();
+        c.models.windowing = desktop_ ? desktop_->windowing.get() : nullptr;
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
         mainWindowController_->refreshModels = [self] {
             if (!self) return;

@@ -25,9 +25,7 @@ namespace whiskerly {
 void AppDelegate::buildSettingsModels() {
     if (!settingsStore_ || !reminderCoordinator_ || !notifications_) return;
     if (!systemSettings_) systemSettings_ = std::make_unique<SystemSettings>();
-    if (!catSettings_)
-        catSettings_ = std::make_unique<CatSettingsViewModel>(*settingsStore_, catCatalog_.get(),
-                                                              accessibilityProbe_.get(), systemSettings_.get());
+    (void)catModel();
     if (!reminderSettings_) {
         QPointer<AppDelegate> self(this);
         // The presenter has one slot for permission changes: this model is the one that follows them.
@@ -50,6 +48,23 @@ void AppDelegate::buildSettingsModels() {
         services.systemSettings = systemSettings_.get();
         appSettings_ = std::make_unique<AppSettingsViewModel>(*settingsStore_, std::move(services));
     }
+}
+
+CatSettingsViewModel* AppDelegate::catModel() {
+    if (!settingsStore_) return nullptr;
+    if (!systemSettings_) systemSettings_ = std::make_unique<SystemSettings>();
+    // One model for every window and the cat's menu, so a look's pictures are cut once.
+    if (!catSettings_)
+        catSettings_ = std::make_unique<CatSettingsViewModel>(*settingsStore_, catCatalog_.get(),
+                                                              accessibilityProbe_.get(), systemSettings_.get(),
+                                                              lookServices_.get());
+    return catSettings_.get();
+}
+
+std::optional<QImage> AppDelegate::selectedCatPose(const QString& clip) {
+    CatSettingsViewModel* model = catModel();
+    if (!model) return std::nullopt;
+    return model->poseImage(model->shownCatID().value_or(QString()), clip, 0.5);
 }
 
 void AppDelegate::connectAppSettingsHooks() {

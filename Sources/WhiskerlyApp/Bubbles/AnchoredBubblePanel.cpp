@@ -93,8 +93,15 @@ AnchoredBubblePanel::AnchoredBubblePanel(QWidget* content, BubbleTail* tail, QWi
 }
 
 AnchoredBubblePanel::~AnchoredBubblePanel() {
+    detachFromDesktop();
+}
+
+void AnchoredBubblePanel::detachFromDesktop() {
     removeObservers();
     if (environment_.windowing && sentDrawn_) environment_.windowing->forgetWindow(window_->internalWinId());
+    environment_ = {};
+    sentDrawn_.reset();
+    sent_.reset();
 }
 
 void AnchoredBubblePanel::removeObservers() {

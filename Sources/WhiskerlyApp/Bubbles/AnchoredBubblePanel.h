@@ -68,6 +68,9 @@ public:
     void removeObservers();
     // Stops following and takes the window off the screen.
     void close();
+    // Tells the window layer to forget the window now and asks nothing of the desktop after: a
+    // panel deleted later may outlive the layers it was made with.
+    void detachFromDesktop();
 
     // Every click reaches the window behind, toggled on the native window in place.
     void setClicksPassThrough(bool on);

@@ -30,6 +30,8 @@ DrawnBubbleFactory::~DrawnBubbleFactory() = default;
 void DrawnBubbleFactory::discard(std::unique_ptr<AnchoredBubblePanel> panel) {
     if (!panel) return;
     panel->close();
+    // Its view may still tick before the deferred delete, and by then the window layer may be gone.
+    panel->detachFromDesktop();
     panel.release()->deleteLater();
 }
 

@@ -2,6 +2,7 @@
 
 #include "CatLooks/CatCatalogService.h"
 #include "CatLooks/CatLookDownloader.h"
+#include "CatLooks/CustomCats.h"
 #include "CatLooks/InstalledLooks.h"
 #include "Platform/NetworkReachability.h"
 
@@ -12,7 +13,19 @@
 namespace whiskerly {
 
 CatLookServices::CatLookServices(Parts parts, QObject* parent)
-    : QObject(parent), installed_(std::make_unique<InstalledLooks>(parts.root)), schedule_(std::move(parts.schedule)) {
+    : QObject(parent),
+      config_(parts.config),
+      installed_(std::make_unique<InstalledLooks>(parts.root)),
+      schedule_(std::move(parts.schedule)) {
+    CustomCats::Parts custom;
+    // A caller that names no folder keeps its custom cats inside the looks folder, never in
+    // the working directory.
+    custom.root = parts.customRoot.isEmpty() ? parts.root + QStringLiteral("/custom") : parts.customRoot;
+    if (parts.config) custom.channel = parts.config->channel;
+    custom.publicKey = parts.customCatPublicKey;
+    custom.reader = parts.reader;
+    custom.clock = parts.clock;
+    customCats_ = std::make_unique<CustomCats>(std::move(custom));
     if (!schedule_) {
         schedule_ = [this](double seconds, std::function<void()> work) {
             QTimer::singleShot(int(seconds * 1000), this, std::move(work));
@@ -34,10 +47,14 @@ CatLookServices::CatLookServices(Parts parts, QObject* parent)
 CatLookServices::~CatLookServices() {
     downloader_.reset();
     catalog_.reset();
+    customCats_.reset();
 }
 
 void CatLookServices::start(std::function<void(const QString& id)> onChange) {
     onChange_ = std::move(onChange);
+    customCats_->onChange = [this] {
+        if (onChange_) onChange_(QString());
+    };
     if (downloader_) {
         downloader_->onInstalled = [this](const QString& id) {
             if (onChange_) onChange_(id);

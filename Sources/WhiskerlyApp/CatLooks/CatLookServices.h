@@ -17,6 +17,7 @@ class CatCatalogService;
 class CatFrameReader;
 class CatLookDownloader;
 class Clock;
+class CustomCats;
 class InstalledLooks;
 
 class UserDefaults;
@@ -31,6 +32,8 @@ public:
 
     struct Parts {
         QString root;  // the data folder's "Cats/<channel or none>"
+        QString customRoot;  // the data folder's "CustomCats/<channel or none>"
+        std::optional<QByteArray> customCatPublicKey;  // none: custom cats cannot be added
         std::optional<CatLookConfig> config;
         std::optional<QString> shippedCatalog;
         UserDefaults* defaults = nullptr;  // required with a configuration
@@ -50,11 +53,18 @@ public:
     InstalledLooks& installed() const { return *installed_; }
     CatCatalogService* catalog() const { return catalog_.get(); }
     CatLookDownloader* downloader() const { return downloader_.get(); }
+    // Always present; lists and adds cats only with a configuration and a custom-cat key.
+    CustomCats& customCats() const { return *customCats_; }
+    // The network manager of the catalog, for preview pictures; none without a configuration.
+    QNetworkAccessManager* network() const { return network_.get(); }
+    const std::optional<CatLookConfig>& config() const { return config_; }
 
 private:
     void scheduleUpdatePass();
 
+    std::optional<CatLookConfig> config_;
     std::unique_ptr<InstalledLooks> installed_;
+    std::unique_ptr<CustomCats> customCats_;
     std::unique_ptr<NetworkReachability> reachability_;
     std::unique_ptr<QNetworkAccessManager> network_;
     std::unique_ptr<CatCatalogService> catalog_;

@@ -35,12 +35,15 @@ CatPreviewView::CatPreviewView(QWidget* parent, const Clock* clock) : SpriteView
         poseIndex_ = (poseIndex_ + 1) % int(poses.size());
         if (renderer_) renderer_->play(poses[std::size_t(poseIndex_)]);
     });
-    stallTimer_.setInterval(1000);
+    // Due only once frames have stopped for the limit: frame updates move it on, so that a
+    // preview drawing as it should is never woken for the check.
+    stallTimer_.setSingleShot(true);
     connect(&stallTimer_, &QTimer::timeout, this, &CatPreviewView::checkForStall);
     previewTimer_.setSingleShot(true);
 }
 
 CatPreviewView::~CatPreviewView() {
+    if (catScene_) catScene_->onUpdated = nullptr;
     poseTimer_.stop();
     stallTimer_.stop();
     previewTimer_.stop();
@@ -65,6 +68,7 @@ void CatPreviewView::make(const Properties& p) {
     // Paced as the desktop cat is: the view sleeps between the picture's changes instead of
     // waking at the full rate to find nothing new.
     catScene_->setSkipsIdleTicks(true);
+    catScene_->onUpdated = [this] { frameUpdated(); };
     auto bundle = ResourceBundle::locate();
     renderer_ = std::make_unique<CatRenderer>(
         *catScene_, size_,
@@ -335,17 +339,40 @@ void CatPreviewView::watchForStall(bool visible, bool resumed) {
         return;
     }
     if (resumed) {
-        catScene_->lastFrameAt = clock_ ? clock_->now() : SystemClock().now();
+        catScene_->lastFrameAt = now();
         stallKicks_ = 0;
     }
-    if (!stallTimer_.isActive()) stallTimer_.start();
+    if (!stallTimer_.isActive()) armStallCheck(stallLimit() - (now() - catScene_->lastFrameAt));
+}
+
+Date CatPreviewView::now() const { return clock_ ? clock_->now() : SystemClock().now(); }
+
+double CatPreviewView::stallLimit() const {
+    return std::max(3.0 / std::max(double(preferredFramesPerSecond()), 1.0), 1.5);
+}
+
+void CatPreviewView::armStallCheck(double seconds) {
+    // A little past the limit, so that a check on time finds the stall rather than just miss it.
+    seconds = std::max(seconds, 0.0) + 0.05;
+    stallCheckDue_ = now() + seconds;
+    stallTimer_.start(previewMilliseconds(seconds));
+}
+
+void CatPreviewView::frameUpdated() {
+    if (!stallTimer_.isActive()) return;
+    // Moved on once half the limit has gone: a restart now and then, not on every frame.
+    const double limit = stallLimit();
+    if (stallCheckDue_ - catScene_->lastFrameAt < limit / 2) armStallCheck(limit);
 }
 
 void CatPreviewView::checkForStall() {
     if (isPaused() || stopped_ || !catScene_) return;
-    const Date now = clock_ ? clock_->now() : SystemClock().now();
-    const double f = preferredFramesPerSecond();
-    if (!(now - catScene_->lastFrameAt > std::max(3.0 / std::max(f, 1.0), 1.5))) return;
+    const Date now = this->now();
+    const double limit = stallLimit();
+    if (!(now - catScene_->lastFrameAt > limit)) {
+        armStallCheck(limit - (now - catScene_->lastFrameAt));
+        return;
+    }
     ++stallKicks_;
     if (stallKicks_ >= 2) {
         presentScene(nullptr);
@@ -355,6 +382,7 @@ void CatPreviewView::checkForStall() {
     setPaused(false);
     redisplay();
     catScene_->lastFrameAt = now;
+    armStallCheck(limit);
 }
 
 void CatPreviewView::attachWindow() {

@@ -3,6 +3,7 @@
 #include "CatPacks/AppearStyle.h"
 #include "CatPacks/CatPack.h"
 #include "CatPacks/CatState.h"
+#include "Platform/Date.h"
 #include "Platform/Sprite/SpriteView.h"
 
 #include <QPointer>
@@ -77,8 +78,12 @@ public:
     std::optional<CatState> previewState() const { return previewState_; }
     bool isPoseCycleRunning() const { return poseTimer_.isActive(); }
     bool isStallWatchRunning() const { return stallTimer_.isActive(); }
+    // When the watchdog looks next, while it runs.
+    Date stallCheckDue() const { return stallCheckDue_; }
     // One stall check now, as the watchdog's timer would.
     void checkForStall();
+    // Seconds without a frame update that count as a stall at the current rate.
+    double stallLimit() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -97,6 +102,9 @@ private:
     void applyFrameRate();
     void updateRunning();
     void watchForStall(bool visible, bool resumed);
+    void armStallCheck(double seconds);
+    Date now() const;
+    void frameUpdated();
     void attachWindow();
     double backingScale() const;
 
@@ -115,6 +123,8 @@ private:
     QMetaObject::Connection screenConnection_;
     QMetaObject::Connection activeConnection_;
     QTimer stallTimer_;
+    // When the armed check falls due.
+    Date stallCheckDue_;
     int stallKicks_ = 0;
     bool puffOnAppear_ = false;
     bool puffOnSwitch_ = false;

@@ -27,6 +27,7 @@ void CatScene::armFrameDrawn(std::function<void()> callback) {
 void CatScene::update(double time) {
     SpriteScene::update(time);
     lastFrameAt = clock_->now();
+    if (onUpdated) onUpdated();
     if (!onFrameDrawn) return;
     ++updatesSinceWatch;
     if (updatesSinceWatch >= 2) {

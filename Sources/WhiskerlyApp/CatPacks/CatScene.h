@@ -41,6 +41,8 @@ public:
 
     // The wall time of the latest frame update; owners stamp it too (on resume and the like).
     Date lastFrameAt;
+    // After every frame update, once it is stamped.
+    std::function<void()> onUpdated;
     // A one-shot signal fired on the second frame update after it was armed.
     std::function<void()> onFrameDrawn;
     int updatesSinceWatch = 0;

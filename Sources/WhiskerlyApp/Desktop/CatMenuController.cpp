@@ -6,7 +6,7 @@
 #include "Platform/ScreenGeometry.h"
 #include "Settings/SettingsStore.h"
 #include "Theme/Theme.h"
-#include "Theme/ThemeBackground.h"
+#include "Theme/Popover.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,71 +18,15 @@
 
 namespace whiskerly {
 
-// The popup window: the themed backdrop under the current view; tells its owner when it hides.
-class CatMenuController::Popup final : public ThemeBackground {
-public:
-    explicit Popup(CatMenuController& owner) : owner_(owner) {
-        setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-        setObjectName(CatMenuController::windowName);
-        setAccessibleName(QStringLiteral("Cat menu"));
-        // Qt 6.4 on X11 drops the press that closes a popup; it is handed on below instead, and
-        // Qt's own replay stays off so that no platform gets it twice.
-        setAttribute(Qt::WA_NoMouseReplay, true);
-        layout_ = new QVBoxLayout(this);
-        layout_->setContentsMargins(0, 0, 0, 0);
-        layout_->setSpacing(0);
-        layout_->setSizeConstraint(QLayout::SetFixedSize);
-    }
-    QVBoxLayout* content() const { return layout_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        ThemeBackground::paint(painter, rect(), this);
-        // A hairline edge keeps the menu apart from a desktop of the same colour.
-        painter.setPen(QPen(Theme::cardBorder.resolve(this), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (rect().contains(event->position().toPoint())) {
-            ThemeBackground::mousePressEvent(event);
-            return;
-        }
-        event->accept();
-        const QPointF global = event->globalPosition();
-        close();
-        // A press on another of our windows closes the menu and still acts there; a press on
-        // another program's window never reaches us while the popup holds the pointer.
-        QWidget* target = QApplication::widgetAt(global.toPoint());
-        if (!target || target->window() == this) return;
-        QWindow* window = target->window()->windowHandle();
-        if (!window) return;
-        const QPointF local = window->mapFromGlobal(global);
-        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, local, local, global,
-                                                            event->button(), event->buttons(), event->modifiers(),
-                                                            event->pointingDevice()));
-    }
-    void hideEvent(QHideEvent* event) override {
-        ThemeBackground::hideEvent(event);
-        owner_.popupHidden();
-    }
-
-private:
-    CatMenuController& owner_;
-    QVBoxLayout* layout_;
-};
-
 CatMenuController::CatMenuController(SettingsStore& store, const ScreenGeometry& screens, CatMenuFocus* focus,
                                      CatMenuDashboard* dashboard, QObject* parent)
     : QObject(parent), store_(store), screens_(screens), focus_(focus), dashboard_(dashboard) {}
 
 CatMenuController::~CatMenuController() {
-    if (filtering_) qApp->removeEventFilter(this);
-    filtering_ = false;
     if (popup_) {
         // Released first: the closing steps it schedules die with this object.
-        Popup* popup = popup_.release();
+        Popover* popup = popup_.release();
+        popup->onHidden = nullptr;
         popup->hide();
         delete popup;
     }
@@ -94,15 +38,7 @@ QWidget* CatMenuController::popup() const { return popup_.get(); }
 bool CatMenuController::isShown() const { return popup_ && popup_->isVisible(); }
 
 QRect CatMenuController::placement(QPointF click, QSize size, const QRect& available) {
-    double x = click.x() - size.width() / 2.0;
-    double y = click.y() - size.height();
-    // No room above the point: the menu opens below it.
-    if (y < available.top()) y = click.y();
-    const double maxX = available.left() + available.width() - size.width();
-    const double maxY = available.top() + available.height() - size.height();
-    x = qMax<double>(available.left(), qMin(x, maxX));
-    y = qMax<double>(available.top(), qMin(y, maxY));
-    return {qRound(x), qRound(y), size.width(), size.height()};
+    return Popover::placeAbove(click, size, available);
 }
 
 CatMenuView* CatMenuController::buildView(HopDown hopDown) {
@@ -157,7 +93,10 @@ void CatMenuController::show(Point at, QWidget* anchor, HopDown hopDown) {
         dashboard_->start();
     }
 
-    if (!popup_) popup_ = std::make_unique<Popup>(*this);
+    if (!popup_) {
+        popup_ = std::make_unique<Popover>(windowName, QStringLiteral("Cat menu"));
+        popup_->onHidden = [this] { popupHidden(); };
+    }
     if (view_) {
         view_->hide();
         view_->deleteLater();
@@ -178,10 +117,6 @@ void CatMenuController::show(Point at, QWidget* anchor, HopDown hopDown) {
     popup_->setGeometry(placement(click, size, available));
 
     if (QWidget* first = view->firstControl()) first->setFocus(Qt::PopupFocusReason);
-    if (!filtering_) {
-        qApp->installEventFilter(this);
-        filtering_ = true;
-    }
     popup_->show();
     if (QWidget* first = view->firstControl()) first->setFocus(Qt::PopupFocusReason);
 }
@@ -190,26 +125,7 @@ void CatMenuController::close() {
     if (isShown()) popup_->close();
 }
 
-bool CatMenuController::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && isShown() &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        if (type == QEvent::ShortcutOverride) {
-            // Claimed here, so no shortcut takes it; the key press that follows closes.
-            event->accept();
-            return true;
-        }
-        close();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void CatMenuController::popupHidden() {
-    if (filtering_) {
-        qApp->removeEventFilter(this);
-        filtering_ = false;
-    }
     // On the next turn, and only when the menu was not opened again meanwhile.
     QTimer::singleShot(0, this, &CatMenuController::didClose);
 }

@@ -20,7 +20,7 @@ class CatMenuFocus;
 class CatMenuView;
 class ScreenGeometry;
 class SettingsStore;
-class ThemeBackground;
+class Popover;
 
 // The cat's click menu: a frameless popup over the desktop cat, holding a new CatMenuView at
 // every opening. The popup grabs the keyboard and the pointer while it is open: a click
@@ -64,11 +64,7 @@ public:
     // Where a menu of `size` goes for a click at `click` (Qt coordinates) inside `available`.
     static QRect placement(QPointF click, QSize size, const QRect& available);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    class Popup;
     void popupHidden();
     void didClose();
     CatMenuView* buildView(HopDown hopDown);
@@ -77,10 +73,9 @@ private:
     const ScreenGeometry& screens_;
     QPointer<CatMenuFocus> focus_;
     QPointer<CatMenuDashboard> dashboard_;
-    std::unique_ptr<Popup> popup_;
+    std::unique_ptr<Popover> popup_;
     QPointer<CatMenuView> view_;
     bool holdsDashboard_ = false;
-    bool filtering_ = false;
 };
 
 }  // namespace whiskerly

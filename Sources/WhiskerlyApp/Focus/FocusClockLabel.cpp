@@ -3,6 +3,7 @@
 #include "Theme/ThemeEnvironment.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -10,9 +11,14 @@
 namespace whiskerly {
 
 FocusClockLabel::FocusClockLabel(const QFont& font, ThemeColor color, QWidget* parent)
-    : ThemeLabel(QString(), font, color, parent) {
-    staticText_.setTextFormat(Qt::PlainText);
-    staticText_.setPerformanceHint(QStaticText::AggressiveCaching);
+    : ThemeLabel(QString(), font, color, parent) {}
+
+QStaticText FocusClockLabel::laidOut(const QString& text) const {
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), font());
+    return laid;
 }
 
 void FocusClockLabel::setClockText(const QString& text) {
@@ -55,7 +61,8 @@ bool FocusClockLabel::eventFilter(QObject* watched, QEvent* event) {
 
 void FocusClockLabel::invalidateBackdrop() {
     backdrop_ = QImage();
-    laidOut_.clear();
+    head_ = QString();
+    tails_.clear();
     if (paintsOpaque()) {
         setAttribute(Qt::WA_OpaquePaintEvent, false);
         update();
@@ -107,18 +114,27 @@ void FocusClockLabel::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), backdrop_);
-    if (laidOut_ != text()) {
-        staticText_.setText(text());
-        staticText_.prepare(QTransform(), font());
-        laidOut_ = text();
+    // Laying the text out was most of a tick's paint; "24:" changes once a minute and the
+    // seconds repeat every minute.
+    const QString shown = text();
+    const qsizetype split = shown.lastIndexOf(QLatin1Char(':')) + 1;
+    const QString head = shown.left(split);
+    if (head != head_ || head_.isNull()) {
+        head_ = head;
+        headText_ = laidOut(head);
+        headAdvance_ = QFontMetricsF(font()).horizontalAdvance(head);
     }
+    const QString tail = shown.mid(split);
+    auto found = tails_.find(tail);
+    if (found == tails_.end()) found = tails_.insert(tail, laidOut(tail));
     const QRect box = contentsRect();
-    const QSizeF textSize = staticText_.size();
-    const QPointF origin(box.left() + (box.width() - textSize.width()) / 2.0,
-                         box.top() + (box.height() - textSize.height()) / 2.0);
+    const double width = (head.isEmpty() ? 0.0 : headAdvance_) + found->size().width();
+    const QPointF origin(box.left() + (box.width() - width) / 2.0,
+                         box.top() + (box.height() - found->size().height()) / 2.0);
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    painter.drawStaticText(origin, staticText_);
+    if (!head.isEmpty()) painter.drawStaticText(origin, headText_);
+    painter.drawStaticText(origin + QPointF(head.isEmpty() ? 0.0 : headAdvance_, 0), *found);
 }
 
 }  // namespace whiskerly

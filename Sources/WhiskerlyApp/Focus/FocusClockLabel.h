@@ -2,6 +2,7 @@
 
 #include "Theme/ThemeText.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QStaticText>
@@ -9,7 +10,7 @@
 namespace whiskerly {
 
 // The timer's big clock. It changes every second, so it paints itself opaque: a copy of what
-// lies behind it, made once, then its text laid out once per value. Qt then repaints nothing
+// lies behind it, made once, then its text from parts laid out once each. Qt then repaints nothing
 // under it and flushes only its own rectangle. While the copy is out of date (first show, a
 // move within the window, a new size or appearance) it paints like any label, over its parents,
 // and makes a new copy right after.
@@ -41,8 +42,14 @@ private:
     bool capturing_ = false;
     bool scheduled_ = false;
     int backdropsMade_ = 0;
-    QStaticText staticText_;
-    QString laidOut_;
+    QStaticText laidOut(const QString& text) const;
+
+    // The clock's text in two laid-out parts: up to its last colon (new once a minute) and the
+    // seconds after it, each of the sixty laid out once.
+    QString head_;
+    QStaticText headText_;
+    double headAdvance_ = 0;
+    QHash<QString, QStaticText> tails_;
 };
 
 }  // namespace whiskerly

@@ -159,6 +159,8 @@ public:
     void setConfirmingStop(bool confirming);
     const FocusCycle& cycle() const { return cycle_; }
     const FocusSettings& configuration() const { return configuration_; }
+    // The focus history the controller writes, for pages that list or count sessions.
+    FocusHistoryStore& history() const { return history_; }
 
     // --- state for the root, the views and tests ---
     const FocusTimer& timer() const { return timer_; }

@@ -374,12 +374,20 @@ void FocusPageView::refreshFinishLine() {
         AppClock* appClock = s_.appClock;
         // Built with the present time: the live remaining time belongs with it, not with the
         // start of the minute.
-        line = FocusDisplay::finishLine(focus.phase(), focus.isPaused(), std::max(0.0, focus.remaining()),
-                                        focus.configuration().validated().focusMinutes, s_.clock->now(),
-                                        [appClock, zone](Date date) {
-                                            return appClock ? appClock->timeText(date, false, zone)
-                                                            : AppClock().timeText(date, false, zone);
-                                        });
+        FinishTime& last = finishTime_;
+        line = FocusDisplay::finishLine(
+            focus.phase(), focus.isPaused(), std::max(0.0, focus.remaining()),
+            focus.configuration().validated().focusMinutes, s_.clock->now(), [appClock, zone, &last](Date date) {
+                // A running session's end stays put from one publish to the next: the same second,
+                // zone and format give the same text (some locales' short times show seconds).
+                const qint64 second = qint64(std::floor(date.secondsSinceReferenceDate));
+                const QString zoneId = QString::fromUtf8(zone.id());
+                const int format = appClock ? int(appClock->format()) : -2;
+                if (last.second != second || last.zone != zoneId || last.format != format || last.text.isNull())
+                    last = {second, zoneId, format,
+                            appClock ? appClock->timeText(date, false, zone) : AppClock().timeText(date, false, zone)};
+                return last.text;
+            });
     }
     if (line) setLabelText(finishLine_, *line);
     setShownIfChanged(finishLine_, line.has_value());

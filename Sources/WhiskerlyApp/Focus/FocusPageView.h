@@ -174,6 +174,14 @@ private:
     QPointer<PomodoroInfoPopover> popover_;
     QPointer<ThemedDialogView> stopDialog_;
     QTimer* minute_ = nullptr;
+    // The last finish time formatted: while a session runs, every publish names the same one.
+    struct FinishTime {
+        qint64 second = 0;
+        QString zone;
+        int format = -1;
+        QString text;
+    };
+    FinishTime finishTime_;
 
     ThemeCard* sessionsTile_ = nullptr;
     ThemeLabel* sessionsNumber_ = nullptr;

@@ -8,11 +8,6 @@
 #include "Theme/ThemeText.h"
 
 #include <QBoxLayout>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QScreen>
-#include <algorithm>
 
 namespace whiskerly {
 
@@ -66,72 +61,9 @@ QString PomodoroInfoView::originSentence() {
 }
 
 PomodoroInfoPopover::PomodoroInfoPopover(QWidget* anchor)
-    : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), anchor_(anchor) {
+    : ArrowPopover(anchor, new PomodoroInfoView(PomodoroInfoView::pageTips())) {
     setObjectName(QStringLiteral("focusPage.pomodoroInfo"));
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, arrowHeight, 0, 0);
-    content_ = new PomodoroInfoView(PomodoroInfoView::pageTips());
-    column->addWidget(content_);
-    // The page's appearance, which a separate window does not inherit.
-    ThemeEnvironment::set(this, ThemeEnvironment::appearance, ThemeEnvironment::value(anchor, ThemeEnvironment::appearance));
-}
-
-PomodoroInfoPopover::Placement PomodoroInfoPopover::place(QRect anchorGlobal, QSize size, QRect available) {
-    const QPoint tip(anchorGlobal.left() + anchorGlobal.width() / 2, anchorGlobal.bottom() + 1);
-    int x = tip.x() - size.width() / 2;
-    int y = tip.y();
-    if (!available.isEmpty()) {
-        x = std::clamp(x, available.left(), std::max(available.left(), available.right() + 1 - size.width()));
-        y = std::clamp(y, available.top(), std::max(available.top(), available.bottom() + 1 - size.height()));
-    }
-    const QRect frame(QPoint(x, y), size);
-    // The arrow stays on the popover, clear of the rounded corners.
-    const int arrowX = std::clamp(tip.x() - x, radius + arrowHalfWidth, std::max(radius + arrowHalfWidth,
-                                                                                 size.width() - radius - arrowHalfWidth));
-    return {frame, QPoint(arrowX, 0)};
-}
-
-void PomodoroInfoPopover::present() {
-    adjustSize();
-    const QRect anchorGlobal(anchor_->mapToGlobal(QPoint(0, 0)), anchor_->size());
-    QScreen* screen = anchor_->screen();
-    placement_ = place(anchorGlobal, size(), screen ? screen->availableGeometry() : QRect());
-    setGeometry(placement_.frame);
-    show();
-}
-
-void PomodoroInfoPopover::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(0.5, arrowHeight + 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(body, radius, radius);
-    QPainterPath arrow;
-    const QPointF tip(placement_.arrowTip.x(), 0.5);
-    arrow.moveTo(tip.x() - arrowHalfWidth, body.top() + 1);
-    arrow.lineTo(tip);
-    arrow.lineTo(tip.x() + arrowHalfWidth, body.top() + 1);
-    arrow.closeSubpath();
-    path = path.united(arrow);
-    QColor fill = Theme::cardSolid.resolve(this);
-    painter.fillPath(path, fill);
-    painter.setPen(QPen(Theme::cardBorder.resolve(this), 1));
-    painter.drawPath(path);
-}
-
-void PomodoroInfoPopover::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void PomodoroInfoPopover::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (auto closed = std::exchange(onClosed, nullptr)) closed();
+    content_ = findChild<PomodoroInfoView*>();
 }
 
 }  // namespace whiskerly

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Theme/ArrowPopover.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 
 namespace whiskerly {
 
@@ -27,41 +28,16 @@ private:
     QStringList tips_;
 };
 
-// The frameless popup that holds the info view below a button, its arrow touching the
-// button's bottom edge, kept inside that screen's available area. A click outside or Escape
-// closes it; `onClosed` is then called.
-class PomodoroInfoPopover : public QWidget {
+// The info view in a popover below a button (the kit's `ArrowPopover`).
+class PomodoroInfoPopover : public ArrowPopover {
     Q_OBJECT
 public:
-    static constexpr int arrowHeight = 9;
-    static constexpr int arrowHalfWidth = 10;
-    static constexpr int radius = 12;
-
     explicit PomodoroInfoPopover(QWidget* anchor);
 
-    std::function<void()> onClosed;
-    // Places the popover for the anchor's current position and shows it.
-    void present();
-    // Where the popover goes for an anchor at `anchorGlobal`, inside `available` (global pixels);
-    // also where its arrow's tip lies, in the popover's own coordinates.
-    struct Placement {
-        QRect frame;
-        QPoint arrowTip;
-        bool operator==(const Placement&) const = default;
-    };
-    static Placement place(QRect anchorGlobal, QSize size, QRect available);
-    const Placement& placement() const { return placement_; }
     PomodoroInfoView* content() const { return content_; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
-    QWidget* anchor_;
     PomodoroInfoView* content_;
-    Placement placement_;
 };
 
 }  // namespace whiskerly

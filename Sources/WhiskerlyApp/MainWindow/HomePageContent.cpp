@@ -3,12 +3,14 @@
 #include "Activity/WeekSummaries.h"
 #include "Focus/FocusCardView.h"
 #include "Focus/FocusController.h"
+#include "Intents/SiriTipPill.h"
 #include "Lines/WeekLines.h"
 #include "MainWindow/DashboardModel.h"
 #include "MainWindow/HomePageView.h"
 #include "MainWindow/MainWindowModels.h"
 #include "MainWindow/MainWindowRouter.h"
 #include "Platform/Clock.h"
+#include "Platform/UserDefaults.h"
 #include "Reminders/HealthyStatsModel.h"
 #include "Settings/AppSettingsViewModel.h"
 #include "Settings/SettingsStore.h"
@@ -92,6 +94,15 @@ QWidget* makeHomePage(const MainWindowModels& models) {
     services.appClock = models.appClock;
     services.timeEvents = models.timeEvents;
     auto* page = new HomePageView(std::move(services));
+    // The voice-commands tip under the greeting, unless the user hid it; hidden, it goes.
+    if (VoiceCommandsModel* voice = models.voiceCommands;
+        voice && models.defaults && !models.defaults->boolean(SiriTipPill::dismissedKey)) {
+        auto* pill = new SiriTipPill(*voice, *models.defaults);
+        pill->onDismissed = [page = QPointer<HomePageView>(page)] {
+            if (page) page->setTipPill(nullptr);
+        };
+        page->setTipPill(pill);
+    }
 
     // Every change a model announces is read once, after the burst; the week card only changes
     // with breaks and focus sessions.

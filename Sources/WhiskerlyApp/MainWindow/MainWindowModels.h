@@ -21,12 +21,15 @@ class FocusController;
 class FocusSettingsModel;
 class HealthyStatsModel;
 class MainWindowRouter;
+class OverlayWindowing;
 class ReminderSettingsViewModel;
 class SettingsStore;
 class SystemAppearance;
 class TimeEvents;
 class UserDefaults;
 class WeekSummaries;
+class VoiceCommandsModel;
+class VoiceCommandsWindow;
 
 // What the main window's pages are built from. Any pointer may be null: a page shows what it
 // can without its model. The composition root owns everything here.
@@ -64,6 +67,11 @@ struct MainWindowModels {
     UserDefaults* defaults = nullptr;
     // The home page's week card.
     WeekSummaries* weekSummaries = nullptr;
+    // The voice commands: the home tip reads the model, the General page opens the window.
+    VoiceCommandsModel* voiceCommands = nullptr;
+    VoiceCommandsWindow* voiceCommandsWindow = nullptr;
+    // Puts the sidebar cat's frames on the window past Qt's backing store; none: through Qt.
+    OverlayWindowing* windowing = nullptr;
 };
 
 }  // namespace whiskerly

@@ -1,10 +1,12 @@
 #include "MainWindow/MainWindowPages.h"
 
+#include "Activity/ActivityPageView.h"
 #include "CatLooks/CatLookConfig.h"
 #include "Focus/FocusPageView.h"
 #include "MainWindow/HomePageContent.h"
 #include "MainWindow/MainWindowModels.h"
 #include "MainWindow/MainWindowReminderPage.h"
+#include "Intents/VoiceCommandsWindow.h"
 #include "Platform/BuildConfiguration.h"
 #include "Settings/AboutSettingsView.h"
 #include "Settings/AboutWindows.h"
@@ -41,6 +43,12 @@ QWidget* focusPage(const MainWindowModels& models) {
     return new FocusPageView(std::move(services));
 }
 
+QWidget* activityPage(const MainWindowModels& models) {
+    if (!models.reminderModel || !models.clock || !models.calendar) return nullptr;
+    return new ActivityPageView({models.reminderModel, models.clock, models.calendar, models.focus, models.healthy,
+                                 models.appClock, models.dashboard});
+}
+
 QWidget* aboutPage(const MainWindowModels& models) {
     AboutSettingsView::Environment environment;
     if (AboutWindows* windows = models.aboutWindows) {
@@ -56,7 +64,7 @@ QWidget* aboutPage(const MainWindowModels& models) {
     return new AboutSettingsView(models.appModel, std::move(environment));
 }
 
-// The report, check and voice-command rows stay out until their windows exist.
+// The report and check rows stay out until their windows exist.
 QWidget* generalPage(const MainWindowModels& models) {
     if (!models.appModel) return nullptr;
     GeneralSettingsView::Environment environment;
@@ -64,6 +72,10 @@ QWidget* generalPage(const MainWindowModels& models) {
     if (CatSounds* sounds = models.sounds)
         environment.preview = [sounds = QPointer<CatSounds>(sounds)](SoundChoice choice, float level) {
             if (sounds) sounds->preview(choice, level);
+        };
+    if (VoiceCommandsWindow* voice = models.voiceCommandsWindow)
+        environment.voiceCommands = [voice = QPointer<VoiceCommandsWindow>(voice)] {
+            if (voice) voice->show();
         };
     return new GeneralSettingsView(*models.appModel, std::move(environment));
 }
@@ -78,8 +90,8 @@ QWidget* pageContent(AppPage page, const MainWindowModels& models) {
     case AppPage::schedule: return scheduleContent(models);
     case AppPage::desktop: return models.appModel ? new DesktopSettingsView(*models.appModel) : nullptr;
     case AppPage::home: return makeHomePage(models);
-    case AppPage::myCat:
-    case AppPage::activity: return nullptr;
+    case AppPage::myCat: return nullptr;
+    case AppPage::activity: return activityPage(models);
     case AppPage::about: return aboutPage(models);
     case AppPage::settings: return generalPage(models);
     }

@@ -10,6 +10,7 @@
 #include "MainWindow/MainWindowRouter.h"
 #include "MainWindow/SpotlightSequence.h"
 #include "Platform/CoordinatorTimer.h"
+#include "Platform/OverlayWindowing.h"
 #include "Settings/SettingsStore.h"
 #include "Theme/OverlayScrollers.h"
 #include "Theme/Symbol.h"
@@ -378,6 +379,13 @@ void MainWindowView::rebuildContent() {
                 paintSidebarCard(painter, card_);
             }
         });
+        // Its frames go to the window straight: a frame through Qt repaints and flushes by way
+        // of the whole window's repaint manager, most of a frame's cost.
+        if (models_.windowing)
+            cat->setFramePresenter([this, windowing = models_.windowing](const QImage& pixels, const QRect& area,
+                                                                          QPoint at) {
+                return windowing->presentPixels(window()->internalWinId(), pixels, area, at);
+            });
         catSlot_->layout()->addWidget(cat);
         sidebarCat_ = cat;
         refreshSidebarCat();

@@ -89,6 +89,11 @@ CommandsFolderTool::CommandsFolderTool(QString folder, CommandRunLimits limits)
 
 QString CommandsFolderTool::standardFolder() { return dataFolder() + QStringLiteral("/Shortcuts"); }
 
+bool CommandsFolderTool::isCommandAt(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && isCommandFile(status);
+}
+
 std::optional<ToolRun> CommandsFolderTool::run(const QStringList& arguments, std::stop_token stop) {
     if (arguments == QStringList{QStringLiteral("list")}) return list();
     if (arguments.size() >= 2 && arguments.front() == u"run") return execute(arguments[1], arguments.mid(2), stop);

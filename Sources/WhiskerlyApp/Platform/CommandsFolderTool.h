@@ -23,6 +23,8 @@ public:
     explicit CommandsFolderTool(QString folder, CommandRunLimits limits = {});
 
     static QString standardFolder();
+    // Whether `path` is a file the rules above take as a command (its name aside).
+    static bool isCommandAt(const QString& path);
     const QString& folder() const { return folder_; }
 
     // "list" runs nothing: (0, the names sorted and joined by "\n", false); no folder is an empty

@@ -58,7 +58,8 @@ public:
     // Puts the rows of `area` of a drawn picture (premultiplied ARGB, device pixels) on a mapped
     // window, its top-left at `at`, with no copy kept anywhere else. False when this layer cannot
     // (then the caller paints through Qt); only where windows are composited, since an expose
-    // would otherwise show Qt's older copy.
+    // would otherwise show Qt's older copy. A window without alpha takes the colours alone:
+    // its picture must be opaque.
     virtual bool presentPixels(WId window, const QImage& pixels, const QRect& area, QPoint at) {
         (void)window;
         (void)pixels;

@@ -69,7 +69,8 @@ X11OverlayWindowing::X11OverlayWindowing(xcb_connection_t* connection, int scree
 X11OverlayWindowing::~X11OverlayWindowing() {
     QObject::disconnect(flushOnBlock_);
     if (noticeFilter_ && qGuiApp) qGuiApp->removeNativeEventFilter(noticeFilter_.get());
-    if (gc_ && !xcb_connection_has_error(connection_)) xcb_free_gc(connection_, gc_);
+    if (!xcb_connection_has_error(connection_))
+        for (const uint32_t gc : std::as_const(gcs_)) xcb_free_gc(connection_, gc);
 }
 
 // A shape that follows each frame is sent with the frame's pixels, which Qt writes right after
@@ -332,7 +333,7 @@ void X11OverlayWindowing::setDrawnRegion(WId window, const std::optional<QRegion
 
 void X11OverlayWindowing::forgetWindow(WId window) {
     drawings_.remove(uint32_t(window));
-    deepWindows_.remove(uint32_t(window));
+    windowDepths_.remove(uint32_t(window));
 }
 
 bool X11OverlayWindowing::moveWindow(WId window, QPoint topLeft) {
@@ -344,33 +345,40 @@ bool X11OverlayWindowing::moveWindow(WId window, QPoint topLeft) {
     return true;
 }
 
+bool X11OverlayWindowing::takesDirectPuts(uint8_t depth) {
+    auto known = directDepths_.constFind(depth);
+    if (known != directDepths_.constEnd()) return *known;
+    // Our words go as they lie in memory: the server must take 32-bit pixels of this depth, in
+    // our byte order.
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const bool ours =
+        (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == (std::endian::native == std::endian::little);
+    bool thirtyTwo = false;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0; xcb_format_next(&formats))
+        if (formats.data->depth == depth)
+            thirtyTwo = formats.data->bits_per_pixel == 32 && formats.data->scanline_pad == 32;
+    return *directDepths_.insert(depth, ours && thirtyTwo);
+}
+
 bool X11OverlayWindowing::presentPixels(WId window, const QImage& pixels, const QRect& area, QPoint at) {
     const auto id = uint32_t(window);
     if (!id || pixels.format() != QImage::Format_ARGB32_Premultiplied || !hasCompositingManager()) return false;
-    if (!puts32_) {
-        // Our words go as they lie in memory: the server must take 32-bit pixels in our byte order.
-        const xcb_setup_t* setup = xcb_get_setup(connection_);
-        const bool ours = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) ==
-                          (std::endian::native == std::endian::little);
-        bool thirtyTwo = false;
-        for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0; xcb_format_next(&formats))
-            if (formats.data->depth == 32)
-                thirtyTwo = formats.data->bits_per_pixel == 32 && formats.data->scanline_pad == 32;
-        puts32_ = ours && thirtyTwo;
-    }
-    if (!*puts32_) return false;
-    auto deep = deepWindows_.constFind(id);
-    if (deep == deepWindows_.constEnd()) {
+    auto depth = windowDepths_.constFind(id);
+    if (depth == windowDepths_.constEnd()) {
         X11Reply<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, id), nullptr));
         if (!geometry) return false;
-        if (deepWindows_.size() > 64) deepWindows_.clear();
-        deep = deepWindows_.insert(id, geometry->depth == 32);
+        if (windowDepths_.size() > 64) windowDepths_.clear();
+        depth = windowDepths_.insert(id, geometry->depth);
     }
-    if (!*deep) return false;
-    if (!gc_) {
-        gc_ = xcb_generate_id(connection_);
-        xcb_create_gc(connection_, gc_, id, 0, nullptr);
+    // A window without alpha (24 bits) keeps the colour bytes and drops the alpha byte.
+    if ((*depth != 32 && *depth != 24) || !takesDirectPuts(*depth)) return false;
+    // A graphics context serves drawables of its own depth only.
+    auto gc = gcs_.constFind(*depth);
+    if (gc == gcs_.constEnd()) {
+        const uint32_t made = xcb_generate_id(connection_);
+        xcb_create_gc(connection_, made, id, 0, nullptr);
+        gc = gcs_.insert(*depth, made);
     }
     // Whole rows, so that each request's pixels are one run of memory; split to the server's
     // largest request.
@@ -382,8 +390,9 @@ bool X11OverlayWindowing::presentPixels(WId window, const QImage& pixels, const 
     const int rowsPerRequest = std::max(1, int((largest > putImageHeader ? largest - putImageHeader : 0) / rowBytes));
     for (int y = rows.top(); y <= rows.bottom(); y += rowsPerRequest) {
         const int count = std::min(rowsPerRequest, rows.bottom() + 1 - y);
-        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc_, uint16_t(rows.width()), uint16_t(count),
-                      int16_t(at.x()), int16_t(at.y() + y), 0, 32, rowBytes * uint32_t(count), pixels.constScanLine(y));
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, id, *gc, uint16_t(rows.width()), uint16_t(count),
+                      int16_t(at.x()), int16_t(at.y() + y), 0, *depth, rowBytes * uint32_t(count),
+                      pixels.constScanLine(y));
     }
     // The frame's input shape, told just before, goes in the same write.
     flushPending_ = false;

@@ -87,10 +87,13 @@ private:
     bool noShapeLogged_ = false;
     bool unreadableLogged_ = false;
     QHash<uint32_t, Drawing> drawings_;
-    // Direct puts need 32-bit pixels in our byte order; each window's depth is asked once.
-    std::optional<bool> puts32_;
-    QHash<uint32_t, bool> deepWindows_;
-    uint32_t gc_ = 0;
+    // Whether the server takes a depth's pixels as 32-bit words in our byte order.
+    bool takesDirectPuts(uint8_t depth);
+    // Direct puts need 32-bit pixels in our byte order; each window's depth is asked once, and
+    // each depth has its graphics context.
+    QHash<uint8_t, bool> directDepths_;
+    QHash<uint32_t, uint8_t> windowDepths_;
+    QHash<uint8_t, uint32_t> gcs_;
     bool flushPending_ = false;
     QMetaObject::Connection flushOnBlock_;
 };

@@ -2,21 +2,23 @@
 
 #include "Diagnostics/AboutInfo.h"
 #include "Platform/BuildConfiguration.h"
+#include "Settings/AboutNotes.h"
 #include "Settings/AppSettingsViewModel.h"
 #include "Theme/AppDialogs.h"
 #include "Theme/ArtLibrary.h"
 #include "Theme/PageArt.h"
 #include "Theme/PillButton.h"
+#include "Theme/ArrowPopover.h"
+#include "Theme/Symbol.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemeCard.h"
 #include "Theme/ThemeText.h"
-#include "Theme/ThemeBackground.h"
 
 #include <QDate>
-#include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,27 +26,45 @@ namespace whiskerly {
 
 namespace {
 
-ThemeLabel* wrapped(const QString& text, TextStyle style, ThemeColor color, QWidget* parent) {
-    auto* label = new ThemeLabel(text, style, color, parent);
-    label->setWordWrap(true);
-    return label;
-}
+// "Made with ♥": caption text, the heart in red, no frame.
+class MadeWithButton final : public QAbstractButton {
+public:
+    explicit MadeWithButton(QWidget* parent) : QAbstractButton(parent) {
+        setText(QStringLiteral("Made with "));
+        setFont(TextStyles::font(TextStyle::caption));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(QStringLiteral("Made with love"));
+        setAccessibleDescription(QStringLiteral("Shows the story behind Mewtide"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + heartSide() + 2, metrics.height() + 2};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(Theme::textSecondary.resolve(this));
+        const QFontMetrics metrics(font());
+        const int textWidth = metrics.horizontalAdvance(text());
+        painter.drawText(QRect(1, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        const int side = heartSide();
+        Symbol::paint(painter, QStringLiteral("heart.fill"), QRectF(1 + textWidth, (height() - side) / 2.0, side, side),
+                      Theme::heart.resolve(this));
+        if (hasFocus()) {
+            painter.setPen(QPen(Theme::accent.resolve(this), 1));
+            painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+        }
+    }
+
+private:
+    int heartSide() const { return QFontInfo(font()).pixelSize(); }
+};
 
 }  // namespace
-
-QString AboutSettingsView::onlineText(bool updateChecks, bool catDownloads) {
-    QString online;
-    if (updateChecks && catDownloads)
-        online = QStringLiteral("Mewtide goes online only to check for updates about once a day and to download the "
-                                "cats you pick.");
-    else if (updateChecks)
-        online = QStringLiteral("Mewtide goes online only to check for updates about once a day.");
-    else if (catDownloads)
-        online = QStringLiteral("Mewtide goes online only to download the cats you pick.");
-    else
-        online = QStringLiteral("Mewtide doesn't go online.");
-    return online + QStringLiteral(" A problem report is sent only when you choose to send it.");
-}
 
 AboutSettingsView::AboutSettingsView(AppSettingsViewModel* model, Environment environment, QWidget* parent)
     : QWidget(parent), model_(model), environment_(std::move(environment)) {
@@ -93,6 +113,10 @@ AboutSettingsView::AboutSettingsView(AppSettingsViewModel* model, Environment en
     identity->addWidget(new ThemeLabel(versionText(), TextStyle::body, Theme::textSecondary, card), 0,
                         Qt::AlignHCenter);
     const ThemeColor faint{Theme::textSecondary.dark, 0.7, Theme::textSecondary.light, 0.7};
+    auto* credit = new MadeWithButton(card);
+    connect(credit, &QAbstractButton::clicked, this, &AboutSettingsView::toggleInspiration);
+    identity->addWidget(credit, 0, Qt::AlignHCenter);
+    credit_ = credit;
     auto* copyright = new ThemeLabel(copyrightText(), TextStyle::caption, faint, card);
     copyright->setObjectName(QStringLiteral("about.copyright"));
     identity->addWidget(copyright, 0, Qt::AlignHCenter);
@@ -152,34 +176,36 @@ QString AboutSettingsView::versionText() const {
 
 QString AboutSettingsView::copyrightText() const { return AboutInfo::copyright(environment_.currentYear()); }
 
-void AboutSettingsView::togglePrivacy() {
-    if (privacyPopup_ && privacyPopup_->isVisible()) {
-        privacyPopup_->hide();
+AboutSettingsView::~AboutSettingsView() {
+    // Closed with the page, without telling it.
+    for (ArrowPopover* popover : {inspiration_.data(), privacyPopover_.data()})
+        if (popover) {
+            popover->onClosed = nullptr;
+            delete popover;
+        }
+}
+
+void AboutSettingsView::toggle(QPointer<ArrowPopover>& popover, QAbstractButton* anchor,
+                               const std::function<QWidget*()>& content) {
+    if (popover) {
+        popover->close();
         return;
     }
-    if (!privacyPopup_) {
-        privacyPopup_ = new QFrame(this, Qt::Popup);
-        privacyPopup_->setObjectName(QStringLiteral("about.privacy"));
-        privacyPopup_->setFixedWidth(320);
-        auto* layout = new QVBoxLayout(privacyPopup_);
-        layout->setContentsMargins(16, 16, 16, 16);
-        layout->setSpacing(10);
-        auto* background = new ThemeBackground(privacyPopup_);
-        background->lower();
-        layout->addWidget(wrapped(QStringLiteral("Your privacy"), TextStyle::headline, Theme::textPrimary, privacyPopup_));
-        layout->addWidget(wrapped(QStringLiteral("Your settings, reminders and focus history are kept only on this "
-                                                 "computer. Cat lines come with Mewtide and are picked on this "
-                                                 "computer too."),
-                                  TextStyle::body, Theme::textPrimary, privacyPopup_));
-        const bool updates = model_ && model_->updatesEnabled();
-        layout->addWidget(wrapped(onlineText(updates, environment_.catDownloads), TextStyle::callout,
-                                  Theme::textSecondary, privacyPopup_));
-        privacyPopup_->adjustSize();
-        background->setGeometry(privacyPopup_->rect());
-    }
-    const QPoint below = privacy_->mapToGlobal(QPoint(privacy_->width() / 2, privacy_->height()));
-    privacyPopup_->move(below.x() - privacyPopup_->width() / 2, below.y() + 4);
-    privacyPopup_->show();
+    QWidget* shown = content();
+    popover = new ArrowPopover(anchor, shown);
+    popover->setObjectName(shown->objectName());
+    // Closed by Escape or a click outside: the flag goes with it.
+    popover->onClosed = [&popover] { popover = nullptr; };
+    popover->present();
+}
+
+void AboutSettingsView::toggleInspiration() {
+    toggle(inspiration_, credit_, [] { return new InspirationView(); });
+}
+
+void AboutSettingsView::togglePrivacy() {
+    toggle(privacyPopover_, privacy_,
+           [this] { return new PrivacyView(model_ && model_->updatesEnabled(), environment_.catDownloads); });
 }
 
 }  // namespace whiskerly

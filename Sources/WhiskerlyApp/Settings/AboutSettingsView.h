@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Theme/ArrowPopover.h"
+
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -7,7 +10,6 @@
 #include <optional>
 
 class QAbstractButton;
-class QFrame;
 
 namespace whiskerly {
 
@@ -34,25 +36,33 @@ public:
 
     // `model` may be null: then no update check is offered.
     AboutSettingsView(AppSettingsViewModel* model, Environment environment, QWidget* parent = nullptr);
-
-    // The privacy note's third text, naming only what this build does online.
-    static QString onlineText(bool updateChecks, bool catDownloads);
+    ~AboutSettingsView() override;
 
     QAbstractButton* updateButton() const { return update_; }
     QAbstractButton* supportButton() const { return support_; }
     QAbstractButton* privacyButton() const { return privacy_; }
+    QAbstractButton* creditButton() const { return credit_; }
+    // The story popover while `showingInspiration`, the privacy popover while `showingPrivacy`.
+    ArrowPopover* inspirationPopover() const { return inspiration_; }
+    ArrowPopover* privacyPopover() const { return privacyPopover_; }
+    bool showingInspiration() const { return inspiration_ != nullptr; }
+    bool showingPrivacy() const { return privacyPopover_ != nullptr; }
     QString copyrightText() const;
     QString versionText() const;
 
 private:
     void togglePrivacy();
+    void toggleInspiration();
+    void toggle(QPointer<ArrowPopover>& popover, QAbstractButton* anchor, const std::function<QWidget*()>& content);
 
     AppSettingsViewModel* model_;
     Environment environment_;
     QAbstractButton* update_ = nullptr;
     QAbstractButton* support_ = nullptr;
     QAbstractButton* privacy_ = nullptr;
-    QFrame* privacyPopup_ = nullptr;
+    QAbstractButton* credit_ = nullptr;
+    QPointer<ArrowPopover> inspiration_;
+    QPointer<ArrowPopover> privacyPopover_;
 };
 
 }  // namespace whiskerly

@@ -2,15 +2,19 @@
 
 #include "CatLooks/CatCatalogService.h"
 #include "CatLooks/CatLookServices.h"
+#include "CatLooks/CustomCats.h"
 #include "CatLooks/InstalledLooks.h"
 #include "CatPacks/CatPackCatalog.h"
 #include "Platform/AccessibilityProbe.h"
 #include "Platform/Log.h"
+#include "Platform/SerialQueue.h"
 #include "Platform/SystemSettings.h"
 #include "Settings/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QNetworkReply>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 namespace whiskerly {
@@ -23,7 +27,11 @@ CatSettingsViewModel::CatSettingsViewModel(SettingsStore& store, CatPackCatalog*
       catalog_(catalog),
       accessibility_(accessibility),
       systemSettings_(systemSettings),
-      lookServices_(lookServices) {
+      lookServices_(lookServices),
+      pictureQueue_(std::make_unique<SerialQueue>(QStringLiteral("look previews"))) {
+    schedule = [this](double seconds, std::function<void()> work) {
+        QTimer::singleShot(int(seconds * 1000), this, std::move(work));
+    };
     const AppPreferences preferences = store_.preferences();
     catName_ = preferences.catName;
     nameFollowsLook_ = preferences.nameFollowsLook;
@@ -70,6 +78,8 @@ CatSettingsViewModel::CatSettingsViewModel(SettingsStore& store, CatPackCatalog*
             connect(downloader, &CatLookDownloader::statesChanged, this, deliver, Qt::QueuedConnection);
             QMetaObject::invokeMethod(this, deliver, Qt::QueuedConnection);
         }
+        connect(&lookServices_->customCats(), &CustomCats::changed, this, &CatSettingsViewModel::customCatsChanged,
+                Qt::QueuedConnection);
     }
 
     QPointer<CatSettingsViewModel> self(this);
@@ -85,7 +95,15 @@ CatSettingsViewModel::CatSettingsViewModel(SettingsStore& store, CatPackCatalog*
     });
 }
 
-CatSettingsViewModel::~CatSettingsViewModel() = default;
+CatSettingsViewModel::~CatSettingsViewModel() {
+    // Fetches answer to this model only; nobody else wants their bytes.
+    for (auto& [id, reply] : fetches_)
+        if (auto* r = qobject_cast<QNetworkReply*>(reply.data())) {
+            r->disconnect(this);
+            r->abort();
+            r->deleteLater();
+        }
+}
 
 CatPackCatalog* CatSettingsViewModel::catalog() const { return catalog_; }
 
@@ -240,6 +258,9 @@ void CatSettingsViewModel::refreshSelectedCat() {
 }
 
 void CatSettingsViewModel::packsArrived(const std::vector<CatPack>& packs) {
+    dropChangedPictures(packs);
+    // A picture that did not decode is tried once more with each new list, never per repaint.
+    failedPictures_.clear();
     CatEntries entries;
     entries.reserve(packs.size());
     for (const CatPack& pack : packs) entries.push_back({pack.manifest.id, pack.manifest.displayName});
@@ -256,6 +277,7 @@ void CatSettingsViewModel::packsArrived(const std::vector<CatPack>& packs) {
         const QString id = *std::exchange(pendingSelection_, std::nullopt);
         selectCat(id);
     }
+    warmPreviews();
 }
 
 void CatSettingsViewModel::statesArrived(const std::map<QString, LookDownloadState>& states) {
@@ -271,6 +293,8 @@ void CatSettingsViewModel::statesArrived(const std::map<QString, LookDownloadSta
 }
 
 void CatSettingsViewModel::updateDownloadable() {
+    // A remote preview that failed may be fetched again from here on.
+    failedPreviews_.clear();
     std::vector<CatCatalog::Look> downloadable;
     std::vector<CatCatalog::Look> updatable;
     const CatCatalogService* service = lookServices_ ? lookServices_->catalog() : nullptr;

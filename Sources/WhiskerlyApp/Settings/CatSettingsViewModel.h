@@ -2,11 +2,18 @@
 
 #include "CatLooks/CatCatalog.h"
 #include "CatLooks/CatLookDownloader.h"
+#include "CatLooks/CustomCats.h"
 #include "CatPacks/AppearStyle.h"
 #include "CatPacks/CatSelection.h"
 #include "Desktop/ActivityLevel.h"
 #include "Desktop/OutOfTheWaySettings.h"
+#include "Settings/CatTileBadge.h"
 #include "Settings/MirrorBatch.h"
+
+#include <QImage>
+#include <functional>
+#include <map>
+#include <set>
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +26,7 @@ namespace whiskerly {
 
 class AccessibilityProbe;
 class CatLookServices;
+class SerialQueue;
 class CatPackCatalog;
 class SettingsObservation;
 class SettingsStore;
@@ -126,6 +134,64 @@ public:
     // Chooses a look; with the name following looks, its name goes into the same update.
     void selectCat(const QString& id);
 
+    // --- look pictures, at device pixel ratio 2 ---
+    static constexpr int previewPixels = 128;  // 64 points
+    static constexpr int posePixels = 256;     // 128 points
+    static constexpr int sharePixels = 600;
+    static constexpr qint64 maxPreviewFileBytes = 16 * 1024 * 1024;
+    static constexpr qint64 maxRemotePreviewBytes = 4 * 1024 * 1024;
+    static constexpr int remotePreviewTimeoutMs = 20'000;
+
+    // The chosen look for pictures: selectedCatID, or before the first looks arrive the one
+    // the catalogue's current list resolves to.
+    std::optional<QString> shownCatID() const;
+    // The cached still of a look, or none while it is decoded or fetched (the picture then
+    // comes with previewsChanged). A decode that failed is tried again after the next look
+    // list, a remote preview that failed after the next catalogue.
+    std::optional<QImage> previewImage(const QString& id);
+    // One frame of a clip at `at` (0 to 1; not finite counts as 0), read at once and cached.
+    std::optional<QImage> poseImage(const QString& id, const QString& clip, double at);
+    // The chosen look, else Orange Tabby, at most 600 pixels; one pixel per point.
+    std::optional<QImage> shareImage() const;
+    // The picker's tiles: usable looks but custom cats, and the catalogue's looks to download.
+    CatEntries tiles() const;
+    std::optional<CatTileBadge> tileBadge(const QString& id) const;
+    // A tap on a tile: chooses a usable look, or downloads a catalogue look and chooses it
+    // once it arrives. Nothing while it downloads or while offline.
+    void choose(const QString& id);
+    // A tap on an update badge: downloads the newer pack; the choice stays.
+    void update(const QString& id);
+    // Only a downloaded look that is not the chosen one.
+    bool canRemove(const QString& id) const;
+
+    // --- custom cats ---
+    static constexpr double messageSeconds = 6.0;
+    static inline const QString welcomeLookID = QStringLiteral("orange-tabby");
+
+    bool supportsCustomCats() const;
+    // Oldest first.
+    CatEntries customTiles() const;
+    // From 0.05 up while one file is added; none otherwise.
+    const std::optional<double>& addingCatProgress() const { return addingCatProgress_; }
+    const std::optional<QString>& customCatMessage() const { return customCatMessage_; }
+    // One at a time: a second file while one is added is dropped.
+    void addCustomCat(const QString& path);
+    void chooseCustom(const QString& id);
+    // Removing the chosen cat chooses Orange Tabby first when it is there.
+    void removeCustom(const QString& id);
+    // Shows the text for 6 s, unless a newer text or a successful add comes first; none clears.
+    void showCustomCatMessage(const std::optional<QString>& text);
+    // The look that takes the chosen cat's place once it is removed: Orange Tabby when it is
+    // there, else the one the selection falls to; none when `id` is not the chosen look or
+    // nothing would be left.
+    std::optional<QString> replacementName(const QString& id) const;
+    static QString messageFor(CustomCatAddError error);
+
+    // Runs `work` after `seconds` on the main thread; a timer unless replaced (tests).
+    std::function<void(double seconds, std::function<void()> work)> schedule;
+    // Adds one file; the custom cats store's add unless replaced (tests).
+    std::function<void(const QString& path, CustomCats::Progress progress, CustomCats::Done done)> addCustomCatFile;
+
 Q_SIGNALS:
     void catNameChanged();
     void nameFollowsLookChanged();
@@ -147,6 +213,12 @@ Q_SIGNALS:
     void downloadStatesChanged();
     // The online flag or the looks needing a fresh download changed: badges draw again.
     void badgesChanged();
+    // A picture for `id` arrived; ask again.
+    void previewsChanged(const QString& id);
+    void addingCatProgressChanged();
+    void customCatMessageChanged();
+    // The custom cats store changed.
+    void customCatsChanged();
 
 private:
     using Batch = MirrorBatch<CatSettingsViewModel>;
@@ -158,6 +230,19 @@ private:
     // The chosen look's name when the name follows looks and it differs from the shown one.
     std::optional<QString> lookNameToApply() const;
     void write(const std::function<void(AppPreferences&)>& change);
+
+    std::optional<CatPack> packFor(const QString& id) const;
+    std::set<QString> customIDs() const;
+    void dropChangedPictures(const std::vector<CatPack>& packs);
+    void warmPreviews();
+    // Decodes `bytes()` off the main thread into the cache under `key`.
+    void queueDecode(const QString& key, const QString& id, const QString& identity,
+                     std::function<std::optional<QByteArray>()> bytes);
+    void decoded(const QString& key, const QString& id, const QString& identity, std::optional<QImage> image);
+    void fetchRemotePreview(const CatCatalog::Look& look);
+    void remotePreviewArrived(const CatCatalog::Look& look, std::optional<QImage> image);
+    void setAddingCatProgress(std::optional<double> progress);
+    void setCustomCatMessage(std::optional<QString> message);
 
     SettingsStore& store_;
     QPointer<CatPackCatalog> catalog_;
@@ -186,8 +271,22 @@ private:
     std::vector<CatCatalog::Look> updatable_;
     std::map<QString, LookDownloadState> downloadStates_;
 
+    // Pictures: by look id, "custom-file:<preview file>", or "<id>#<clip>#<position>".
+    std::map<QString, QImage> previews_;
+    std::map<QString, QString> previewIdentities_;  // the pack identity an id's pictures came from
+    std::set<QString> pendingPictures_;             // keys being decoded or fetched
+    std::set<QString> failedPictures_;              // keys whose decode failed, until the next look list
+    std::set<QString> failedPreviews_;              // catalogue looks whose remote preview failed
+    std::map<QString, QPointer<QObject>> fetches_;  // remote previews in flight, by look id
+
+    std::optional<double> addingCatProgress_;
+    std::optional<QString> customCatMessage_;
+    int messageToken_ = 0;
+
     int applying_ = 0;
     std::unique_ptr<SettingsObservation> observation_;
+    // Last, so that it goes first: a decode in progress finishes before the cache does.
+    std::unique_ptr<SerialQueue> pictureQueue_;
 };
 
 }  // namespace whiskerly

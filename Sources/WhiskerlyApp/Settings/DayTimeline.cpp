@@ -48,6 +48,8 @@ void DayTimeline::showEvent(QShowEvent* event) {
     reveal_->start();
 }
 
+bool DayTimeline::isRevealing() const { return reveal_->isAnimating(); }
+
 void DayTimeline::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

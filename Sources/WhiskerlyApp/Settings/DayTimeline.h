@@ -35,6 +35,8 @@ public:
     // Today's bar ticks; the others do not.
     void setShowsNow(bool shows);
     bool showsNow() const { return tick_.isActive(); }
+    // While the bar grows in.
+    bool isRevealing() const;
     // The x of a minute of the day on the bar, in the bar's coordinates.
     double xOf(double minute) const;
 

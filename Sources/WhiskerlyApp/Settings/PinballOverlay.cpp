@@ -5,7 +5,11 @@
 #include "Theme/ThemeEnvironment.h"
 
 #include <QEvent>
+#include <QPaintEvent>
+#include <QApplication>
 #include <QPainter>
+#include <algorithm>
+#include <utility>
 
 namespace whiskerly {
 
@@ -25,12 +29,16 @@ PinballOverlay::PinballOverlay(PinballFlight& flight, QWidget* area) : QWidget(a
     setAccessibleName(QString());
     area->installEventFilter(this);
     connect(&flight_, &PinballFlight::positionChanged, this, &PinballOverlay::moved);
-    connect(&flight_, &PinballFlight::phaseChanged, this, [this] { update(pinballBallSquare(flight_.position())); });
+    connect(&flight_, &PinballFlight::phaseChanged, this, &PinballOverlay::phaseChanged);
     flight_.refreshHome = [self = QPointer<PinballOverlay>(this)] {
         if (!self || !self->homeProvider) return;
         if (const auto home = self->homeProvider()) self->flight_.setHome(*home);
     };
     cover();
+}
+
+PinballOverlay::~PinballOverlay() {
+    if (paintsOpaque()) qApp->removeEventFilter(this);
 }
 
 void PinballOverlay::sync() {
@@ -39,12 +47,91 @@ void PinballOverlay::sync() {
         if (const auto home = homeProvider()) flight_.setHome(*home);
     flight_.setReduceMotion(ThemeEnvironment::reducesMotion(this));
     dark_ = ThemeEnvironment::isDark(this);
+    // A tick, a new layout or new settings change the content: the next frame copies it again.
+    dropBackdrop();
 }
 
 void PinballOverlay::cover() {
     if (QWidget* area = parentWidget()) setGeometry(area->rect());
     keepOnTop();
     sync();
+}
+
+bool PinballOverlay::backdropCurrent() const {
+    // A new pixel ratio comes with a screen change, which drops the copy; asking the screen for
+    // it every frame would cost more than the frame's painting.
+    return !backdrop_.isNull() && backdrop_.deviceIndependentSize().toSize() == size() &&
+           mapTo(window(), QPoint(0, 0)) == backdropAt_;
+}
+
+bool PinballOverlay::contentCopies() const {
+    const QWidget* area = parentWidget();
+    if (!area || !isVisible() || width() <= 0 || height() <= 0) return false;
+    if (contentMoving && contentMoving()) return false;
+    // `render` leaves out what a graphics effect draws: such content is painted live.
+    const auto children = area->findChildren<QWidget*>();
+    return std::none_of(children.cbegin(), children.cend(),
+                        [this](const QWidget* w) { return w != this && w->graphicsEffect() && w->isVisible(); });
+}
+
+void PinballOverlay::makeBackdrop() {
+    if (!contentCopies()) return;
+    QWidget* top = window();
+    const qreal ratio = devicePixelRatioF();
+    const QPoint at = mapTo(top, QPoint(0, 0));
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    // The window as it is under the overlay, the overlay left out (its own paint returns).
+    capturing_ = true;
+    top->render(&image, QPoint(), QRegion(QRect(at, size())), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    capturing_ = false;
+    backdrop_ = std::move(image);
+    backdropAt_ = at;
+    ++backdropsMade_;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    // Qt drops what the content beneath asks to repaint while the overlay is opaque; the
+    // content's own input, which may change how it looks, makes a new copy.
+    qApp->installEventFilter(this);
+    // The screen shows exactly the copy from here on (the handle's ball at home goes).
+    update();
+}
+
+void PinballOverlay::dropBackdrop() {
+    backdrop_ = QImage();
+    if (!paintsOpaque()) return;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    qApp->removeEventFilter(this);
+    // Painted from the content itself again, with whatever changed beneath meanwhile.
+    update();
+}
+
+void PinballOverlay::refreshBackdrop() {
+    refreshQueued_ = false;
+    if (!paintsOpaque()) return;
+    dropBackdrop();
+    makeBackdrop();
+}
+
+void PinballOverlay::queueRefresh() {
+    if (std::exchange(refreshQueued_, true)) return;
+    // After the content has handled the event that changes it.
+    QMetaObject::invokeMethod(
+        this, [self = QPointer<PinballOverlay>(this)] {
+            if (self) self->refreshBackdrop();
+        },
+        Qt::QueuedConnection);
+}
+
+void PinballOverlay::phaseChanged() {
+    if (flight_.phase() == PinballFlight::Phase::resting)
+        // Home: the handle beneath draws the ball again.
+        dropBackdrop();
+    else if (!paintsOpaque())
+        // Made outside any paint, before the first frame away from home; the handle beneath
+        // already paints nothing.
+        makeBackdrop();
+    update(pinballBallSquare(flight_.position()));
 }
 
 void PinballOverlay::keepOnTop() {
@@ -60,6 +147,27 @@ void PinballOverlay::keepOnTop() {
 }
 
 bool PinballOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (paintsOpaque() && watched != this && watched->isWidgetType()) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Wheel:
+        case QEvent::EnabledChange:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (parentWidget() && parentWidget()->isAncestorOf(static_cast<QWidget*>(watched))) queueRefresh();
+            break;
+        default: break;
+        }
+    }
     if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         cover();
     // Children added later (the handle, rows) must stay below.
@@ -68,18 +176,32 @@ bool PinballOverlay::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool PinballOverlay::event(QEvent* event) {
-    if (event->type() == ThemeEnvironment::changedEventType()) sync();
+    if (event->type() == ThemeEnvironment::changedEventType()) {
+        // The content beneath looks different now.
+        sync();
+    } else if (event->type() == QEvent::ScreenChangeInternal) {
+        dropBackdrop();
+    }
     return QWidget::event(event);
 }
 
 void PinballOverlay::moved(QPointF from, QPointF to) {
-    update(pinballBallSquare(from));
-    update(pinballBallSquare(to));
+    if (flight_.phase() != PinballFlight::Phase::resting && !paintsOpaque()) makeBackdrop();
+    update(QRegion(pinballBallSquare(from)) + pinballBallSquare(to));
 }
 
-void PinballOverlay::paintEvent(QPaintEvent*) {
-    if (flight_.phase() == PinballFlight::Phase::resting) return;
+void PinballOverlay::paintEvent(QPaintEvent* event) {
+    if (capturing_ || (flight_.phase() == PinballFlight::Phase::resting && !paintsOpaque())) return;
     QPainter painter(this);
+    if (paintsOpaque()) {
+        // The content moved within the window (a scroll) or onto another screen: copied anew
+        // right after this frame.
+        if (!backdropCurrent()) queueRefresh();
+        const qreal ratio = backdrop_.devicePixelRatio();
+        for (const QRect& r : event->region())
+            painter.drawImage(r, backdrop_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+        if (flight_.phase() == PinballFlight::Phase::resting) return;
+    }
     // The appearance is looked up on theme changes, not every frame.
     const QPixmap ball = PinballBall::pixmap(dark_, devicePixelRatioF());
     const QPointF centre = flight_.position();

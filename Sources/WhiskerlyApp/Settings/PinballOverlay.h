@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
@@ -13,19 +14,31 @@ class PinballFlight;
 // Lies over the whole "Working Hours" content (the flight's area), above its children, and
 // draws the ball while it is away from home. Takes no pointer events and is hidden from
 // assistive technologies. Each move repaints only the ball's old and new squares.
+//
+// While the ball is away the overlay paints opaque, over a copy of the content made when the
+// ball left home, so a frame repaints none of the cards, rows and labels beneath it. The copy is
+// made again after input into the content (a hover, a press, a key), a tick, a new layout or
+// appearance; at home the content is painted live again. Content with a graphics effect, or
+// still moving (`contentMoving`), is never copied: the ball then flies see-through.
 class PinballOverlay final : public QWidget {
     Q_OBJECT
 public:
     // Covers `area` and follows its size; `flight` must outlive the overlay.
     PinballOverlay(PinballFlight& flight, QWidget* area);
+    ~PinballOverlay() override;
 
     // Where the ball rests, in the area's coordinates; nothing while it cannot be placed.
     std::function<std::optional<QPointF>()> homeProvider;
+    // True while something in the content animates (a copy would stop it).
+    std::function<bool()> contentMoving;
 
     // Tells the flight the area's size, the home point and Reduce Motion.
     void sync();
     // Raises the overlay above the area's other children unless it is there already.
     void keepOnTop();
+
+    bool paintsOpaque() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
+    int backdropsMade() const { return backdropsMade_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,10 +47,22 @@ protected:
 
 private:
     void moved(QPointF from, QPointF to);
+    void phaseChanged();
     void cover();
+    bool backdropCurrent() const;
+    bool contentCopies() const;
+    void makeBackdrop();
+    void dropBackdrop();
+    void refreshBackdrop();
+    void queueRefresh();
 
     PinballFlight& flight_;
     bool dark_ = false;
+    QImage backdrop_;
+    QPoint backdropAt_;
+    bool capturing_ = false;
+    bool refreshQueued_ = false;
+    int backdropsMade_ = 0;
 };
 
 }  // namespace whiskerly

@@ -31,6 +31,7 @@
 #include <QPainterPath>
 #include <QTimeZone>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace whiskerly {
 
@@ -166,6 +167,9 @@ QWidget* ScheduleSettingsView::buildHoursCard() {
     handle_ = new NowBallHandle(*flight_, content_);
     overlay_ = new PinballOverlay(*flight_, content_);
     overlay_->homeProvider = [this] { return homePoint(); };
+    overlay_->contentMoving = [this] {
+        return std::any_of(rows_.cbegin(), rows_.cend(), [](const Row& row) { return row.timeline->isRevealing(); });
+    };
     content_->installEventFilter(this);
     return section;
 }
@@ -290,13 +294,15 @@ void ScheduleSettingsView::refreshRows() {
         row.timeline->setShowsNow(isToday);
         row.timeline->onTick = isToday ? std::function<void()>([this] { tick(); }) : std::function<void()>();
         row.edit->setEnabled(day.enabled);
-        // Dimmed while the day is off: the pill has no disabled look of its own.
-        auto* dim = qobject_cast<QGraphicsOpacityEffect*>(row.edit->graphicsEffect());
-        if (!dim) {
-            dim = new QGraphicsOpacityEffect(row.edit);
+        // Dimmed while the day is off: the pill has no disabled look of its own. An effect at
+        // full opacity would still paint the pill through an offscreen copy, so there is none.
+        if (!day.enabled && !row.edit->graphicsEffect()) {
+            auto* dim = new QGraphicsOpacityEffect(row.edit);
+            dim->setOpacity(0.5);
             row.edit->setGraphicsEffect(dim);
+        } else if (day.enabled && row.edit->graphicsEffect()) {
+            row.edit->setGraphicsEffect(nullptr);
         }
-        dim->setOpacity(day.enabled ? 1.0 : 0.5);
         row.edit->setAccessibleName(QStringLiteral("Edit ") + name + QStringLiteral(" hours"));
         {
             const QSignalBlocker quiet(row.toggle);

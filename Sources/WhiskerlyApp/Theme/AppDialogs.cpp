@@ -48,12 +48,14 @@ ThemedDialog reportWithoutMail(const QString& email, UrlOpener opener) {
     return dialog;
 }
 
-ThemedDialog removeCustomCat(const QString& name, bool inUse, std::function<void()> onRemove) {
+ThemedDialog removeCustomCat(const QString& name, const std::optional<QString>& replacement,
+                             std::function<void()> onRemove) {
     ThemedDialog dialog;
     dialog.title = QStringLiteral("Remove ") + name + QStringLiteral("?");
     const QString leaves = name + QStringLiteral(" leaves this computer. To have them back, add their cat file again.");
-    dialog.message = inUse ? QStringLiteral("Orange Tabby takes ") + name + QStringLiteral("'s place on your desktop, and ") + leaves
-                           : leaves;
+    dialog.message = replacement ? *replacement + QStringLiteral(" takes ") + name +
+                                       QStringLiteral("'s place on your desktop, and ") + leaves
+                                 : leaves;
     dialog.actions.emplace_back(QStringLiteral("Cancel"), ThemedDialog::Role::cancel);
     dialog.actions.emplace_back(QStringLiteral("Remove"), ThemedDialog::Role::destructive, std::move(onRemove));
     return dialog;

@@ -19,7 +19,10 @@ UrlOpener systemOpener();
 
 ThemedDialog stillBroken(const QString& email, std::function<void()> onSendReport, UrlOpener opener = systemOpener());
 ThemedDialog reportWithoutMail(const QString& email, UrlOpener opener = systemOpener());
-ThemedDialog removeCustomCat(const QString& name, bool inUse, std::function<void()> onRemove);
+// `replacement`: the look that takes the cat's place on the desktop (the cat model's
+// replacementName); none when the cat is not the one shown.
+ThemedDialog removeCustomCat(const QString& name, const std::optional<QString>& replacement,
+                             std::function<void()> onRemove);
 
 // "mailto:<address>?subject=Mewtide%20help"; none when no URL can be formed.
 std::optional<QUrl> mailUrl(const QString& address);

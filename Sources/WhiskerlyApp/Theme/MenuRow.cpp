@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 namespace whiskerly {
 
@@ -21,6 +22,27 @@ MenuRow::MenuRow(const QString& title, QString symbol, ThemeColor iconColor, QWi
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action) action();
     });
+}
+
+void MenuRow::setShortcutKey(const QString& key) {
+    delete shortcut_;
+    shortcut_ = nullptr;
+    if (key.isEmpty()) return;
+    shortcut_ = new QShortcut(QKeySequence(QStringLiteral("Ctrl+") + key.left(1).toUpper()), this);
+    shortcut_->setContext(Qt::WindowShortcut);
+    connect(shortcut_, &QShortcut::activated, this, [this] {
+        if (isEnabled()) click();
+    });
+}
+
+QString MenuRow::shortcutKey() const {
+    if (!shortcut_) return {};
+    return shortcut_->key().toString().section(QLatin1Char('+'), -1).toLower();
+}
+
+void MenuRow::setIconPainter(std::function<void(QPainter&, const QRectF&, const QColor&)> painter) {
+    iconPainter_ = std::move(painter);
+    update();
 }
 
 QColor MenuRow::highlightColor() const {
@@ -52,7 +74,10 @@ void MenuRow::paintEvent(QPaintEvent*) {
         shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
         painter.fillPath(shape, highlightColor());
     }
-    Symbol::paint(painter, symbol_, iconRect(), iconColor_.resolve(this));
+    if (iconPainter_)
+        iconPainter_(painter, iconRect(), iconColor_.resolve(this));
+    else
+        Symbol::paint(painter, symbol_, iconRect(), iconColor_.resolve(this));
     const double textX = horizontalPadding + iconWidth + spacing;
     const QRectF textRect(textX, 0, width() - textX - horizontalPadding, height());
     painter.setFont(font());

@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <functional>
 
+class QPainter;
+class QShortcut;
+
 namespace whiskerly {
 
 // A command in a small menu: a symbol in a 22-point column, the title in the primary text
@@ -24,6 +27,13 @@ public:
     MenuRow(const QString& title, QString symbol, ThemeColor iconColor, QWidget* parent = nullptr);
 
     std::function<void()> action;
+
+    // Ctrl plus `key` (one character) clicks the row while its window is active; no key text is
+    // drawn. An empty key removes it.
+    void setShortcutKey(const QString& key);
+    QString shortcutKey() const;
+    // Draws the icon instead of the symbol, into the icon's box in the icon colour.
+    void setIconPainter(std::function<void(QPainter&, const QRectF&, const QColor&)> painter);
 
     const QString& symbol() const { return symbol_; }
     ThemeColor iconColor() const { return iconColor_; }
@@ -45,6 +55,8 @@ protected:
 private:
     QString symbol_;
     ThemeColor iconColor_;
+    QShortcut* shortcut_ = nullptr;
+    std::function<void(QPainter&, const QRectF&, const QColor&)> iconPainter_;
     bool hovering_ = false;
 };
 

@@ -47,6 +47,8 @@ inline constexpr ThemeColor textPrimary{0xF6EEE6, 1, 0x3B302B, 1};
 inline constexpr ThemeColor textSecondary{0xC9BFD6, 1, 0x6E5E54, 1};
 inline constexpr ThemeColor success{0x7FD88A, 1, 0x2E7D32, 1};
 inline constexpr ThemeColor pet{0xF07AA8, 1, 0xD1457E, 1};
+// The heart of the About page's credit, the desktop's usual red.
+inline constexpr ThemeColor heart{0xFF453A, 1, 0xFF3B30, 1};
 inline constexpr ThemeColor quietIcon{0x9A93A6, 1, 0x7A726E, 1};
 inline constexpr ThemeColor feelings{0x8FB3E8, 1, 0x4A72B8, 1};
 inline constexpr ThemeColor level{0xA35BF0, 1, 0x8B3FD9, 1};

@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QPaintEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace whiskerly {
 
@@ -57,8 +60,20 @@ void ThemeCard::resizeEvent(QResizeEvent* event) {
     if (event->oldSize().width() != event->size().width() && layout_->hasHeightForWidth()) updateGeometry();
 }
 
-void ThemeCard::paintEvent(QPaintEvent*) {
+void ThemeCard::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    // Small repaints well inside the border and clear of the corners (something moving over
+    // the card) see only the fill: the same pixels without building, filling and stroking the
+    // card's whole outline each time.
+    const int corner = int(std::ceil(cornerRadius)) + 1;
+    const QRect across = rect().adjusted(1, corner, -1, -corner);
+    const QRect down = rect().adjusted(corner, 1, -corner, -1);
+    const QRegion& dirty = event->region();
+    if (std::all_of(dirty.begin(), dirty.end(), [&](const QRect& r) { return across.contains(r) || down.contains(r); })) {
+        const QColor fill = fillColor(this);
+        for (const QRect& r : dirty) painter.fillRect(r, fill);
+        return;
+    }
     paint(painter, rect(), this);
 }
 

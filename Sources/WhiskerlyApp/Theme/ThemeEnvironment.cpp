@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 
 namespace whiskerly::ThemeEnvironment {
 
@@ -23,11 +24,17 @@ QEvent::Type changedEventType() {
 }
 
 QVariant value(const QWidget* widget, const char* key) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant found = w->property(key);
-        if (found.isValid()) return found;
-    }
-    return QCoreApplication::instance() ? QCoreApplication::instance()->property(key) : QVariant();
+    // The keys are only ever dynamic properties. `property()` first searches the class's
+    // declared ones by name, which for every ancestor of every widget painted was most of what
+    // a theme lookup cost; the dynamic names are a short list, empty on most widgets.
+    const auto own = [key](const QObject* object) {
+        const QList<QByteArray> names = object->dynamicPropertyNames();
+        return std::any_of(names.cbegin(), names.cend(), [key](const QByteArray& name) { return name == key; });
+    };
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (own(w)) return w->property(key);
+    const QObject* application = QCoreApplication::instance();
+    return application && own(application) ? application->property(key) : QVariant();
 }
 
 void set(QWidget* widget, const char* key, const QVariant& value) {

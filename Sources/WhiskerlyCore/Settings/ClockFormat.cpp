@@ -40,12 +40,16 @@ bool localeUsesDayPeriod(const QLocale& locale) {
 }
 
 // The locale's short time style; with seconds, the same style with the seconds field added
-// (the locale's long style would also name the zone).
+// (the locale's long style would also name the zone). Some short styles carry seconds already (the
+// C locale's is "HH:mm:ss"), so without seconds that field and its separator are taken out.
 QString systemPattern(const QLocale& locale, bool showSeconds) {
     QString pattern = locale.timeFormat(QLocale::ShortFormat);
-    if (showSeconds && !pattern.contains(QLatin1Char('s'))) pattern.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
-    // Some short styles (the C locale's) carry seconds of their own: off means off.
-    if (!showSeconds) pattern.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+    if (showSeconds) {
+        if (!pattern.contains(QLatin1Char('s'))) pattern.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+    } else {
+        static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+        pattern.remove(seconds);
+    }
     return pattern;
 }
 

@@ -431,7 +431,7 @@ TEST_F(AppDelegateLivingCatTest, TheLaunchRunsItsStepsInOrderWithTheCatBeforeThe
         "settings observer", "first-draw hooks", "start the cat", "motion preference and energy monitors",
         "speech bubbles", "notifications", "reminder history", "reminder coordinator", "focus", "break statistics", "lines",
         "dashboard", "screen lock", "start the reminders", "sad moments", "visibility hook", "power events for the log",
-        "full-screen apps", "daily wrap-up", "suggestions", "bubble gate"};
+        "full-screen apps", "status item", "daily wrap-up", "suggestions", "bubble gate"};
     const QStringList catSteps{"surfaces", "overlay panel", "displays", "behaviour and cat controller",
                                "overlay callbacks", "first-draw hooks", "start the cat", "visibility hook"};
     const auto stepsOf = [](const LogCapture& log) {

@@ -102,33 +102,25 @@ TEST_F(SingleInstanceTest, WithoutASessionBusItRunsAlone) {
     QDBusConnection::disconnectFromBus(QStringLiteral("single-instance-no-bus"));
 }
 
-// Every file below a folder with its bytes and modification time.
+// Every file below a folder with its bytes and modification time. The reopened window shows
+// Home, which keeps its own keys ("home.", and "siriTip." for its voice-commands tip) in the
+// standard domain: those keys, and so that file's time, are left out.
 std::map<std::string, std::string> singleInstanceSnapshot(const QString& root) {
     std::map<std::string, std::string> files;
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        files[path.toStdString()] =
-            ((file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>")) + " @" +
-             QByteArray::number(it.fileInfo().lastModified().toMSecsSinceEpoch()))
-                .toStdString();
-    }
-    return files;
-}
-
-// The same, with the reopened window's own first writes left out: its home page stores the first
-// day of use and last week's summary in the markers' file the first time it shows the week.
-std::map<std::string, std::string> singleInstanceMarkers(const QString& root) {
-    auto files = singleInstanceSnapshot(root);
-    for (auto& [path, content] : files) {
-        if (!QString::fromStdString(path).endsWith(QStringLiteral("/Mewtide.json"))) continue;
-        QFile file(QString::fromStdString(path));
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-        object.remove(QStringLiteral("home.firstDay"));
-        object.remove(QStringLiteral("home.lastWeekSummary"));
-        content = QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+        QByteArray stamp = " @" + QByteArray::number(it.fileInfo().lastModified().toMSecsSinceEpoch());
+        if (it.fileName() == u"Mewtide.json") {
+            QJsonObject domain = QJsonDocument::fromJson(bytes).object();
+            for (const QString& key : domain.keys())
+                if (key.startsWith(u"home.") || key.startsWith(u"siriTip.")) domain.remove(key);
+            bytes = QJsonDocument(domain).toJson();
+            stamp.clear();
+        }
+        files[path.toStdString()] = (bytes + stamp).toStdString();
     }
     return files;
 }
@@ -153,7 +145,7 @@ TEST_F(SingleInstanceTest, ASecondProgramOnTheSameSessionReopensTheFirstExitsAnd
         return stored.value(QStringLiteral("catLevel")).toObject().value(QStringLiteral("started")).toBool() &&
                stored.value(QStringLiteral("lifetime")).toObject().value(QStringLiteral("started")).toBool();
     }, 30000)) << running.log().toStdString();
-    const auto before = singleInstanceMarkers(running.configFolder());
+    const auto before = singleInstanceSnapshot(running.configFolder());
 
     MewtideProcess later(bus->address(), running.configHome());
     later.start();
@@ -163,7 +155,7 @@ TEST_F(SingleInstanceTest, ASecondProgramOnTheSameSessionReopensTheFirstExitsAnd
     EXPECT_TRUE(waitUntil([&] { return running.log().contains("Reopen requested over the session bus"); }, 10000))
         << running.log().toStdString();
     EXPECT_TRUE(later.log().contains("already running; asked it to reopen")) << later.log().toStdString();
-    EXPECT_EQ(singleInstanceMarkers(running.configFolder()), before) << "launch.inProgress and the rest untouched";
+    EXPECT_EQ(singleInstanceSnapshot(running.configFolder()), before) << "launch.inProgress and the rest untouched";
     EXPECT_EQ(running.process.state(), QProcess::Running);
 }
 

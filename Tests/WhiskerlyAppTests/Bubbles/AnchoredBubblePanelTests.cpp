@@ -1,4 +1,5 @@
 #include "Bubbles/AnchoredBubblePanel.h"
+#include "Bubbles/DrawnBubbleFactory.h"
 
 #include "AppTestSupport.h"
 #include "Platform/FakeOverlayWindowing.h"
@@ -6,6 +7,7 @@
 #include "Platform/X11Desktop.h"
 #include "Platform/X11WindowShape.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 #include <xcb/shape.h>
 
@@ -189,6 +191,34 @@ TEST(AnchoredBubblePanel, HandsItsDrawingToTheWindowLayerAndForgetsItsWindow) {
     const auto forgotten = windowing.of(FakeOverlayWindowing::Call::forgetWindow);
     ASSERT_EQ(forgotten.size(), 1u);
     EXPECT_EQ(forgotten[0].window, window);
+}
+
+// A discarded panel waits for a deferred delete, and the window layer it was made with may go
+// first (the composition root is torn down): it forgets its window at once and asks nothing more.
+TEST(AnchoredBubblePanel, ADiscardedPanelLetsGoOfTheWindowLayerAtOnce) {
+    auto windowing = std::make_unique<FakeOverlayWindowing>();
+    QWidget anchor;
+    anchor.setGeometry(300, 300, 100, 100);
+    BubblePanelEnvironment environment;
+    environment.windowing = windowing.get();
+    auto* content = new QWidget;
+    content->resize(200, 80);
+    auto panel = std::make_unique<AnchoredBubblePanel>(content, nullptr, &anchor, BubbleClicks::taken,
+                                                       AnchoredBubblePanel::Placement{}, environment);
+    const WId window = panel->window()->winId();
+    panel->setDrawnRegion(QRegion(10, 10, 100, 50));
+    QPointer<AnchoredBubblePanel> waiting(panel.get());
+    DrawnBubbleFactory::discard(std::move(panel));
+    const auto forgotten = windowing->of(FakeOverlayWindowing::Call::forgetWindow);
+    ASSERT_EQ(forgotten.size(), 1u) << "forgotten when discarded, not when deleted";
+    EXPECT_EQ(forgotten[0].window, window);
+    const std::size_t callsWhenDiscarded = windowing->calls.size();
+    ASSERT_TRUE(waiting);
+    waiting->setDrawnRegion(QRegion(0, 0, 20, 20));
+    EXPECT_EQ(windowing->calls.size(), callsWhenDiscarded) << "a late frame of its view tells nothing";
+    windowing.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(waiting) << "deleted on the next turn, without the window layer";
 }
 
 // Real bubbles, drawn and drawn in code, on a desktop whose compositor comes and goes: without

@@ -319,34 +319,46 @@ struct ReminderBubbleClicks : ::testing::Test {
 };
 
 // Real clicks on a drifting reminder bubble: every point of a link's area answers with that
-// link, once, pressed quickly or held as a hand does, whatever the float did meanwhile; bullets
-// and the clear corners pass the click to the window below.
-TEST_F(ReminderBubbleClicks, EveryPointOfALinksAreaAnswersOnceWhileTheBubbleDrifts) {
+// link, once, pressed quickly or held as a hand does, whatever the float did meanwhile. One case
+// per link, each on a desktop of its own, so that the three can run side by side.
+class ReminderBubbleLinkClicks : public ReminderBubbleClicks, public ::testing::WithParamInterface<int> {};
 
+TEST_P(ReminderBubbleLinkClicks, EveryPointOfTheLinksAreaAnswersOnceWhileTheBubbleDrifts) {
+    const int link = GetParam();
     // Five bubbles: the cat from the left edge to the right one, so the bubble opens on
     // either side of the head.
     const int catPlaces[] = {20, 150, 260, 380, 500};
     const char* answers[] = {"answer snooze", "answer skip", "answer done"};
     // How long after it takes clicks each bubble is clicked: at rest, a quarter and half way up
-    // the float's 1.8 s rise, where the words move fastest.
+    // the float's 1.8 s rise, where the words move fastest. The moments go on from one link to
+    // the next, so each point of the grid meets a different one for each link.
     const int drift[] = {0, 450, 900};
-    int shown = 0;
-    for (int link = 0; link < 3; ++link) {
-        for (int k = 0; k < 20; ++k, ++shown) {
-            const int catX = catPlaces[k % 5];
-            SCOPED_TRACE(QStringLiteral("link %1, point %2, cat at %3").arg(link).arg(k).arg(catX).toStdString());
-            probe->pointerAway();
-            const auto bubble = probe->show(catX);
-            ASSERT_TRUE(bubble) << "no bubble took clicks";
-            ASSERT_EQ(bubble->words.size(), 3u);
-            spin(drift[shown % 3]);
-            const QPoint at = pointOfArea(expectedLinkAreas(bubble->words)[size_t(link)], k);
-            const auto press = k % 2 ? ReminderProbe::Press::held : ReminderProbe::Press::quick;
-            EXPECT_EQ(probe->click(at, press).join(u", ").toStdString(), answers[link])
-                << "at " << at.x() << ", " << at.y();
-        }
+    for (int k = 0; k < 20; ++k) {
+        const int shown = link * 20 + k;
+        const int catX = catPlaces[k % 5];
+        SCOPED_TRACE(QStringLiteral("link %1, point %2, cat at %3").arg(link).arg(k).arg(catX).toStdString());
+        probe->pointerAway();
+        const auto bubble = probe->show(catX);
+        ASSERT_TRUE(bubble) << "no bubble took clicks";
+        ASSERT_EQ(bubble->words.size(), 3u);
+        spin(drift[shown % 3]);
+        const QPoint at = pointOfArea(expectedLinkAreas(bubble->words)[size_t(link)], k);
+        const auto press = k % 2 ? ReminderProbe::Press::held : ReminderProbe::Press::quick;
+        EXPECT_EQ(probe->click(at, press).join(u", ").toStdString(), answers[link])
+            << "at " << at.x() << ", " << at.y();
     }
+}
 
+std::string reminderLinkName(const ::testing::TestParamInfo<int>& info) {
+    const char* names[] = {"snooze", "skip", "done"};
+    return names[info.param];
+}
+INSTANTIATE_TEST_SUITE_P(Links, ReminderBubbleLinkClicks, ::testing::Values(0, 1, 2), reminderLinkName);
+
+// Bullets, the clear corners and the margin under the line pass the click to the window below,
+// the bubble opening on either side of the head.
+TEST_F(ReminderBubbleClicks, BulletsAndClearCornersPassTheClickToTheWindowBelow) {
+    const int catPlaces[] = {20, 150, 260, 380, 500};
     for (const int catX : catPlaces) {
         SCOPED_TRACE(QStringLiteral("cat at %1").arg(catX).toStdString());
         probe->pointerAway();

@@ -3,12 +3,14 @@
 #include "CatLooks/CatCatalogService.h"
 #include "CatLooks/CatCatalogSigner.h"
 #include "CatLooks/CatLookDownloader.h"
+#include "CatLooks/CustomCats.h"
 #include "CatLooks/InstalledLooks.h"
 #include "Platform/NetworkReachability.h"
 #include "Platform/IsoDate.h"
 #include "Platform/UserDefaults.h"
 
 #include "../../WhiskerlyCoreTests/CatLooks/LookFixture.h"
+#include "CustomCatFixture.h"
 #include "LoopbackServer.h"
 
 #include <QDir>
@@ -72,6 +74,34 @@ TEST_F(ServicesFixture, WithoutAConfigurationOnlyTheStoreExists) {
     EXPECT_TRUE(scheduled.empty());
     QTest::qWait(20);
     EXPECT_TRUE(server.requests.empty());
+}
+
+TEST_F(ServicesFixture, CustomCatsAreAlwaysThereAndReportTheirChangesWithAnEmptyID) {
+    CustomCatMaker maker;
+    const QString file = dir.filePath("tiger.mycat");
+    ASSERT_TRUE(LookFixture::write(file, maker.file(QStringLiteral("custom-tiger-0a1b2c"), 1)));
+    for (const bool configured : {false, true}) {
+        SCOPED_TRACE(configured ? "with a configuration and a key" : "without a configuration");
+        CatLookServices::Parts p = parts(configured);
+        p.customRoot = dir.filePath(configured ? "CustomCats/live" : "CustomCats/none");
+        if (configured) p.customCatPublicKey = maker.keys.publicKey;
+        CatLookServices services(std::move(p));
+        std::vector<QString> changes;
+        services.start([&](const QString& id) { changes.push_back(id); });
+        EXPECT_EQ(services.customCats().root(), dir.filePath(configured ? "CustomCats/live" : "CustomCats/none"));
+        std::optional<std::expected<QString, CustomCatAddError>> result;
+        services.customCats().add(file, {}, [&](const auto& r) { result = r; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
+        if (configured) {
+            EXPECT_EQ(*result, QStringLiteral("custom-tiger-0a1b2c"));
+            EXPECT_EQ(services.customCats().packs().size(), 1u);
+        } else {
+            EXPECT_EQ(*result, std::unexpected(CustomCatAddError::wrongBuild));
+            EXPECT_TRUE(services.customCats().packs().empty());
+        }
+        services.customCats().remove(QStringLiteral("custom-tiger-0a1b2c"));
+        EXPECT_EQ(changes, std::vector<QString>(configured ? 2 : 1, QString()));
+    }
 }
 
 TEST_F(ServicesFixture, EachPublishedCatalogGetsAQuietUpdatePassFiveSecondsLater) {

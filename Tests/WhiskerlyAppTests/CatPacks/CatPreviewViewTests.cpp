@@ -193,6 +193,47 @@ TEST(CatPreviewView, AStalledViewIsNudgedAndThenRepresented) {
     EXPECT_EQ(h.view->scene(), h.view->catScene()) << "presented again";
 }
 
+// The watchdog falls due only a limit after the last frame: frames keep moving it on, so a
+// preview that draws as it should is never woken for a check.
+TEST(CatPreviewView, TheStallCheckStaysALimitAheadOfTheFrames) {
+    PreviewHarness h;
+    h.show();
+    h.props.pack = previewLook();
+    h.view->apply(h.props);
+    drainPreviewDecodes();
+    ASSERT_TRUE(h.view->isStallWatchRunning());
+    const double limit = h.view->stallLimit();
+    EXPECT_DOUBLE_EQ(limit, 1.5) << "at 12 fps";
+    for (int i = 0; i < 12 * 8; ++i) {
+        h.tick(1);
+        const double ahead = h.view->stallCheckDue() - h.clock.now();
+        ASSERT_GE(ahead, limit / 2) << "tick " << i;
+        ASSERT_LE(ahead, limit + 0.1) << "tick " << i;
+    }
+    EXPECT_EQ(h.view->stallKicks(), 0);
+
+    // A check that finds a recent frame waits for the rest of the limit, and kicks nothing.
+    h.clock.advance(0.5);
+    h.view->checkForStall();
+    EXPECT_EQ(h.view->stallKicks(), 0);
+    EXPECT_NEAR(h.view->stallCheckDue() - h.view->catScene()->lastFrameAt, limit, 0.1);
+    // Past the limit: a kick, and the next check a limit later.
+    h.clock.advance(1.1);
+    h.view->checkForStall();
+    EXPECT_EQ(h.view->stallKicks(), 1);
+    EXPECT_NEAR(h.view->stallCheckDue() - h.clock.now(), limit, 0.1);
+
+    // Hidden: no watch; shown again: due a limit from the resume.
+    h.window.hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(h.view->isStallWatchRunning());
+    h.clock.advance(30);
+    h.show();
+    ASSERT_TRUE(h.view->isStallWatchRunning());
+    EXPECT_NEAR(h.view->stallCheckDue() - h.clock.now(), limit, 0.1);
+    drainPreviewDecodes();
+}
+
 TEST(CatPreviewView, StillDrawsOnceAndAnimatingOffReturnsToIdle) {
     PreviewHarness h;
     h.show();

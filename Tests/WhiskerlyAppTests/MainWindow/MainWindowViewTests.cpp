@@ -2,11 +2,14 @@
 
 #include "AppTestSupport.h"
 #include "CatPacks/CatPreviewView.h"
+#include "CatPacks/CatScene.h"
 #include "Desktop/FakeCatMenuModels.h"
 #include "MainWindow/BuddyStatusDot.h"
 #include "MainWindow/BuddyStatusLine.h"
 #include "MainWindow/DashboardModel.h"
 #include "MainWindow/MainWindowRouter.h"
+#include "Platform/FakeOverlayWindowing.h"
+#include "Platform/Sprite/SpriteNode.h"
 #include "Reminders/CoordinatorHarness.h"
 #include "Theme/ThemeEnvironment.h"
 
@@ -44,8 +47,10 @@ protected:
         m.focusState = &focus;
         return m;
     }
-    MainWindowView& view() {
-        window = std::make_unique<MainWindowView>(models());
+    MainWindowView& view(OverlayWindowing* windowing = nullptr) {
+        MainWindowModels m = models();
+        m.windowing = windowing;
+        window = std::make_unique<MainWindowView>(m);
         window->resize(1100, 720);
         window->rebuildContent();
         return *window;
@@ -313,6 +318,52 @@ TEST_F(MainWindowViewTest, TheSidebarCatRepaintsOnlyItselfOverAPictureOfWhatLies
         }
         previous = shown;
     }
+}
+
+// With a window layer, the cat's frames go to the main window straight: an opaque picture of
+// the cat over what lies behind it, where the cat sits, and Qt paints nothing for them.
+TEST_F(MainWindowViewTest, TheSidebarCatsFramesGoToTheWindowStraightAndOpaque) {
+    FakeOverlayWindowing windowing;
+    windowing.acceptsPixels = true;
+    MainWindowView& v = view(&windowing);
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &v; }));
+    CatPreviewView* cat = v.sidebarCat();
+    ASSERT_NE(cat, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return cat->framesPainted() > 0; }));
+    QApplication::processEvents();
+
+    PaintCounter counter;
+    cat->installEventFilter(&counter);
+    windowing.presented.clear();
+    // A new picture in the cat's scene, drawn by the next tick.
+    auto mark = std::make_shared<SpriteNode>(Size{20, 20});
+    QImage red(20, 20, QImage::Format_ARGB32_Premultiplied);
+    red.fill(QColor(220, 30, 30, 160));
+    mark->texture = std::make_shared<SpriteImage>(red);
+    mark->position = {30, 30};
+    cat->catScene()->addChild(mark);
+    cat->advanceFrame();
+    QApplication::processEvents();
+    cat->removeEventFilter(&counter);
+
+    ASSERT_FALSE(windowing.presented.empty()) << "the tick went to the window layer";
+    EXPECT_EQ(counter.paints[cat], 0) << "and was not painted through Qt";
+    const auto& shown = windowing.presented.back();
+    EXPECT_EQ(shown.window, v.internalWinId());
+    const double ratio = cat->devicePixelRatioF();
+    const QPoint at = cat->mapTo(&v, QPoint(0, 0));
+    EXPECT_EQ(shown.at, QPoint(int(std::lround(at.x() * ratio)), int(std::lround(at.y() * ratio))));
+    int translucent = 0;
+    for (int y = 0; y < shown.pixels.height(); ++y)
+        for (int x = 0; x < shown.pixels.width(); ++x)
+            if (qAlpha(shown.pixels.pixel(x, y)) != 255) ++translucent;
+    EXPECT_EQ(translucent, 0) << "a window without alpha shows every pixel as it is";
+    // What Qt would show there: the same picture.
+    const QImage grabbed = cat->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(grabbed.size(), shown.pixels.size());
+    EXPECT_EQ(grabbed, shown.pixels);
 }
 
 }  // namespace

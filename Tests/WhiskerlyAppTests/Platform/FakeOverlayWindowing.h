@@ -44,6 +44,20 @@ public:
     }
     void forgetWindow(WId window) override { calls.push_back({Call::forgetWindow, window, {}, {}, {}, {}}); }
     bool pointerButton1Down() override { return button1; }
+    // Pictures put on windows straight, taken only while `acceptsPixels`.
+    struct Presented {
+        WId window;
+        QImage pixels;
+        QRect area;
+        QPoint at;
+    };
+    std::vector<Presented> presented;
+    bool acceptsPixels = false;
+    bool presentPixels(WId window, const QImage& pixels, const QRect& area, QPoint at) override {
+        if (!acceptsPixels) return false;
+        presented.push_back({window, pixels.copy(), area, at});
+        return true;
+    }
 
     std::vector<Record> of(Call call) const {
         std::vector<Record> found;

@@ -385,8 +385,9 @@ QImage windowPixels(xcb_connection_t* c, xcb_window_t window, QSize size) {
 }
 
 // The rows of a drawn picture reach a composited 32-bit window as they are, where they are told
-// to go; nothing else of the window changes, and every case the layer cannot serve is refused.
-TEST(X11OverlayWindowing, PutsAPicturesRowsStraightOnAComposited32BitWindow) {
+// to go; nothing else of the window changes; a 24-bit window takes an opaque picture's colours;
+// and every case the layer cannot serve is refused.
+TEST(X11OverlayWindowing, PutsAPicturesRowsStraightOnComposited32And24BitWindows) {
     X11Desktop desktop;
     START_DESKTOP(desktop, (X11Desktop::Parts{false, false}));
     xcb_connection_t* c = desktop.connection();
@@ -418,6 +419,23 @@ TEST(X11OverlayWindowing, PutsAPicturesRowsStraightOnAComposited32BitWindow) {
     EXPECT_EQ(shown.copy(20, 22, 12, 6), corner);
     EXPECT_EQ(shown.copy(0, 10, 40, 8), expected.copy(0, 10, 40, 8)) << "the earlier rows stay";
 
+    // A window without alpha (an opaque main window) takes an opaque picture's colours, with
+    // a graphics context of its own depth; the 32-bit window still takes its puts after it.
+    QImage opaque(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) opaque.setPixel(x, y, qRgb(x * 6, y * 8, 200 - x));
+    ASSERT_TRUE(windowing.presentPixels(WId(shallow), opaque, opaque.rect(), QPoint(0, 0)));
+    const QImage shallowShown = windowPixels(c, shallow, size);
+    ASSERT_EQ(shallowShown.size(), size);
+    int wrong = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if ((shallowShown.pixel(x, y) & 0xffffff) != (opaque.pixel(x, y) & 0xffffff)) ++wrong;
+    EXPECT_EQ(wrong, 0) << "the colours reach the 24-bit window as they are";
+    const QImage lower = picture.copy(0, 0, 6, 4);
+    ASSERT_TRUE(windowing.presentPixels(WId(window), lower, lower.rect(), QPoint(2, 2)));
+    EXPECT_EQ(windowPixels(c, window, size).copy(2, 2, 6, 4), lower) << "the 32-bit window after the 24-bit one";
+
     struct Refused {
         const char* what;
         WId window;
@@ -425,8 +443,8 @@ TEST(X11OverlayWindowing, PutsAPicturesRowsStraightOnAComposited32BitWindow) {
     };
     const std::vector<Refused> refused{
         {"no window", 0, picture},
-        {"a window of 24 bits", WId(shallow), picture},
         {"unpremultiplied pixels", WId(window), picture.convertToFormat(QImage::Format_ARGB32)},
+        {"unpremultiplied pixels on 24 bits", WId(shallow), opaque.convertToFormat(QImage::Format_ARGB32)},
     };
     for (const auto& r : refused)
         EXPECT_FALSE(windowing.presentPixels(r.window, r.pixels, r.pixels.rect(), QPoint(0, 0))) << r.what;

@@ -1,4 +1,5 @@
 #include "Settings/AboutSettingsView.h"
+#include "Settings/AboutNotes.h"
 #include "Settings/AboutTexts.h"
 #include "Settings/AboutWindows.h"
 #include "Settings/ThemedTextWindow.h"
@@ -12,6 +13,9 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextList>
+#include <QLabel>
+#include <QTest>
+#include "Theme/ArrowPopover.h"
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -160,10 +164,61 @@ TEST(AboutSettingsView, SupportButtonNeedsAnHttpsAddressAndPrivacyNamesWhatGoesO
     EXPECT_NE(page.privacyButton(), nullptr);
 
     const QString tail = QStringLiteral(" A problem report is sent only when you choose to send it.");
-    EXPECT_EQ(AboutSettingsView::onlineText(false, false), QStringLiteral("Mewtide doesn't go online.") + tail);
-    EXPECT_FALSE(AboutSettingsView::onlineText(true, false).contains(QStringLiteral("cats")));
-    EXPECT_FALSE(AboutSettingsView::onlineText(false, true).contains(QStringLiteral("updates")));
-    EXPECT_TRUE(AboutSettingsView::onlineText(true, true).contains(QStringLiteral("updates")));
+    EXPECT_EQ(PrivacyView::onlineText(false, false), QStringLiteral("Mewtide doesn't go online.") + tail);
+    EXPECT_FALSE(PrivacyView::onlineText(true, false).contains(QStringLiteral("cats")));
+    EXPECT_FALSE(PrivacyView::onlineText(false, true).contains(QStringLiteral("updates")));
+    EXPECT_TRUE(PrivacyView::onlineText(true, true).contains(QStringLiteral("updates")));
+}
+
+TEST(AboutSettingsView, TheCreditAndPrivacyButtonsOpenAndCloseTheirPopoversBelowThem) {
+    AboutSettingsView page(nullptr, {});
+    page.resize(700, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QAbstractButton* credit = page.creditButton();
+    ASSERT_NE(credit, nullptr);
+    EXPECT_EQ(credit->accessibleName(), QStringLiteral("Made with love"));
+    EXPECT_EQ(credit->accessibleDescription(), QStringLiteral("Shows the story behind Mewtide"));
+
+    struct Case {
+        const char* rule;
+        QAbstractButton* button;
+        std::function<ArrowPopover*()> popover;
+        const char* title;
+        const char* story;
+    };
+    const Case cases[] = {
+        {"credit", credit, [&] { return page.inspirationPopover(); }, "The Inspiration", "<b>Mochi</b> (British Shorthair)"},
+        {"privacy", page.privacyButton(), [&] { return page.privacyPopover(); }, "Your privacy", "only on this computer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        c.button->click();
+        ArrowPopover* popover = c.popover();
+        ASSERT_NE(popover, nullptr);
+        auto* note = popover->findChild<AboutNoteView*>();
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->width(), AboutNoteView::fixedWidth);
+        EXPECT_EQ(note->title()->text(), QString::fromUtf8(c.title));
+        EXPECT_TRUE(note->story()->text().contains(QString::fromUtf8(c.story)));
+        // Below the button, the arrow's tip on its bottom edge.
+        const QPoint buttonBottom = c.button->mapToGlobal(QPoint(c.button->width() / 2, c.button->height()));
+        EXPECT_EQ(popover->geometry().top(), buttonBottom.y());
+        // A second press closes it; Escape closes one opened again.
+        c.button->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.popover(), nullptr);
+        c.button->click();
+        ASSERT_NE(c.popover(), nullptr);
+        QTest::keyClick(c.popover(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.popover(), nullptr);
+    }
+    EXPECT_FALSE(page.showingInspiration());
+    EXPECT_FALSE(page.showingPrivacy());
+    // Open when the page goes: closed with it.
+    credit->click();
+    EXPECT_TRUE(page.showingInspiration());
 }
 
 TEST(AboutSettingsView, CopyrightFollowsTheYear) {

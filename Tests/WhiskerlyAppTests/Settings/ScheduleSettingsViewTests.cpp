@@ -347,6 +347,109 @@ TEST_F(ScheduleFixture, AFlyingBallRepaintsOnlyItsSquaresOnTheOverlay) {
     view->overlay()->removeEventFilter(&counter);
 }
 
+// Counts paint events on the card content's widgets other than the overlay.
+struct ScheduleBeneathCounter : QObject {
+    QWidget* overlay = nullptr;
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched != overlay) ++paints;
+        return false;
+    }
+};
+
+// Pixels that differ between two grabs of the same size, outside `skip`.
+int scheduleDifferingPixels(const QImage& a, const QImage& b, const QRegion& skip) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!skip.contains(QPoint(x, y)) && a.pixel(x, y) != b.pixel(x, y)) ++differing;
+    return differing;
+}
+
+TEST_F(ScheduleFixture, WhileTheBallFliesTheContentBeneathIsNotRepaintedYetLooksTheSame) {
+    struct Case {
+        const char* rule;
+        bool dayOff;  // a dimmed Edit pill: its effect cannot be copied
+        bool opaque;
+    };
+    const Case cases[] = {{"every day on: flies over a copy", false, true},
+                          {"a day off: flies see-through", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        store(0, c.dayOff ? WorkDay{false, 540, 1080} : WorkDay::standard());
+        build();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        // A copy would stop the bars growing in: until they are full the ball flies see-through.
+        const auto revealing = [this] {
+            return std::any_of(view->rows().cbegin(), view->rows().cend(),
+                               [](const auto& row) { return row.timeline->isRevealing(); });
+        };
+        for (int i = 0; i < 100 && revealing(); ++i) QTest::qWait(20);
+        ASSERT_FALSE(revealing());
+        PinballOverlay* overlay = view->overlay();
+        NowBallHandle* handle = view->handle();
+        const QImage before = view->grab().toImage();
+        const QRect home(handle->mapTo(view.get(), QPoint(0, 0)), handle->size());
+
+        const QPoint centre(10, 10);
+        QTest::mousePress(handle, Qt::LeftButton, {}, centre);
+        for (int i = 1; i <= 4; ++i) {
+            steady.advance(0.01);
+            QTest::mouseMove(handle, centre + QPoint(10 * i, -10 * i));
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, centre + QPoint(40, -40));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(overlay->paintsOpaque(), c.opaque);
+
+        ScheduleBeneathCounter beneath;
+        beneath.overlay = overlay;
+        const auto widgets = view->hoursContent()->findChildren<QWidget*>();
+        for (QWidget* w : widgets) w->installEventFilter(&beneath);
+        view->hoursContent()->installEventFilter(&beneath);
+        FakeTimer* timer = flightTimers.made.back().timer;
+        for (int i = 0; i < 30; ++i) {
+            steady.advance(1.0 / 60);
+            timer->fire();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_NE(view->flight().phase(), PinballFlight::Phase::resting);
+        if (c.opaque)
+            EXPECT_EQ(beneath.paints, 0);
+        else
+            EXPECT_GT(beneath.paints, 0);
+
+        // Apart from the ball's square and its empty home, the page looks as it did at rest.
+        const double half = PinballBall::extent / 2 + 2;
+        const QPointF ball = QPointF(overlay->mapTo(view.get(), QPoint(0, 0))) + view->flight().position();
+        const QRegion skip = QRegion(home.adjusted(-2, -2, 2, 2)) +
+                             QRectF(ball.x() - half, ball.y() - half, 2 * half, 2 * half).toAlignedRect();
+        EXPECT_EQ(scheduleDifferingPixels(before, view->grab().toImage(), skip), 0);
+
+        if (c.opaque) {
+            // A hover on a pill beneath changes how it looks: a new copy.
+            const int made = overlay->backdropsMade();
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+            QCoreApplication::sendEvent(view->rowFor(2)->edit, &enter);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(overlay->backdropsMade(), made + 1);
+            EXPECT_TRUE(overlay->paintsOpaque());
+        }
+        for (QWidget* w : widgets) w->removeEventFilter(&beneath);
+        view->hoursContent()->removeEventFilter(&beneath);
+
+        for (int i = 0; i < 2000 && view->flight().phase() != PinballFlight::Phase::resting; ++i) {
+            steady.advance(1.0 / 60);
+            timer->fire();
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view->flight().phase(), PinballFlight::Phase::resting);
+        EXPECT_FALSE(overlay->paintsOpaque()) << "at home the content paints itself again";
+        view.reset();
+    }
+}
+
 TEST_F(ScheduleFixture, AwayAndPause) {
     build();
     EXPECT_EQ(view->thresholdMenu()->value(), QStringLiteral("5 min"));

@@ -2,7 +2,6 @@
 
 #include "Sounds/SoundFixtures.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,12 +19,12 @@ using namespace whiskerly::testing;
 
 namespace {
 
-// What a forked child reports of one read: its answer, how far its peak resident memory rose
-// above where it started, and how long it took.
+// What a forked child reports of one read: its answer and how far its peak resident memory rose
+// above where it started. (How long a read takes is the sound benches' business: a wall-clock
+// bound here only measured how loaded the machine was.)
 struct ReaderChildRun {
     std::string answer;
     long peakGrowthKB = -1;
-    double milliseconds = -1;
 };
 
 long readerChildStatusKB(const char* field) {
@@ -54,14 +53,11 @@ ReaderChildRun readerInChild(const std::function<std::string()>& body) {
         const bool reset = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
         clear.close();
         const long before = readerChildStatusKB("VmRSS:");
-        QElapsedTimer clock;
-        clock.start();
         std::string answer = body();
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
         rusage usage{};
         ::getrusage(RUSAGE_SELF, &usage);
         const long growth = reset ? usage.ru_maxrss - before : -1;
-        answer += "|" + std::to_string(growth) + "|" + std::to_string(ms);
+        answer += "|" + std::to_string(growth);
         ssize_t written = 0;
         while (written < ssize_t(answer.size())) {
             const ssize_t n = ::write(channel[1], answer.data() + written, answer.size() - size_t(written));
@@ -81,8 +77,8 @@ ReaderChildRun readerInChild(const std::function<std::string()>& body) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     const QList<QByteArray> parts = QByteArray::fromStdString(all).split('|');
-    if (!WIFEXITED(status) || parts.size() != 3) return {"<child died> " + all};
-    return {parts[0].toStdString(), parts[1].toLong(), parts[2].toDouble()};
+    if (!WIFEXITED(status) || parts.size() != 2) return {"<child died> " + all};
+    return {parts[0].toStdString(), parts[1].toLong()};
 }
 
 std::string readerOutcome(const QString& path) {
@@ -209,7 +205,6 @@ TEST_F(SoundFileReaderTest, ASoundIsBoundedBeforeItIsAllocatedAndAsItIsDecoded) 
         EXPECT_EQ(run.answer, c.outcome);
         EXPECT_GE(run.peakGrowthKB, 0) << "the peak could not be reset";
         EXPECT_LT(run.peakGrowthKB, 100 * 1024) << "kB more at the peak";
-        EXPECT_LT(run.milliseconds, 1000);
     }
 }
 

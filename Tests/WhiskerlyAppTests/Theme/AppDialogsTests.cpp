@@ -79,20 +79,23 @@ TEST(AppDialogs, RemovingACustomCat) {
     struct Case {
         const char* rule;
         QString name;
-        bool inUse;
+        std::optional<QString> replacement;
         QString message;
     };
     const Case cases[] = {
-        {"not in use: the name first, exactly as given", QStringLiteral("mr. Biscuits"), false,
+        {"not in use: the name first, exactly as given", QStringLiteral("mr. Biscuits"), std::nullopt,
          QStringLiteral("mr. Biscuits leaves this computer. To have them back, add their cat file again.")},
-        {"in use: the name twice, 's even after an s", QStringLiteral("Boots"), true,
+        {"in use: the name twice, 's even after an s", QStringLiteral("Boots"), QStringLiteral("Orange Tabby"),
          QStringLiteral("Orange Tabby takes Boots's place on your desktop, and Boots leaves this computer. To have them "
+                        "back, add their cat file again.")},
+        {"in use without Orange Tabby: the look that follows", QStringLiteral("Boots"), QStringLiteral("Siamese"),
+         QStringLiteral("Siamese takes Boots's place on your desktop, and Boots leaves this computer. To have them "
                         "back, add their cat file again.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         int removed = 0;
-        const ThemedDialog dialog = AppDialogs::removeCustomCat(c.name, c.inUse, [&] { ++removed; });
+        const ThemedDialog dialog = AppDialogs::removeCustomCat(c.name, c.replacement, [&] { ++removed; });
         EXPECT_EQ(dialog.title, QStringLiteral("Remove ") + c.name + QStringLiteral("?"));
         EXPECT_EQ(dialog.message, c.message);
         EXPECT_EQ(ThemedDialogs::defaultActionTitle(dialog), QStringLiteral("Cancel"));

@@ -62,4 +62,34 @@ TEST(MenuRow, ActsFromAnywhereOnTheRowAndFromTheKeyboard) {
     EXPECT_EQ(acted, 4);
 }
 
+TEST(MenuRow, ACtrlShortcutClicksTheRowAndAPaintedIconReplacesTheSymbol) {
+    QWidget window;
+    auto* row = new MenuRow(QStringLiteral("Quit"), QStringLiteral("power"), Theme::textSecondary, &window);
+    row->resize(226, 32);
+    int acted = 0;
+    row->action = [&] { ++acted; };
+    row->setShortcutKey(QStringLiteral("q"));
+    EXPECT_EQ(row->shortcutKey(), QStringLiteral("q"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(acted, 1);
+    QTest::keyClick(&window, Qt::Key_Q);
+    EXPECT_EQ(acted, 1) << "the bare key does nothing";
+    row->setShortcutKey(QString());
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(acted, 1);
+
+    QRectF painted;
+    QColor colour;
+    row->setIconPainter([&](QPainter&, const QRectF& box, const QColor& c) {
+        painted = box;
+        colour = c;
+    });
+    (void)render(*row);
+    EXPECT_EQ(painted, row->iconRect());
+    EXPECT_EQ(colour, Theme::textSecondary.resolve(row));
+}
+
 }  // namespace

@@ -132,6 +132,59 @@ TEST(ThemeCardFill, ReduceTransparencyBeatsOverArt) {
     EXPECT_EQ(ThemeCard::fillColor(&card), Theme::cardSolid.resolve(ThemeAppearanceMode::light));
 }
 
+TEST(ThemeCardFill, ASmallRepaintInsideTheCardPaintsWhatTheWholeCardPaints) {
+    struct Look {
+        const char* rule;
+        const char* key;
+        QVariant value;
+    };
+    const Look looks[] = {{"light", ThemeEnvironment::appearance, ThemeEnvironment::light},
+                          {"dark", ThemeEnvironment::appearance, ThemeEnvironment::dark},
+                          {"over art", ThemeEnvironment::cardOverArt, true},
+                          {"reduce transparency", ThemeEnvironment::reduceTransparency, true}};
+    // Inside, across the middle, down the middle (both clear of the corners), a corner, the border.
+    const QRect pieces[] = {QRect(60, 40, 24, 24), QRect(1, 40, 298, 10), QRect(40, 1, 10, 158),
+                            QRect(0, 0, 24, 24), QRect(100, 150, 24, 10)};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.rule);
+        QWidget window;
+        ThemeEnvironment::set(&window, look.key, look.value);
+        ThemeCard card(16, &window);
+        card.setGeometry(0, 0, 300, 160);
+        QImage whole(card.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        card.render(&whole, QPoint(), QRegion(card.rect()), QWidget::DrawWindowBackground);
+        for (const QRect& piece : pieces) {
+            SCOPED_TRACE(piece.topLeft().x());
+            QImage part(card.size(), QImage::Format_ARGB32_Premultiplied);
+            part.fill(Qt::transparent);
+            card.render(&part, piece.topLeft(), QRegion(piece), QWidget::DrawWindowBackground);
+            int differing = 0;
+            for (int y = piece.top(); y <= piece.bottom(); ++y)
+                for (int x = piece.left(); x <= piece.right(); ++x) differing += part.pixel(x, y) != whole.pixel(x, y);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+TEST(ThemeEnvironmentLookup, TheWidgetThenItsAncestorsThenTheApplication) {
+    QWidget window;
+    auto* middle = new QWidget(&window);
+    auto* leaf = new QWidget(middle);
+    qApp->setProperty(ThemeEnvironment::pageContentWidth, 640.0);
+    EXPECT_EQ(ThemeEnvironment::pageWidth(leaf), 640.0);
+    ThemeEnvironment::set(&window, ThemeEnvironment::pageContentWidth, 900.0);
+    EXPECT_EQ(ThemeEnvironment::pageWidth(leaf), 900.0);
+    ThemeEnvironment::set(leaf, ThemeEnvironment::pageContentWidth, 700.0);
+    EXPECT_EQ(ThemeEnvironment::pageWidth(leaf), 700.0);
+    EXPECT_EQ(ThemeEnvironment::pageWidth(middle), 900.0);
+    ThemeEnvironment::set(leaf, ThemeEnvironment::pageContentWidth, QVariant());
+    EXPECT_EQ(ThemeEnvironment::pageWidth(leaf), 900.0) << "a cleared value falls back to the ancestor's";
+    ThemeEnvironment::set(&window, ThemeEnvironment::pageContentWidth, QVariant());
+    qApp->setProperty(ThemeEnvironment::pageContentWidth, QVariant());
+    EXPECT_EQ(ThemeEnvironment::pageWidth(leaf), 1000.0);
+}
+
 TEST(ThemeCardFill, FillHeightStretchesOtherwiseTheContentsHeight) {
     QWidget window;
     window.resize(300, 600);

@@ -72,6 +72,20 @@ TEST(ClockFormat, HourLabels) {
                     .contains(QStringLiteral("15:05:09")));
 }
 
+// The C locale's short style carries seconds: the system style must still leave them out when asked.
+TEST(ClockFormat, SystemStyleShowsSecondsOnlyWhenAsked) {
+    struct Case { QLocale locale; bool seconds; QString expected; };
+    const Case cases[] = {
+        {QLocale::c(), false, QStringLiteral("15:05")},
+        {QLocale::c(), true, QStringLiteral("15:05:09")},
+        {QLocale(QLocale::German), false, QStringLiteral("15:05")},
+        {QLocale(QLocale::German), true, QStringLiteral("15:05:09")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(timeText(ClockFormat::system, utcTime(15, 5, 9), c.seconds, c.locale, QTimeZone::utc()), c.expected)
+            << c.locale.name().toStdString() << " seconds " << c.seconds;
+}
+
 TEST(ClockFormat, StoredNamesAreExact) {
     for (auto format : ClockFormats::allCases) EXPECT_EQ(clockFormatFromString(toString(format)), format);
     EXPECT_FALSE(clockFormatFromString(QStringLiteral("TwelveHour")).has_value());

@@ -95,6 +95,7 @@ SpriteView::~SpriteView() {
 
 void SpriteView::presentScene(std::shared_ptr<SpriteScene> scene) {
     if (scene_) scene_->view_ = nullptr;
+    keptFrames_.clear();
     scene_ = std::move(scene);
     if (scene_) scene_->view_ = this;
     lastTick_.reset();
@@ -274,38 +275,41 @@ bool SpriteView::presentDirectly(const QRect& dirty) {
         handle->installEventFilter(this);
     }
     const QSize device(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
-    if (presented_.size() != device || presented_.devicePixelRatio() != ratio) {
-        presented_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
-        presented_.setDevicePixelRatio(ratio);
+    if (device.isEmpty()) return false;
+    if (presentedSize_ != device || presentedRatio_ != ratio) {
+        presentedSize_ = device;
+        presentedRatio_ = ratio;
         presentedCurrent_ = false;
     }
-    if (presented_.isNull()) return false;
     // A backdrop made again (the view moved, the window changed size) is new everywhere.
     const int backdrops = backdropsMade_;
     const QImage* backdrop = backdropImage(ratio);
-    if (backdrop && backdrop->size() != presented_.size()) return false;
+    if (backdrop && backdrop->size() != device) return false;
     if (backdropsMade_ != backdrops) presentedCurrent_ = false;
     const QRect logical = presentedCurrent_ ? dirty : rect();
     const QRect area = QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
                            .toAlignedRect() &
-                       presented_.rect();
+                       QRect(QPoint(0, 0), device);
     // Nothing to show, as a repaint of nothing paints nothing.
     if (area.isEmpty()) return true;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        uchar* line = presented_.scanLine(y) + area.left() * 4;
-        if (backdrop)
-            std::memcpy(line, backdrop->constScanLine(y) + area.left() * 4, size_t(area.width()) * 4);
-        else
-            std::memset(line, 0, size_t(area.width()) * 4);
-    }
-    {
+    const QImage* picture = &presented_;
+    if (backdrop) {
+        picture = &keptFrame(*backdrop);
+    } else {
+        if (presented_.size() != device || presented_.devicePixelRatio() != ratio) {
+            presented_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+            presented_.setDevicePixelRatio(ratio);
+        }
+        if (presented_.isNull()) return false;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::memset(presented_.scanLine(y) + area.left() * 4, 0, size_t(area.width()) * 4);
         QPainter painter(&presented_);
         painter.setClipRect(QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio));
         paintItems(painter);
     }
     const QPoint offset = mapTo(top, QPoint(0, 0));
     const QPoint at(int(std::lround(offset.x() * ratio)), int(std::lround(offset.y() * ratio)));
-    if (!presenter_(presented_, area, at)) {
+    if (!presenter_(*picture, area, at)) {
         presentedCurrent_ = false;
         return false;
     }
@@ -315,6 +319,27 @@ bool SpriteView::presentDirectly(const QRect& dirty) {
     ++paintSerial_;
     emit framePainted();
     return true;
+}
+
+const QImage& SpriteView::keptFrame(const QImage& backdrop) {
+    const QTransform appear = appearTransform();
+    for (KeptFrame& kept : keptFrames_) {
+        if (kept.opacity == opacity_ && kept.appear == appear && kept.items == drawList_) {
+            kept.lastUsed = paintSerial_;
+            return kept.image;
+        }
+    }
+    if (keptFrames_.size() >= keptFramesLimit)
+        keptFrames_.erase(std::ranges::min_element(keptFrames_, {}, &KeptFrame::lastUsed));
+    QImage image = backdrop.copy();
+    image.setDevicePixelRatio(backdrop.devicePixelRatio());
+    {
+        QPainter painter(&image);
+        paintItems(painter);
+    }
+    ++framesComposed_;
+    keptFrames_.push_back({drawList_, opacity_, appear, std::move(image), paintSerial_});
+    return keptFrames_.back().image;
 }
 
 bool SpriteView::eventFilter(QObject* watched, QEvent* event) {
@@ -648,6 +673,7 @@ void SpriteView::setBackdrop(Backdrop backdrop) {
     backdrop_ = std::move(backdrop);
     backdropImage_ = QImage();
     backdropCurrent_ = false;
+    keptFrames_.clear();
     // Opaque: Qt paints nothing behind the view when only the view changed.
     setAttribute(Qt::WA_OpaquePaintEvent, bool(backdrop_));
     presentedCurrent_ = false;
@@ -679,6 +705,7 @@ const QImage* SpriteView::backdropImage(double ratio) {
         backdropWindowSize_ = top->size();
         backdropCurrent_ = true;
         ++backdropsMade_;
+        keptFrames_.clear();
     }
     return &backdropImage_;
 }

@@ -97,6 +97,12 @@ public:
     void setBackdrop(Backdrop backdrop);
     void invalidateBackdrop();
     int backdropsMade() const { return backdropsMade_; }
+    // Over a backdrop, the presenter's pictures are kept (a clip comes round to the same frames
+    // again and again): a frame seen before is handed over as it is, neither copied nor painted.
+    // They go with the backdrop's copy.
+    static constexpr std::size_t keptFramesLimit = 32;
+    int framesComposed() const { return framesComposed_; }
+    std::size_t framesKept() const { return keptFrames_.size(); }
 
     int framesPainted() const { return framesPainted_; }
     // Pictures made once and reused: a texture drawn together with its silhouette copies
@@ -192,6 +198,9 @@ private:
     FramePresenter presenter_;
     // The view's pixels as last presented; not current once Qt painted the view itself.
     QImage presented_;
+    // The size and ratio the screen's copy was presented at.
+    QSize presentedSize_;
+    double presentedRatio_ = 0;
     bool presentedCurrent_ = false;
     // Qt's own copy of the picture is behind what is on screen: the next expose, which Qt
     // would answer from that copy, repaints through Qt instead.
@@ -205,6 +214,18 @@ private:
     QSize backdropWindowSize_;
     bool backdropCurrent_ = false;
     int backdropsMade_ = 0;
+    // A whole picture over the backdrop's copy, and what it shows.
+    struct KeptFrame {
+        std::vector<SpriteDrawItem> items;
+        double opacity = 1;
+        QTransform appear;
+        QImage image;
+        quint64 lastUsed = 0;
+    };
+    std::vector<KeptFrame> keptFrames_;
+    int framesComposed_ = 0;
+    // The picture of what is drawn now over the backdrop's copy, made when not kept.
+    const QImage& keptFrame(const QImage& backdrop);
     struct Mask {
         SpriteTexture texture;
         QRegion region;  // texture pixels

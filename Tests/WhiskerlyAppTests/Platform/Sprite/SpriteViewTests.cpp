@@ -275,6 +275,72 @@ TEST(SpriteView, TicksGoToThePresenterAndQtCatchesUpBeforeAnExpose) {
     EXPECT_TRUE(view.lastRegion.isEmpty()) << "once up to date, an expose paints nothing more";
 }
 
+// Over a backdrop, a clip that comes round again is handed to the presenter from the pictures
+// made the first time round: each is the backdrop with the frame on it, as Qt would paint it.
+TEST(SpriteView, OverABackdropAClipsFramesAreComposedOnceAndPresentedAsKept) {
+    double now = 0;
+    SpriteView view;
+    view.resize(120, 80);
+    view.setFrameClock([&] { return now; });
+    QColor behind(30, 120, 90);
+    view.setBackdrop([&](QPainter& p) { p.fillRect(QRect(0, 0, 120, 80), behind); });
+    auto scene = std::make_shared<SpriteScene>(Size{120, 80});
+    auto cat = std::make_shared<SpriteNode>(Size{30, 30});
+    cat->position = {60, 10};
+    cat->anchorPoint = {0.5, 0};
+    const std::vector<SpriteTexture> frames{solid(30, 30, QColor(240, 150, 60, 200)), solid(30, 30, QColor(60, 90, 240)),
+                                            solid(30, 30, QColor(200, 40, 40, 120))};
+    cat->texture = frames[0];
+    scene->addChild(cat);
+    view.presentScene(scene);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    whiskerly::testing::spin(30);
+
+    std::vector<QImage> presented;
+    view.setFramePresenter([&](const QImage& pixels, const QRect&, QPoint) {
+        presented.push_back(pixels.copy());
+        return true;
+    });
+    cat->run(SpriteAction::repeatForever(SpriteAction::animate(frames, 0.1)));
+    view.advanceFrame();
+    // What Qt paints for the same picture, backdrop included.
+    const auto painted = [&] { return view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    for (int i = 0; i < 30; ++i) {
+        now += 0.1;
+        view.advanceFrame();
+        ASSERT_FALSE(presented.empty());
+        if (i < 4) {
+            EXPECT_EQ(presented.back(), painted()) << "tick " << i;
+        }
+    }
+    EXPECT_GE(presented.size(), 27u);
+    EXPECT_EQ(view.framesComposed(), 3) << "three frames, each composed once";
+    EXPECT_EQ(view.framesKept(), 3u);
+    EXPECT_EQ(presented.back(), painted());
+
+    // A new backdrop is a new picture of every frame.
+    behind = QColor(250, 240, 230);
+    view.invalidateBackdrop();
+    now += 0.1;
+    view.advanceFrame();
+    EXPECT_EQ(view.framesComposed(), 4);
+    EXPECT_EQ(view.framesKept(), 1u) << "the pictures over the old backdrop are gone";
+    EXPECT_EQ(presented.back(), painted());
+
+    // A clip of more frames than are kept: the least recently shown go, none beyond the limit.
+    std::vector<SpriteTexture> many;
+    for (std::size_t i = 0; i < SpriteView::keptFramesLimit + 8; ++i) many.push_back(solid(30, 30, QColor(int(i * 6), 80, 160)));
+    cat->removeAllActions();
+    cat->run(SpriteAction::repeatForever(SpriteAction::animate(many, 0.1)));
+    for (std::size_t i = 0; i < many.size() * 2; ++i) {
+        now += 0.1;
+        view.advanceFrame();
+    }
+    EXPECT_EQ(view.framesKept(), SpriteView::keptFramesLimit);
+    EXPECT_EQ(presented.back(), painted());
+}
+
 TEST(SpriteView, APausedViewHasNoTimerAndPausedTimeIsNotCounted) {
     ViewHarness h;
     EXPECT_TRUE(h.view.isTicking());

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <vector>
+
+namespace whiskerly {
+
+// The small microphone of the voice-commands tip: a ring of five colours seen through the
+// "mic.fill" symbol, turning at 12 frames a second while it is on screen. No timer runs while
+// it is hidden, its window is minimised or Reduce Motion is on. Decorative.
+//
+// A tick repaints nothing behind it: it paints opaque, over a copy of what lies behind it made
+// once and again after each whole turn (so a new picture behind shows within one turn), and
+// whenever it moves, its window changes size or appearance, or its holder says its look
+// changed. While the copy is out of date it paints over its parents like any widget.
+class VoiceOrb final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int framesPerSecond = 12;
+    static constexpr double degreesPerFrame = 6;
+    static constexpr int framesPerTurn = 60;
+    // Room for the soft shadow around the glyph, on each side.
+    static constexpr int shadowMargin = 2;
+
+    explicit VoiceOrb(double size, QWidget* parent = nullptr);
+    ~VoiceOrb() override;
+
+    double side() const { return size_; }
+    bool isTurning() const { return timer_.isActive(); }
+    // Degrees the colours have turned so far.
+    double angle() const { return angle_; }
+    // Moves the colours on by one frame (what each tick does).
+    void advance();
+    // What lies behind has changed: paint over the parents again, then copy them anew.
+    void invalidateBackdrop();
+    bool paintsOpaque() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
+    int backdropsMade() const { return backdropsMade_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void updateTurning();
+    void watchWindow();
+    void prepareMask(double devicePixelRatio);
+    const QImage& frame(int index);
+    bool backdropCurrent() const;
+    void scheduleBackdrop();
+    void makeBackdrop();
+
+    double size_;
+    double angle_ = 0;
+    // The frame shown now, of the 60 of a turn.
+    int index_ = 0;
+    QTimer timer_;
+    QPointer<QWidget> watchedWindow_;
+    QImage mask_;
+    QImage shadow_;
+    double maskRatio_ = 0;
+    // Each frame of a turn, drawn the first time it is shown and kept: a tick only copies one.
+    std::vector<QImage> frames_;
+    QImage backdrop_;
+    QPoint backdropAt_;
+    QSize backdropWindowSize_;
+    bool capturing_ = false;
+    bool scheduled_ = false;
+    int backdropsMade_ = 0;
+};
+
+}  // namespace whiskerly
