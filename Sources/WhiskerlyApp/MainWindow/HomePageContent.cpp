@@ -22,7 +22,8 @@ namespace whiskerly {
 
 namespace {
 
-HomePageView::Snapshot readHome(const MainWindowModels& m, Date now, const Calendar& calendar) {
+HomePageView::Snapshot readHome(const MainWindowModels& m, Date now, const Calendar& calendar,
+                                HomePageView::Reading reading) {
     HomePageView::Snapshot s;
     if (m.store) s.schedule = m.store->preferences().schedule;
     if (DashboardModel* d = m.dashboard) {
@@ -50,7 +51,7 @@ HomePageView::Snapshot readHome(const MainWindowModels& m, Date now, const Calen
         s.progress.healthyStreak = h->streak();
         s.progress.healthyTimes = h->todayTimes();
     }
-    if (WeekSummaries* w = m.weekSummaries) {
+    if (WeekSummaries* w = m.weekSummaries; w && reading == HomePageView::Reading::all) {
         WeekGlanceView::Content week;
         week.glance = w->weekGlance();
         week.title = w->weeklyCard().title;
@@ -69,7 +70,9 @@ HomePageView::Snapshot readHome(const MainWindowModels& m, Date now, const Calen
 QWidget* makeHomePage(const MainWindowModels& models) {
     HomePageView::Services services;
     const MainWindowModels m = models;
-    services.read = [m](Date now, const Calendar& calendar) { return readHome(m, now, calendar); };
+    services.read = [m](Date now, const Calendar& calendar, HomePageView::Reading reading) {
+        return readHome(m, now, calendar, reading);
+    };
     if (const Clock* clock = models.clock) services.now = [clock] { return clock->now(); };
     services.calendar = [] { return Calendar::current(); };
     if (MainWindowRouter* router = models.router)
@@ -101,9 +104,13 @@ QWidget* makeHomePage(const MainWindowModels& models) {
         page->setTipPill(pill);
     }
 
-    // Every change a model announces is read once, after the burst.
+    // Every change a model announces is read once, after the burst; the week card only changes
+    // with breaks and focus sessions.
     auto soon = [page = QPointer<HomePageView>(page)] {
-        if (page) page->refreshSoon();
+        if (page) page->refreshSoon(HomePageView::Reading::today);
+    };
+    auto soonWithWeek = [page = QPointer<HomePageView>(page)] {
+        if (page) page->refreshSoon(HomePageView::Reading::all);
     };
     if (DashboardModel* d = models.dashboard) {
         for (auto signal : {&DashboardModel::greetingChanged, &DashboardModel::wrapUpLineChanged,
@@ -115,10 +122,10 @@ QWidget* makeHomePage(const MainWindowModels& models) {
     if (FocusController* f = models.focus) {
         for (auto signal : {&FocusController::configurationChanged, &FocusController::streakChanged,
                             &FocusController::todayCompletedChanged, &FocusController::todayFocusTimesChanged})
-            QObject::connect(f, signal, page, soon);
+            QObject::connect(f, signal, page, soonWithWeek);
     }
     if (HealthyStatsModel* h = models.healthy) {
-        QObject::connect(h, &HealthyStatsModel::todayTimesChanged, page, soon);
+        QObject::connect(h, &HealthyStatsModel::todayTimesChanged, page, soonWithWeek);
         QObject::connect(h, &HealthyStatsModel::streakChanged, page, soon);
     }
     if (AppSettingsViewModel* a = models.appModel) {

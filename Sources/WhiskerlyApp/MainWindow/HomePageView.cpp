@@ -201,19 +201,26 @@ void HomePageView::setWeekAccessory(QWidget* accessory) {
     if (week_) week_->setAccessory(accessory);
 }
 
-void HomePageView::refreshSoon() {
+void HomePageView::refreshSoon(Reading reading) {
+    if (reading == Reading::all) queuedReading_ = Reading::all;
     if (refreshQueued_) return;
     refreshQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         refreshQueued_ = false;
-        refresh();
+        const Reading queued = queuedReading_;
+        queuedReading_ = Reading::today;
+        refresh(queued);
     });
 }
 
-void HomePageView::refresh() {
+void HomePageView::refresh(Reading reading) {
     const Date now = s_.now();
     const Calendar calendar = s_.calendar();
-    if (s_.read) snapshot_ = s_.read(now, calendar);
+    if (s_.read) {
+        std::optional<WeekGlanceView::Content> week = snapshot_.week;
+        snapshot_ = s_.read(now, calendar, read_ ? reading : Reading::all);
+        if (read_ && reading == Reading::today) snapshot_.week = std::move(week);
+    }
     read_ = true;
     // The scene first: a night scene darkens the page before new cards are made on it.
     updateScene(now, calendar);

@@ -67,9 +67,14 @@ public:
         bool operator==(const Snapshot&) const = default;
     };
 
+    // What a reading covers: the week's summaries are rebuilt from the histories, so a change of
+    // today's figures alone leaves the week card as it was.
+    enum class Reading { today, all };
+
     struct Services {
-        // Reads the models; called on show, on a change and after clock or zone changes.
-        std::function<Snapshot(Date now, const Calendar& calendar)> read;
+        // Reads the models; called on show, on a change and after clock or zone changes. With
+        // `today` the snapshot's week is not read (and is kept from the last full reading).
+        std::function<Snapshot(Date now, const Calendar& calendar, Reading reading)> read;
         std::function<Date()> now;
         // The calendar of the moment (a zone change takes effect at once).
         std::function<Calendar()> calendar;
@@ -92,8 +97,8 @@ public:
     void setWeekAccessory(QWidget* accessory);
 
     // Reads the models again now; `refreshSoon` coalesces a burst of changes into one read.
-    void refresh();
-    void refreshSoon();
+    void refresh(Reading reading = Reading::all);
+    void refreshSoon(Reading reading = Reading::all);
     // The scene, clock, badge and chart of this moment at once (a clock set back, a new zone).
     void redrawNow();
 
@@ -156,6 +161,7 @@ private:
     bool arranged_ = false;
     bool night_ = false;
     bool refreshQueued_ = false;
+    Reading queuedReading_ = Reading::today;
     bool shownBefore_ = false;
     std::optional<QString> focusNudge_;
     Calendar lastCalendar_;

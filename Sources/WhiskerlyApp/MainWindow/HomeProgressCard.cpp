@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace whiskerly {
 
@@ -49,9 +50,36 @@ void HomeProgressCard::setInputs(const HomeProgress::Inputs& inputs) {
     auto items = HomeProgress::items(inputs_);
     auto chips = HomeProgress::chips(inputs_);
     if (items == items_ && chips == chips_ && !ringViews_.empty()) return;
+    // The same rings and chips take their new values in place: a ring made anew would grow in
+    // again, and the countdowns under the rings change every minute.
+    const auto sameIds = [](const auto& a, const auto& b, auto key) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](const auto& x, const auto& y) {
+                   return key(x) == key(y);
+               });
+    };
+    const bool sameRings = !ringViews_.empty() && sameIds(items, items_, [](const HomeProgress::Item& i) { return i.id; });
+    const bool sameChips = sameIds(chips, chips_, [](const HomeProgress::Chip& c) { return int(c.mark); });
     items_ = std::move(items);
     chips_ = std::move(chips);
-    rebuild();
+    if (!sameRings || !sameChips) {
+        rebuild();
+        return;
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const auto& item = items_[i];
+        ProgressRing::Content c = ringViews_[i]->content();
+        c.done = item.done;
+        c.expected = item.expected;
+        c.detail = item.detail;
+        c.color = item.color;
+        ringViews_[i]->setContent(c);
+    }
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        chipViews_[i]->setDays(chips_[i].days);
+        chipViews_[i]->setToolTip(chips_[i].help);
+        chipViews_[i]->setAccessibleName(chips_[i].help);
+    }
+    arrange();
 }
 
 void HomeProgressCard::setInColumn(bool inColumn) {

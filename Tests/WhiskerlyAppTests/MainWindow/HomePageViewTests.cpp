@@ -49,9 +49,12 @@ protected:
 
     HomePageView& build() {
         HomePageView::Services services;
-        services.read = [this](Date, const Calendar&) {
+        services.read = [this](Date, const Calendar&, HomePageView::Reading reading) {
             ++reads;
-            return snapshot;
+            readings.push_back(reading);
+            HomePageView::Snapshot s = snapshot;
+            if (reading == HomePageView::Reading::today) s.week.reset();
+            return s;
         };
         services.now = [this] { return now; };
         services.calendar = [] { return homeBerlin; };
@@ -79,6 +82,7 @@ protected:
     HomePageView::Snapshot snapshot = homeSnapshot();
     Date now = homeAt(10, 20);
     int reads = 0;
+    std::vector<HomePageView::Reading> readings;
     int shown = 0;
     std::vector<AppPage> opened;
     TimeEvents timeEvents;
@@ -167,6 +171,25 @@ TEST_F(HomePageTest, TheWideArrangementNeedsSevenHundredSixtyPointsOfContent) {
     for (QWidget* part : std::initializer_list<QWidget*>{page->progressCard(), page->weekCard(), page->chart()})
         EXPECT_LE(part->mapTo(page->room(), QPoint(part->width(), 0)).x(), page->room()->width());
     EXPECT_NE(page->progressCard()->rings(), HomeProgressCard::Rings::row) << "four rings do not fit in a row";
+}
+
+TEST_F(HomePageTest, TodaysChangesKeepTheWeekCardFromTheLastFullReading) {
+    build();
+    ASSERT_NE(page->weekCard(), nullptr);
+    WeekGlanceView* week = page->weekCard();
+    snapshot.greeting = QStringLiteral("Good afternoon, Sam!");
+    page->refresh(HomePageView::Reading::today);
+    EXPECT_EQ(readings.back(), HomePageView::Reading::today);
+    EXPECT_EQ(page->weekCard(), week) << "not read, not dropped";
+    EXPECT_EQ(page->greetingLabel()->text(), QStringLiteral("Good afternoon, Sam!"));
+    // A burst of both kinds is one full reading.
+    page->refreshSoon(HomePageView::Reading::today);
+    page->refreshSoon(HomePageView::Reading::all);
+    page->refreshSoon(HomePageView::Reading::today);
+    const auto before = readings.size();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(readings.size(), before + 1);
+    EXPECT_EQ(readings.back(), HomePageView::Reading::all);
 }
 
 TEST_F(HomePageTest, TheUnnamedCatIsGreetedWithoutAName) {

@@ -97,6 +97,22 @@ TEST(HomeProgressCard, TheGridCutsTheRingsIntoRowsOfTwo) {
     EXPECT_EQ(HomeProgressCard::ringsFor(true, 900, 560, 400), HomeProgressCard::Rings::grid) << "a column: always";
 }
 
+TEST(HomeProgressCard, NewFiguresUpdateTheSameRingsInPlace) {
+    HomeProgressCard card(true, {});
+    auto in = progressInputs(false);
+    card.setInputs(in);
+    const std::vector<ProgressRing*> rings = card.ringViews();
+    in.progress[0].done = 3;
+    in.tiles[0].value = QStringLiteral("in 19 min");
+    card.setInputs(in);
+    EXPECT_EQ(card.ringViews(), rings) << "not made anew, so they do not grow in again";
+    EXPECT_EQ(card.ringViews()[0]->content().done, 3);
+    EXPECT_EQ(card.ringViews()[0]->content().detail, QStringLiteral("in 19 min"));
+    in.focusEnabled = true;
+    card.setInputs(in);
+    EXPECT_EQ(card.ringViews().size(), 4u) << "a new ring: the card is built again";
+}
+
 TEST(HomeProgressCard, ClicksOnRingsAndChipsOpenTheirPages) {
     std::vector<AppPage> opened;
     HomeProgressCard card(false, [&](AppPage page) { opened.push_back(page); });
