@@ -126,3 +126,53 @@ awk -v ref="$ref_run" -v hid="$hidden_run" -v clo="$closed_run" -v act="$active_
   }
   printf "dashboard after close:  %s (\"Dashboard released\": no timer without holders)\n", released
 }'
+
+# General and About: their page switches come from the walk above. Then, in a fresh hidden-cat
+# launch with the window on About, the page's buttons (Tab to them, Space) open What's New and
+# Acknowledgments; with both open the memory is read; each is closed (Alt+F4 hides it) and
+# opened again. The program logs "Text window NAME shown in N ms".
+# Targets: General and About <= 50 ms; What's New first <= 150 ms, Acknowledgments first
+# <= 300 ms, either again <= 80 ms; resident memory with both open <= 90 MB.
+pid=$(fresh hidden)
+sleep "$settle"
+"$mewtide" >/dev/null 2>&1 || true
+for _ in $(seq 50); do [[ -n $(shown_ms 1) ]] && break; sleep 0.1; done
+sleep 3
+wid=$(xdotool search --name '^Mewtide$' | tail -1)
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 1
+for _ in 1 2 3 4 5 6 7 8; do xdotool key Down; sleep 0.7; done
+sleep 2
+# The sidebar's name link and the "Made with" credit come first.
+xdotool key Tab Tab Tab space
+sleep 2
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 1
+xdotool key Tab space
+sleep 3
+both_rss=$(process_rss_mb "$pid")
+for title in '^Acknowledgments$' "^What's New in Mewtide$"; do
+  xdotool windowactivate --sync "$(xdotool search --name "$title" | tail -1)" 2>/dev/null || true
+  sleep 0.5
+  xdotool key alt+F4
+  sleep 1
+done
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 1
+xdotool key shift+Tab space
+sleep 2
+xdotool windowactivate --sync "$wid" 2>/dev/null || true
+sleep 1
+xdotool key Tab space
+sleep 2
+text_ms() { grep -o "Text window $1 shown in [0-9.]* ms" "$log" | sed -n "${2}p" | awk '{ print $(NF - 1) }'; }
+stop "$pid"
+awk -v general="$(echo "$pages" | awk '$2 == "settings" { printf "%s%d", sep, $5; sep = ", " }')" \
+    -v about="$(echo "$pages" | awk '$2 == "about" { printf "%s%d", sep, $5; sep = ", " }')" \
+    -v w1="$(text_ms "What's New" 1)" -v w2="$(text_ms "What's New" 2)" \
+    -v a1="$(text_ms Acknowledgments 1)" -v a2="$(text_ms Acknowledgments 2)" -v rss="$both_rss" 'BEGIN {
+  printf "Page General shown:     %s ms; About %s ms (<= 50)\n", general, about
+  printf "What'"'"'s New window:      %s ms first (<= 150), %s ms again (<= 80)\n", w1, w2
+  printf "Acknowledgments window: %s ms first (<= 300), %s ms again (<= 80)\n", a1, a2
+  printf "resident memory:        %s MB with both open (<= 90)\n", rss
+}'

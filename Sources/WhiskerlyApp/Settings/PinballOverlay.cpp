@@ -4,9 +4,9 @@
 #include "Settings/PinballFlight.h"
 #include "Theme/ThemeEnvironment.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
-#include <QApplication>
 #include <QPainter>
 #include <algorithm>
 #include <utility>

@@ -370,14 +370,18 @@ TEST_F(ScheduleFixture, WhileTheBallFliesTheContentBeneathIsNotRepaintedYetLooks
     struct Case {
         const char* rule;
         bool dayOff;  // a dimmed Edit pill: its effect cannot be copied
+        bool dark;
         bool opaque;
     };
-    const Case cases[] = {{"every day on: flies over a copy", false, true},
-                          {"a day off: flies see-through", true, false}};
+    const Case cases[] = {{"every day on: flies over a copy", false, false, true},
+                          {"dark: flies over a copy", false, true, true},
+                          {"a day off: flies see-through", true, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
         store(0, c.dayOff ? WorkDay{false, 540, 1080} : WorkDay::standard());
         build();
+        ThemeEnvironment::set(view.get(), ThemeEnvironment::appearance,
+                              c.dark ? ThemeEnvironment::dark : ThemeEnvironment::light);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         // A copy would stop the bars growing in: until they are full the ball flies see-through.
