@@ -14,7 +14,8 @@
 # The desktop cat stays hidden (perf scenario "hidden"), so its walks do not blur the figures.
 #
 #   bench/home-page.sh [BUILD_DIR (build/rel)] [DISPLAY (:501)]
-#   SETTLE=10 WINDOW=60 by default.
+#   SETTLE=10 WINDOW=60 by default. TIP=dismissed starts with the voice-commands tip hidden, whose
+#   turning microphone otherwise runs while the tip shows (bench/voice-orb.sh measures it).
 #
 # Targets: first show <= 300 ms; switch to home <= 50 ms; idle on home <= 0.05 x the reference
 # and <= 0.3 wake-ups a second more than About with seconds off; with seconds on the same CPU and
@@ -43,13 +44,15 @@ launch() {
   local first=$!
   for _ in $(seq 100); do grep -q 'app.preferences' "$prefs" 2>/dev/null && break; sleep 0.1; done
   stop "$first"
-  python3 - "$prefs" "$1" <<'PY'
+  python3 - "$prefs" "$1" "${TIP:-shown}" <<'PY'
 import json, sys
 path, seconds = sys.argv[1], sys.argv[2] == "true"
 doc = json.load(open(path))
 prefs = json.loads(doc["app.preferences.v1"]["$text"])
 prefs["clockShowsSeconds"] = seconds
 doc["app.preferences.v1"]["$text"] = json.dumps(prefs, separators=(",", ":"))
+if len(sys.argv) > 3 and sys.argv[3] == "dismissed":
+    doc["siriTip.dismissed"] = True
 json.dump(doc, open(path, "w"))
 PY
   "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
