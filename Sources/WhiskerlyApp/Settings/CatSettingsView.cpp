@@ -237,14 +237,14 @@ CatSettingsView::CatSettingsView(Environment environment, QWidget* parent)
     firstColumn_->addWidget(buildPreviewCard());
     firstColumn_->addWidget(buildAppearanceSection());
     firstColumn_->addStretch(1);
-    stack_->addWidget(previewColumn_, 1);
+    stack_->addFillingWidget(previewColumn_);
 
     detailsColumn_ = new DetailsSlot(detailsWidth);
     auto* details = new QVBoxLayout(detailsColumn_);
     details->setContentsMargins(0, 0, 0, 0);
     details->addWidget(buildDetailsCard());
     details->addStretch(1);
-    stack_->addWidget(detailsColumn_);
+    stack_->addFillingWidget(detailsColumn_);
 
     using M = CatSettingsViewModel;
     connect(&model_, &M::catsChanged, this, [this] {

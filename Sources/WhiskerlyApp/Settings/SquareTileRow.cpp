@@ -102,7 +102,13 @@ void SquareTileRow::setGeometry(const QRect& rect) {
     for (QLayoutItem* item : items_)
         if (!item->isEmpty()) shown.push_back(item);
     const std::vector<QRectF> frames = placement(metrics_, bounds, static_cast<int>(shown.size()));
-    for (size_t i = 0; i < shown.size(); ++i) shown[i]->setGeometry(frames[i].toRect());
+    // Straight onto the widgets: every tile is the square it is given, whatever its size policy.
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (QWidget* widget = shown[i]->widget())
+            widget->setGeometry(frames[i].toRect());
+        else
+            shown[i]->setGeometry(frames[i].toRect());
+    }
 }
 
 }  // namespace whiskerly
