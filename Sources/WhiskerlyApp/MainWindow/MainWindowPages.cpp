@@ -2,6 +2,7 @@
 
 #include "Activity/ActivityPageView.h"
 #include "CatLooks/CatLookConfig.h"
+#include "Diagnostics/AboutInfo.h"
 #include "Focus/FocusPageView.h"
 #include "MainWindow/HomePageContent.h"
 #include "MainWindow/MainWindowModels.h"
@@ -10,6 +11,7 @@
 #include "Platform/BuildConfiguration.h"
 #include "Settings/AboutSettingsView.h"
 #include "Settings/AboutWindows.h"
+#include "Settings/CatSettingsView.h"
 #include "Settings/DesktopSettingsView.h"
 #include "Settings/GeneralSettingsView.h"
 #include "Settings/ScheduleSettingsView.h"
@@ -64,6 +66,17 @@ QWidget* aboutPage(const MainWindowModels& models) {
     return new AboutSettingsView(models.appModel, std::move(environment));
 }
 
+QWidget* myCatPage(const MainWindowModels& models) {
+    if (!models.catModel || !models.appModel || !models.reminderModel) return nullptr;
+    CatSettingsView::Environment environment;
+    environment.model = models.catModel;
+    environment.appModel = models.appModel;
+    environment.reminderModel = models.reminderModel;
+    environment.site = AboutInfo::supportURL(BuildConfiguration::value(QStringLiteral("WKSupportURL")));
+    environment.supportEmail = BuildConfiguration::value(QStringLiteral("WKSupportEmail"));
+    return new CatSettingsView(std::move(environment));
+}
+
 // The report and check rows stay out until their windows exist.
 QWidget* generalPage(const MainWindowModels& models) {
     if (!models.appModel) return nullptr;
@@ -90,7 +103,7 @@ QWidget* pageContent(AppPage page, const MainWindowModels& models) {
     case AppPage::schedule: return scheduleContent(models);
     case AppPage::desktop: return models.appModel ? new DesktopSettingsView(*models.appModel) : nullptr;
     case AppPage::home: return makeHomePage(models);
-    case AppPage::myCat: return nullptr;
+    case AppPage::myCat: return myCatPage(models);
     case AppPage::activity: return activityPage(models);
     case AppPage::about: return aboutPage(models);
     case AppPage::settings: return generalPage(models);
