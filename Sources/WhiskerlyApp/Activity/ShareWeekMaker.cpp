@@ -21,7 +21,7 @@ ShareWeekMaker::ShareWeekMaker(ShareWeek& share, SerialQueue& queue, Sources sou
 ShareWeekMaker::~ShareWeekMaker() = default;
 
 std::optional<ShareWeekMaker::Prepared> ShareWeekMaker::prepare() {
-    if (!sources_.content) return std::nullopt;
+    if (!sources_.content || (sources_.ready && !sources_.ready())) return std::nullopt;
     const Date now = sources_.now();
     const Calendar calendar = sources_.calendar();
     const HomeScene scene = HomeScenes::at(now, calendar);

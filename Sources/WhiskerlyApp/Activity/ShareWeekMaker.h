@@ -21,6 +21,9 @@ class ShareWeek;
 class ShareWeekMaker {
 public:
     struct Sources {
+        // Whether there is a week to share at all (the focus controller is there); checked
+        // before the share is counted.
+        std::function<bool()> ready;
         // The week's content for the given pick; unset or none: nothing to share.
         std::function<std::optional<ShareCard::Content>(int pick)> content;
         std::function<std::optional<QImage>()> cat;

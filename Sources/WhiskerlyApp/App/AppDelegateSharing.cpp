@@ -66,6 +66,7 @@ std::unique_ptr<ShareWeekMaker> AppDelegate::makeShareWeekMaker(std::function<Ca
     if (!shareQueue_) shareQueue_ = std::make_unique<SerialQueue>(QStringLiteral("share"));
     QPointer<AppDelegate> self(this);
     ShareWeekMaker::Sources sources;
+    sources.ready = [self] { return self && self->focusController_ && self->weekSummaries_; };
     sources.content = [self](int pick) -> std::optional<ShareCard::Content> {
         if (!self || !self->focusController_ || !self->weekSummaries_) return std::nullopt;
         const int streak = self->healthyStats_ ? int(self->healthyStats_->streak()) : 0;
