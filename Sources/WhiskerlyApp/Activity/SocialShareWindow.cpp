@@ -152,12 +152,14 @@ SocialShareWindow::SocialShareWindow(const QString& file, const QString& postTex
         auto* button = linkButton(name, TextStyle::body, sites);
         button->setIcon(QIcon(Symbol::pixmap(QStringLiteral("arrow.up.right"), 11, Theme::accentText.resolve(this),
                                              devicePixelRatioF())));
+        // The arrow after the name.
         button->setLayoutDirection(Qt::RightToLeft);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->setObjectName(QStringLiteral("site.") + SocialSites::toString(site));
         button->setToolTip(QStringLiteral("Opens ") + name + QStringLiteral("'s new post page in your browser"));
         button->setAccessibleName(QStringLiteral("Post on ") + name);
         connect(button, &QPushButton::clicked, this, [this, site] { openSite(site); });
-        grid->addWidget(button, index / 3, index % 3, Qt::AlignLeft);
+        grid->addWidget(button, index / 3, index % 3, Qt::AlignLeft | Qt::AlignAbsolute);
         ++index;
     }
     column->addWidget(step(2, QStringLiteral("Pick where to post it"), sites));
