@@ -1,6 +1,7 @@
 #include "Activity/ShareWeek.h"
 
 #include "Activity/SocialSite.h"
+#include "Platform/Log.h"
 #include "Theme/Symbol.h"
 #include "Theme/Theme.h"
 
@@ -21,7 +22,7 @@ ShareWeek::~ShareWeek() {
     if (window_) delete window_.data();
 }
 
-void ShareWeek::present(const std::optional<QString>& file) {
+void ShareWeek::present(const std::optional<QString>& file, std::optional<QElapsedTimer> pressed) {
     if (!file) {
         services_.beep();
         return;
@@ -36,6 +37,10 @@ void ShareWeek::present(const std::optional<QString>& file) {
         if (self) self->showMenu(anchor);
     }, services_.window);
     window_ = window;
+    if (pressed)
+        window->onFirstPaint = [since = *pressed] {
+            qCInfo(Log::performance).noquote() << QStringLiteral("Share window shown in %1 ms").arg(since.elapsed());
+        };
     window->adjustSize();
     if (QScreen* screen = window->screen()) {
         QRect frame = window->frameGeometry();

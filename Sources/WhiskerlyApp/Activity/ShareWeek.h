@@ -3,6 +3,7 @@
 #include "Activity/ShareFolder.h"
 #include "Activity/SocialShareWindow.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,7 +42,8 @@ public:
 
     // No file: a beep, and what was presented before stays. Otherwise opens a fresh share
     // window for it, closing the one before.
-    void present(const std::optional<QString>& file);
+    // `pressed`: when the user asked, for the log's "Share window shown in N ms".
+    void present(const std::optional<QString>& file, std::optional<QElapsedTimer> pressed = std::nullopt);
     // "More Options…": Save Image…, Copy Image, the six sites, Show in Folder.
     QMenu* makeMenu(QWidget* parent);
     void showMenu(QWidget* anchor);

@@ -22,11 +22,13 @@ ShareWeekButton::ShareWeekButton(MakeFile makeFile, Present present, QWidget* pa
 void ShareWeekButton::share() {
     if (!makeFile_ || !isEnabled()) return;
     setEnabled(false);
+    QElapsedTimer pressed;
+    pressed.start();
     QPointer<ShareWeekButton> self(this);
-    makeFile_([self](const std::optional<QString>& file) {
+    makeFile_([self, pressed](const std::optional<QString>& file) {
         if (!self) return;
         self->setEnabled(true);
-        if (self->present_) self->present_(file);
+        if (self->present_) self->present_(file, pressed);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Theme/PillButton.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -14,7 +15,8 @@ class ShareWeekButton final : public PillButton {
     Q_OBJECT
 public:
     using MakeFile = std::function<void(std::function<void(const std::optional<QString>&)> done)>;
-    using Present = std::function<void(const std::optional<QString>& file)>;
+    // `pressed` started when the button was pressed.
+    using Present = std::function<void(const std::optional<QString>& file, const QElapsedTimer& pressed)>;
 
     ShareWeekButton(MakeFile makeFile, Present present, QWidget* parent = nullptr);
 

@@ -20,6 +20,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -83,6 +84,7 @@ SocialShareWindow::SocialShareWindow(const QString& file, const QString& postTex
     folder_ = saveFolder(services_.defaults, services_.downloads ? services_.downloads() : QString());
 
     auto* background = new ThemeBackground(this);
+    background->installEventFilter(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(background);
@@ -201,6 +203,16 @@ SocialShareWindow::SocialShareWindow(const QString& file, const QString& postTex
 }
 
 SocialShareWindow::~SocialShareWindow() = default;
+
+bool SocialShareWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && onFirstPaint) {
+        // After this paint has reached the screen.
+        QTimer::singleShot(0, this, [this] {
+            if (auto first = std::exchange(onFirstPaint, nullptr)) first();
+        });
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 QWidget* SocialShareWindow::step(int number, const QString& title, QWidget* content) {
     auto* row = new QWidget(content->parentWidget());

@@ -63,11 +63,17 @@ public:
     // The hint of step 3 as plain text.
     QString hint() const;
 
+    // Once, when the window has first been painted.
+    std::function<void()> onFirstPaint;
+
     // The buttons' actions.
     void saveImage();
     void changeFolder();
     void openSite(SocialSite site);
     void showInFolder();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString hintHtml() const;

@@ -143,8 +143,8 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
             auto make = [self](std::function<void(const std::optional<QString>&)> done) {
                 if (self && self->homeShareMaker_) self->homeShareMaker_->make(std::move(done));
             };
-            auto present = [self](const std::optional<QString>& file) {
-                if (self) self->shareWeek()->present(file);
+            auto present = [self](const std::optional<QString>& file, const QElapsedTimer& pressed) {
+                if (self) self->shareWeek()->present(file, pressed);
             };
             return new ShareWeekButton(std::move(make), std::move(present), parent);
         };

@@ -117,7 +117,10 @@ TEST(ShareWeekMakerTests, TheShareButtonWaitsDisabledForItsPicture) {
     ShareWeekMaker maker(*f.share, f.queue, f.sources());
     std::vector<std::optional<QString>> presented;
     ShareWeekButton button([&maker](auto done) { maker.make(std::move(done)); },
-                           [&presented](const std::optional<QString>& file) { presented.push_back(file); });
+                           [&presented](const std::optional<QString>& file, const QElapsedTimer& pressed) {
+                               EXPECT_TRUE(pressed.isValid());
+                               presented.push_back(file);
+                           });
     button.click();
     EXPECT_FALSE(button.isEnabled());
     button.click();  // ignored while it waits
