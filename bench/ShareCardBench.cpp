@@ -1,7 +1,8 @@
 // The week's share picture as the maker makes it: the card drawn at scale 2 with the scene and a
 // cat, the cat's soft edge alone, the PNG encoding alone, all three together (target <= 150 ms),
 // and the maker's main-thread part (target <= 10 ms). Run with QT_QPA_PLATFORM=offscreen from
-// the build folder, so the art kit finds the scenes.
+// the build folder with WHISKERLY_RESOURCES naming the generated and the hand-made resources
+// (build/dev/Resources:Resources), so the art kit finds the scenes.
 #include "Activity/ShareCardRenderer.h"
 #include "Activity/ShareWeek.h"
 #include "Activity/ShareWeekMaker.h"

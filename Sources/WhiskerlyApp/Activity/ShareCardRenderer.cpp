@@ -254,7 +254,9 @@ ShareCardLayout layout(const ShareCardView& view) {
 }
 
 QImage render(const ShareCardView& view) {
-    QImage image = canvas(QSize(int(side) * scale, int(side) * scale));
+    // Every pixel lies under the opaque scene layer: no alpha to keep, and less to encode.
+    QImage image = canvas(QSize(int(side) * scale, int(side) * scale)).convertToFormat(QImage::Format_RGB32);
+    image.fill(Qt::black);
     if (image.isNull()) return image;
     const ShareCardLayout l = layout(view);
     const ShareCard::Content& c = view.content;
@@ -359,6 +361,8 @@ std::optional<QByteArray> pngData(const QImage& image) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    // zlib's fastest level: a fifth of the time of the default for a slightly larger file.
+    writer.setQuality(80);
     if (!writer.write(image)) return std::nullopt;
     return bytes;
 }
