@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <malloc.h>
+
 namespace whiskerly {
 
 ShareWeek::ShareWeek(Services services, QObject* parent) : QObject(parent), services_(std::move(services)) {
@@ -37,6 +39,10 @@ void ShareWeek::present(const std::optional<QString>& file, std::optional<QElaps
         if (self) self->showMenu(anchor);
     }, services_.window);
     window_ = window;
+    connect(window, &QObject::destroyed, this, [] {
+        // The window's picture and drawing were freed: hand the memory back.
+        malloc_trim(0);
+    });
     if (pressed)
         window->onFirstPaint = [since = *pressed] {
             qCInfo(Log::performance).noquote() << QStringLiteral("Share window shown in %1 ms").arg(since.elapsed());

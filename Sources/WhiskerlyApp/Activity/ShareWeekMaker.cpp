@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <malloc.h>
+
 namespace whiskerly {
 
 ShareWeekMaker::ShareWeekMaker(ShareWeek& share, SerialQueue& queue, Sources sources)
@@ -57,7 +59,10 @@ void ShareWeekMaker::make(Done done) {
     }
     queue_.async([prepared = std::move(*prepared), reply] {
         const std::optional<QByteArray> png = ShareCardRenderer::pngData(ShareCardRenderer::render(prepared.view));
-        reply(png ? ShareCardRenderer::writeFile(*png, prepared.folder, prepared.name) : std::nullopt);
+        std::optional<QString> file = png ? ShareCardRenderer::writeFile(*png, prepared.folder, prepared.name) : std::nullopt;
+        reply(std::move(file));
+        // The card's few megabytes were this thread's: hand them back rather than keep its arena.
+        malloc_trim(0);
     }, [reply] { reply(std::nullopt); });
 }
 

@@ -78,7 +78,8 @@ SocialShareWindow::SocialShareWindow(const QString& file, const QString& postTex
       services_(std::move(services)), moreOptions_(std::move(moreOptions)) {
     setObjectName(QStringLiteral("qa.dialog"));
     setWindowTitle(QStringLiteral("Share Card Preview"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // A closed window goes with its picture; the sharing object keeps the file.
+    setAttribute(Qt::WA_DeleteOnClose, true);
     QImageReader reader(file_);
     card_ = reader.read();
     folder_ = saveFolder(services_.defaults, services_.downloads ? services_.downloads() : QString());
