@@ -14,7 +14,7 @@ packages=(
   dbus dbus-daemon xvfb xauth fonts-dejavu-core fonts-quicksand
   openbox tint2 xcompmgr x11-utils x11-xserver-utils wmctrl xdotool
   xserver-xorg-core xserver-xorg-video-dummy
-  at-spi2-core dunst imagemagick xterm trayer
+  at-spi2-core dunst imagemagick xterm trayer xclip
   python3-xdg desktop-file-utils
 )
 

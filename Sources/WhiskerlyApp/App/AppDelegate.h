@@ -117,6 +117,9 @@ class ReminderBubbleController;
 class SpeechBubbleController;
 class SuggestionBubblePresenter;
 class WrapUpPresenter;
+class SerialQueue;
+class ShareWeek;
+class ShareWeekMaker;
 struct PresenterBubble;
 struct SpeakingState;
 struct MainQueueWorkItem;
@@ -292,6 +295,10 @@ public:
     // That bubble as the reminder coordinator has it; a stand-in that never shows without a cat.
     ReminderBubble& remindersBubble();
     WrapUpPresenter* wrapUpPresenter() const { return wrapUpPresenter_.get(); }
+    // The week's share picture: the one sharing object, made on first use; the maker behind the
+    // tray panel and the wrap-up, whose file (or none) comes back queued.
+    ShareWeek* shareWeek();
+    void shareWeekFile(std::function<void(const std::optional<QString>& file)> done);
     SuggestionBubblePresenter* suggestionPresenter() const { return suggestionPresenter_.get(); }
     // What the cat and its bubbles are doing now, for the unasked bubbles' rules.
     SpeakingState speakingState() const;
@@ -360,6 +367,7 @@ private:
     void loadBubbleArt();
     void buildBubbles();
     void buildWrapUpPresenter();
+    std::unique_ptr<ShareWeekMaker> makeShareWeekMaker(std::function<CatSettingsViewModel*()> catModel);
     void buildSuggestionPresenter();
     void connectBubbleGate();
     PresenterBubble speaking(SpeechBubbleController& bubble);
@@ -510,6 +518,11 @@ private:
     std::unique_ptr<ReminderBubbleController> reminderBubble_;
     std::unique_ptr<ReminderBubble> remindersBubble_;
     std::unique_ptr<WrapUpPresenter> wrapUpPresenter_;
+    // Declared in this order so that the queue goes first, waiting for a picture in progress.
+    std::unique_ptr<ShareWeekMaker> shareMaker_;
+    std::unique_ptr<ShareWeekMaker> homeShareMaker_;
+    std::unique_ptr<ShareWeek> shareWeek_;
+    std::unique_ptr<SerialQueue> shareQueue_;
     std::unique_ptr<SuggestionBubblePresenter> suggestionPresenter_;
     // Petting, the menu, sad moments and stepping aside.
     std::unique_ptr<RandomSource> petRandom_;

@@ -5,6 +5,7 @@
 
 #include "Platform/InputActivity.h"
 
+#include "Activity/ShareWeek.h"
 #include "Activity/WeekSummaries.h"
 #include "Bubbles/BubbleArtLibrary.h"
 #include "Bubbles/BubbleGate.h"
@@ -263,6 +264,12 @@ void AppDelegate::buildWrapUpPresenter() {
     // This week's share card, without a streak: at least 60 % of what the week asks for so far.
     wrapUpPresenter_->weekIsGood = [self] {
         return self && self->weekSummaries_ && self->weekSummaries_->isGoodWeek();
+    };
+    wrapUpPresenter_->shareWeek = [self] {
+        if (!self) return;
+        self->shareWeekFile([self](const std::optional<QString>& file) {
+            if (self) self->shareWeek()->present(file);
+        });
     };
     wrapUpPresenter_->start();
 }

@@ -1,6 +1,9 @@
 // The composition root's main window: today's dashboard and its refreshes, the window and its
 // collaborators, reopening, and the window keys.
 
+#include "Activity/ShareWeek.h"
+#include "Activity/ShareWeekButton.h"
+#include "Activity/ShareWeekMaker.h"
 #include "App/AppDelegate.h"
 
 #include "App/CatMenuFocusAdapter.h"
@@ -131,6 +134,20 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.focusSettings = focusSettings_.get();
         c.models.timeEvents = timeEvents_.get();
         QPointer<AppDelegate> self(this);
+        c.models.makeWeekAccessory = [self](QWidget* parent) -> QWidget* {
+            if (!self) return nullptr;
+            if (!self->homeShareMaker_)
+                self->homeShareMaker_ = self->makeShareWeekMaker([self]() -> CatSettingsViewModel* {
+                    return self ? self->catSettings_.get() : nullptr;
+                });
+            auto make = [self](std::function<void(const std::optional<QString>&)> done) {
+                if (self && self->homeShareMaker_) self->homeShareMaker_->make(std::move(done));
+            };
+            auto present = [self](const std::optional<QString>& file, const QElapsedTimer& pressed) {
+                if (self) self->shareWeek()->present(file, pressed);
+            };
+            return new ShareWeekButton(std::move(make), std::move(present), parent);
+        };
         if (!aboutWindows_) {
             const auto bundle = ResourceBundle::locate();
             AboutWindows::Sources sources;

@@ -1,5 +1,6 @@
 // The tray item and its panel: built once at launch, then shown or hidden by one rule.
 
+#include "Activity/ShareWeek.h"
 #include "App/AppDelegate.h"
 
 #include "App/CatMenuFocusAdapter.h"
@@ -91,8 +92,16 @@ void AppDelegate::setUpStatusItem() {
     popover->onQuit = [self] {
         if (self && self->requestTermination) self->requestTermination(QStringLiteral("the tray panel's Quit"));
     };
-    // The week's share file comes with sharing: until then makeShareFile stays unset and the
-    // panel has no share row.
+    // The panel's provider answers at once, but the picture is drawn off the main thread: it
+    // starts the maker, whose completion presents the file, and answers none; the panel's own
+    // present stays unset so that none is not answered with a beep.
+    popover->makeShareFile = [self]() -> std::optional<QString> {
+        if (self)
+            self->shareWeekFile([self](const std::optional<QString>& file) {
+                if (self) self->shareWeek()->present(file);
+            });
+        return std::nullopt;
+    };
     if (updates()->configuration().isEnabled())
         popover->setOnCheckForUpdates([self] {
             if (self) self->updates()->checkForUpdates();

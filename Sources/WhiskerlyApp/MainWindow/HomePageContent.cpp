@@ -94,6 +94,7 @@ QWidget* makeHomePage(const MainWindowModels& models) {
     services.appClock = models.appClock;
     services.timeEvents = models.timeEvents;
     auto* page = new HomePageView(std::move(services));
+    if (models.makeWeekAccessory) page->setWeekAccessory(models.makeWeekAccessory(page));
     // The voice-commands tip under the greeting, unless the user hid it; hidden, it goes.
     if (VoiceCommandsModel* voice = models.voiceCommands;
         voice && models.defaults && !models.defaults->boolean(SiriTipPill::dismissedKey)) {

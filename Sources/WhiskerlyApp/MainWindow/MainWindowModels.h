@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace whiskerly {
@@ -65,8 +67,9 @@ struct MainWindowModels {
     // The About page's reading windows, and the defaults that hold the home page's tip flag.
     AboutWindows* aboutWindows = nullptr;
     UserDefaults* defaults = nullptr;
-    // The home page's week card.
+    // The home page's week card, and the accessory at the end of its heading (the Share button).
     WeekSummaries* weekSummaries = nullptr;
+    std::function<QWidget*(QWidget* parent)> makeWeekAccessory;
     // The voice commands: the home tip reads the model, the General page opens the window.
     VoiceCommandsModel* voiceCommands = nullptr;
     VoiceCommandsWindow* voiceCommandsWindow = nullptr;
