@@ -16,6 +16,7 @@ const QHash<QString, QString>& compiled() {
         {QStringLiteral("WKCustomCatPublicKey"), QStringLiteral(WK_VALUE_WKCustomCatPublicKey)},
         {QStringLiteral("WKSupportURL"), QStringLiteral(WK_VALUE_WKSupportURL)},
         {QStringLiteral("WKSupportEmail"), QStringLiteral(WK_VALUE_WKSupportEmail)},
+        {QStringLiteral("WKWebsiteHost"), QStringLiteral(WK_VALUE_WKWebsiteHost)},
         {QStringLiteral("WKAllowInsecureLocalFeed"), QStringLiteral(WK_VALUE_WKAllowInsecureLocalFeed)},
         {QStringLiteral("SUFeedURL"), QStringLiteral(WK_VALUE_SUFeedURL)},
         {QStringLiteral("SUPublicEDKey"), QStringLiteral(WK_VALUE_SUPublicEDKey)},

@@ -1,0 +1,111 @@
+#include "Activity/ShareWeek.h"
+
+#include "Activity/SocialSite.h"
+#include "Theme/Symbol.h"
+#include "Theme/Theme.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMenu>
+#include <QScreen>
+#include <QUrl>
+
+namespace whiskerly {
+
+ShareWeek::ShareWeek(Services services, QObject* parent) : QObject(parent), services_(std::move(services)) {
+    if (!services_.beep) services_.beep = [] { QApplication::beep(); };
+}
+
+ShareWeek::~ShareWeek() {
+    if (window_) delete window_.data();
+}
+
+void ShareWeek::present(const std::optional<QString>& file) {
+    if (!file) {
+        services_.beep();
+        return;
+    }
+    file_ = file;
+    if (window_) {
+        window_->close();
+        window_->deleteLater();
+    }
+    QPointer<ShareWeek> self(this);
+    auto* window = new SocialShareWindow(*file, postText_, [self](QWidget* anchor) {
+        if (self) self->showMenu(anchor);
+    }, services_.window);
+    window_ = window;
+    window->adjustSize();
+    if (QScreen* screen = window->screen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QMenu* ShareWeek::makeMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    const QColor tint = Theme::textPrimary.resolve(parent);
+    auto icon = [&](const char* name) {
+        return QIcon(Symbol::pixmap(QString::fromLatin1(name), 16, tint, parent ? parent->devicePixelRatioF() : 1));
+    };
+    QPointer<ShareWeek> self(this);
+    menu->addAction(icon("square.and.arrow.down"), QStringLiteral("Save Image…"), this, [self] {
+        // After the menu has closed.
+        QMetaObject::invokeMethod(self, [self] { if (self) self->save(); }, Qt::QueuedConnection);
+    });
+    menu->addAction(icon("doc.on.doc"), QStringLiteral("Copy Image"), this, [self] {
+        if (self) self->copyImage();
+    });
+    menu->addSeparator();
+    for (SocialSite site : SocialSites::all)
+        menu->addAction(icon("arrow.up.right"), SocialSites::name(site), this, [self, site] {
+            if (!self || !self->window_) return;
+            self->window_->openSite(site);
+        });
+    menu->addSeparator();
+    menu->addAction(icon("folder"), QStringLiteral("Show in Folder"), this, [self] {
+        if (!self || !self->file_) return;
+        if (self->services_.window.reveal) self->services_.window.reveal(*self->file_);
+    });
+    return menu;
+}
+
+void ShareWeek::showMenu(QWidget* anchor) {
+    if (!file_) {
+        services_.beep();
+        return;
+    }
+    QMenu* menu = makeMenu(anchor);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPoint at = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
+    menu->popup(at);
+}
+
+void ShareWeek::save() {
+    if (!file_ || !services_.askSavePath) return;
+    const std::optional<QString> target = services_.askSavePath(QFileInfo(*file_).fileName(), window_);
+    if (!target) return;
+    if (!SocialShareWindow::saveCopy(*file_, *target) && services_.saveFailed) {
+        const QString reason = !QFileInfo::exists(*file_) ? QStringLiteral("The picture is no longer there.")
+                               : !QFileInfo(QFileInfo(*target).absolutePath()).isWritable()
+                                   ? QStringLiteral("The folder can't be written to.")
+                                   : QStringLiteral("The copy could not be written.");
+        services_.saveFailed(reason);
+    }
+}
+
+void ShareWeek::copyImage() {
+    if (!file_) {
+        services_.beep();
+        return;
+    }
+    const QImage image = QImageReader(*file_).read();
+    if (image.isNull() || !services_.window.copyImage || !services_.window.copyImage(image)) services_.beep();
+}
+
+}  // namespace whiskerly

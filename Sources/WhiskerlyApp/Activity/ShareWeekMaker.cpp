@@ -1,0 +1,64 @@
+#include "Activity/ShareWeekMaker.h"
+
+#include "Activity/ShareWeek.h"
+#include "Activity/SocialShare.h"
+#include "Platform/SerialQueue.h"
+#include "Theme/ArtLibrary.h"
+#include "Theme/BrandFont.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace whiskerly {
+
+ShareWeekMaker::ShareWeekMaker(ShareWeek& share, SerialQueue& queue, Sources sources)
+    : share_(share), queue_(queue), sources_(std::move(sources)) {
+    if (!sources_.scene) sources_.scene = [](HomeScene scene) { return ArtLibrary::shareImage(scene); };
+    if (!sources_.calendar) sources_.calendar = [] { return Calendar::current(); };
+    if (!sources_.now) sources_.now = [] { return Date::fromQDateTime(QDateTime::currentDateTimeUtc()); };
+}
+
+ShareWeekMaker::~ShareWeekMaker() = default;
+
+std::optional<ShareWeekMaker::Prepared> ShareWeekMaker::prepare() {
+    if (!sources_.content) return std::nullopt;
+    const Date now = sources_.now();
+    const Calendar calendar = sources_.calendar();
+    const HomeScene scene = HomeScenes::at(now, calendar);
+    std::optional<QImage> cat = sources_.cat ? sources_.cat() : std::nullopt;
+    const int pick = share_.addShare();
+    const std::optional<ShareCard::Content> content = sources_.content(pick);
+    if (!content) return std::nullopt;
+    share_.setPostText(SocialShare::postText(*content));
+    Prepared prepared;
+    prepared.view.content = *content;
+    prepared.view.scene = sources_.scene(scene);
+    prepared.view.cat = cat.value_or(QImage());
+    prepared.view.dark = sources_.dark && sources_.dark();
+    prepared.view.symbols = ShareCardRenderer::symbols(prepared.view.dark);
+    (void)BrandFont::registered();  // the font database is filled here, not on the queue
+    prepared.name = ShareCard::fileName(now, calendar);
+    const std::optional<QString> folder = share_.folder().path();
+    if (!folder) return std::nullopt;
+    prepared.folder = *folder;
+    return prepared;
+}
+
+void ShareWeekMaker::make(Done done) {
+    std::optional<Prepared> prepared = prepare();
+    QPointer<QObject> context(&context_);
+    auto reply = [context, done](std::optional<QString> file) {
+        if (!context) return;
+        QMetaObject::invokeMethod(context, [done, file] { if (done) done(file); }, Qt::QueuedConnection);
+    };
+    if (!prepared) {
+        reply(std::nullopt);
+        return;
+    }
+    queue_.async([prepared = std::move(*prepared), reply] {
+        const std::optional<QByteArray> png = ShareCardRenderer::pngData(ShareCardRenderer::render(prepared.view));
+        reply(png ? ShareCardRenderer::writeFile(*png, prepared.folder, prepared.name) : std::nullopt);
+    }, [reply] { reply(std::nullopt); });
+}
+
+}  // namespace whiskerly
