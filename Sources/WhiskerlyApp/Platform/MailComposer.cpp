@@ -8,7 +8,8 @@
 
 namespace whiskerly {
 
-XdgEmailComposer::XdgEmailComposer(QString program, QObject* parent) : QObject(parent), program_(std::move(program)) {}
+XdgEmailComposer::XdgEmailComposer(QString program, int patienceMs, QObject* parent)
+    : QObject(parent), program_(std::move(program)), patienceMs_(patienceMs) {}
 
 QStringList XdgEmailComposer::arguments(const Mail& mail) {
     QStringList args{QStringLiteral("--subject"), mail.subject, QStringLiteral("--body"), mail.body};
@@ -37,7 +38,7 @@ void XdgEmailComposer::compose(const Mail& mail, std::function<void(MailOutcome)
         answer(MailOutcome::failed);
         process->deleteLater();
     });
-    QTimer::singleShot(patienceMs, process, [answer] { answer(MailOutcome::handedOver); });
+    QTimer::singleShot(patienceMs_, process, [answer] { answer(MailOutcome::handedOver); });
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->start(program_, arguments(mail));
 }

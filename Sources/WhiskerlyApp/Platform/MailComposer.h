@@ -28,13 +28,15 @@ public:
 class XdgEmailComposer final : public QObject, public MailComposer {
     Q_OBJECT
 public:
-    static constexpr int patienceMs = 10000;
-    explicit XdgEmailComposer(QString program = QStringLiteral("xdg-email"), QObject* parent = nullptr);
+    static constexpr int defaultPatienceMs = 10000;
+    explicit XdgEmailComposer(QString program = QStringLiteral("xdg-email"), int patienceMs = defaultPatienceMs,
+                              QObject* parent = nullptr);
     void compose(const Mail& mail, std::function<void(MailOutcome)> done) override;
     static QStringList arguments(const Mail& mail);
 
 private:
     QString program_;
+    int patienceMs_;
 };
 
 }  // namespace whiskerly
