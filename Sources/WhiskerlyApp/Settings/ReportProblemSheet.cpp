@@ -7,6 +7,7 @@
 #include "Theme/ThemeText.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -68,7 +69,10 @@ ReportProblemSheet::ReportProblemSheet(QWidget* parent) : QDialog(parent) {
     editor_->viewport()->setAutoFillBackground(false);
     editor_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }")
                                .arg(Theme::textPrimary.resolve(this).name(QColor::HexArgb)));
-    editor_->setFocusPolicy(Qt::ClickFocus);
+    // The editor holds the focus from the start: otherwise the first button takes it and the
+    // first typed space presses it.
+    editor_->setFocusPolicy(Qt::StrongFocus);
+    editor_->setTabChangesFocus(true);
     editor_->installEventFilter(this);
 
     auto* frame = new EditorFrame(editor_, this);
@@ -102,6 +106,8 @@ ReportProblemSheet::ReportProblemSheet(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(send_);
     layout->addLayout(buttons);
 
+    editor_->setFocus();
+
     connect(saveInstead_, &QPushButton::clicked, this, [this] {
         if (onSaveInstead) onSaveInstead();
     });
@@ -126,6 +132,14 @@ void ReportProblemSheet::reject() {
 }
 
 bool ReportProblemSheet::eventFilter(QObject* watched, QEvent* event) {
+    // Return in the editor starts a new line; Ctrl+Return sends from anywhere.
+    if (watched == editor_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
+            send_->click();
+            return true;
+        }
+    }
     if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         frame_->update();
     return QDialog::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include "Theme/PillButton.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -33,8 +34,19 @@ TEST(ReportProblemSheet, KeysAndButtons) {
     };
     const std::vector<Case> cases{
         {"Escape is Cancel", [](ReportProblemSheet& s) { QTest::keyClick(&s, Qt::Key_Escape); }, {}, 0, 1},
-        {"Return is Send with the empty text", [](ReportProblemSheet& s) { QTest::keyClick(&s, Qt::Key_Return); },
-         {QString()}, 0, 0},
+        {"Ctrl+Return is Send with the empty text",
+         [](ReportProblemSheet& s) { QTest::keyClick(s.editor(), Qt::Key_Return, Qt::ControlModifier); }, {QString()}, 0, 0},
+        {"Return outside the editor is Send", [](ReportProblemSheet& s) {
+             s.cancelButton()->setFocus();
+             QTest::keyClick(s.cancelButton(), Qt::Key_Return);
+         }, {QString()}, 0, 0},
+        {"typing goes into the editor, Return makes a new line, space presses nothing",
+         [](ReportProblemSheet& s) {
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a b"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             EXPECT_EQ(s.editor()->toPlainText(), QStringLiteral("a b\n"));
+         },
+         {}, 0, 0},
         {"the words go out exactly as typed",
          [](ReportProblemSheet& s) {
              s.editor()->setPlainText(QStringLiteral("\n\n  the cat froze  \n\n"));
@@ -50,7 +62,9 @@ TEST(ReportProblemSheet, KeysAndButtons) {
         Outcomes o;
         wire(sheet, o);
         sheet.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        ASSERT_EQ(QApplication::focusWidget(), sheet.editor());
         c.act(sheet);
         EXPECT_EQ(o.sent, c.sent);
         EXPECT_EQ(o.saved, c.saved);
@@ -66,8 +80,11 @@ TEST(ReportProblemSheet, PlaceholderAndOutline) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     EXPECT_EQ(sheet.width(), ReportProblemSheet::sheetWidth);
     EXPECT_TRUE(sheet.placeholderLabel()->isVisible());
-    EXPECT_FALSE(sheet.showsFocusOutline());
     sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_TRUE(sheet.showsFocusOutline());
+    sheet.cancelButton()->setFocus();
+    EXPECT_FALSE(sheet.showsFocusOutline());
     QTest::mouseClick(sheet.editor()->viewport(), Qt::LeftButton);
     EXPECT_TRUE(sheet.showsFocusOutline());
     EXPECT_TRUE(sheet.placeholderLabel()->isVisible());
