@@ -214,6 +214,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     QGuiApplication::setWindowIcon(ArtLibrary::windowIcon());
     launchStep("main menu");
     installMainMenu();
+    launchStep("crash collector");
+    startCrashCollector();
 
     // The process's start, the reference of the cat-visible measurement.
     launchStart_ = clock_.now() - secondsSinceProcessStart().value_or(0);

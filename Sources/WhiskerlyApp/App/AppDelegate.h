@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Diagnostics/DiagnosticsExporter.h"
+
 #include "App/DesktopLayers.h"
 #include "App/ExitBeforeQuit.h"
 #include "App/LaunchHealth.h"
@@ -36,6 +38,8 @@ class QWidget;
 namespace whiskerly {
 
 class AccessibilityDockGeometryReader;
+class CrashCollector;
+class MailComposer;
 class AboutWindows;
 class AppClock;
 class AppSettingsViewModel;
@@ -188,6 +192,12 @@ public:
     void showMainWindow(AppPage page, std::optional<QString> spotlight = std::nullopt);
     // The same for a page named by its raw value ("settings"); an unknown name opens home.
     void showMainWindowNamed(const QString& page);
+    // Main thread: captures the state now; the builder completes it with the log on any thread.
+    DiagnosticsExporter::Builder diagnosticsSnapshot();
+    // Made on first use and kept.
+    DiagnosticsExporter* diagnosticsExporter();
+    // The qa-selfcheck's one-line result for the report; "not run" while unset.
+    std::function<QString()> launchSelfCheckSummary;
     // The welcome flow; `firstRun` plays the long meow. The welcome window comes with onboarding.
     void showOnboarding(bool firstRun);
     DashboardModel* dashboard() const { return dashboard_.get(); }
@@ -399,6 +409,11 @@ private:
     void buildSettingsModels();
     // The hooks of the application settings model, set on every show of the main window.
     void connectAppSettingsHooks();
+
+    // Crash and hang records, the diagnostics report and the problem report (AppDelegateDiagnostics.cpp).
+    void startCrashCollector();
+    void connectDiagnosticsHooks();
+    static QString appVersionForDiagnostics();
     void setUpStatusItem();
 
     Environment environment_;
@@ -546,6 +561,9 @@ private:
     std::unique_ptr<AboutWindows> aboutWindows_;
     // The tray panel's own cat settings model, then the tray; they go first.
     std::unique_ptr<StatusPopoverController> statusPopover_;
+    std::unique_ptr<CrashCollector> crashCollector_;
+    std::unique_ptr<MailComposer> mailComposer_;
+    std::unique_ptr<DiagnosticsExporter> diagnosticsExporter_;
 };
 
 }  // namespace whiskerly

@@ -70,7 +70,7 @@ std::optional<QImage> AppDelegate::selectedCatPose(const QString& clip) {
 void AppDelegate::connectAppSettingsHooks() {
     if (!appSettings_) return;
     // The welcome row stays out until the welcome flow exists: showOnboarding only logs so far.
-    // Exporting diagnostics and reporting a problem come with the diagnostics report.
+    connectDiagnosticsHooks();
 }
 
 }  // namespace whiskerly

@@ -14,9 +14,11 @@
 #include "Settings/CatSettingsView.h"
 #include "Settings/DesktopSettingsView.h"
 #include "Settings/GeneralSettingsView.h"
+#include "Settings/ReportProblemSheet.h"
 #include "Settings/ScheduleSettingsView.h"
 #include "Sounds/CatSounds.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace whiskerly {
@@ -90,7 +92,23 @@ QWidget* generalPage(const MainWindowModels& models) {
         environment.voiceCommands = [voice = QPointer<VoiceCommandsWindow>(voice)] {
             if (voice) voice->show();
         };
-    return new GeneralSettingsView(*models.appModel, std::move(environment));
+    AppSettingsViewModel* model = models.appModel;
+    if (model->onReportProblem) {
+        // The sheet sits over the window whose Report… button was pressed.
+        const QPointer<AppSettingsViewModel> hooks(model);
+        environment.reportProblem = [hooks] {
+            if (!hooks) return;
+            ReportProblemSheet::present(
+                QApplication::activeWindow(),
+                [hooks](const QString& words) {
+                    if (hooks && hooks->onReportProblem) hooks->onReportProblem(words);
+                },
+                [hooks] {
+                    if (hooks && hooks->onExportDiagnostics) hooks->onExportDiagnostics();
+                });
+        };
+    }
+    return new GeneralSettingsView(*model, std::move(environment));
 }
 
 }  // namespace

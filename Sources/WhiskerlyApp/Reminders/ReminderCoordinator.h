@@ -123,6 +123,9 @@ public:
     const Calendar& calendar() const { return calendar_; }
     bool isStarted() const { return started_; }
 
+    // The scheduler as it stands now (the diagnostics report).
+    SchedulerSnapshot snapshot() const { return scheduler_.snapshot(clock_.now()); }
+
 private:
     struct Arming {
         Date wall;
@@ -153,7 +156,6 @@ private:
     void idleSampled(std::optional<double> seconds);
     std::optional<bool> sessionLocked() const;
 
-    SchedulerSnapshot snapshot() const { return scheduler_.snapshot(clock_.now()); }
 
     SettingsStore& store_;
     HistoryStore& history_;

@@ -35,11 +35,14 @@ QString copyright(int year) {
 
 QString supportEmail(const std::optional<QString>& configured) {
     const QString address = trimmed(configured);
-    const QStringList pieces = address.split(QLatin1Char('@'), Qt::SkipEmptyParts);
+    // Exactly one "@" with text on both sides: "a@@b.com" and "@a@b.com" are not addresses.
+    const QStringList pieces = address.split(QLatin1Char('@'));
     const bool valid = pieces.size() == 2 && !pieces[0].isEmpty() && pieces[1].contains(QLatin1Char('.')) &&
-                       !address.contains(QLatin1Char(' '));
+                       !pieces[1].startsWith(QLatin1Char('.')) && !address.contains(QLatin1Char(' '));
     return valid ? address : placeholderSupportEmail;
 }
+
+bool isPlaceholder(const QString& address) { return address == placeholderSupportEmail; }
 
 std::optional<QUrl> supportURL(const std::optional<QString>& configured) {
     const QString text = trimmed(configured);

@@ -16,7 +16,10 @@ QString versionLine(const std::optional<QString>& shortVersion, const std::optio
 QString cornerMark(const std::optional<QString>& shortVersion, const std::optional<QString>& build);
 // The single first year up to it (a clock set back too), a range after it.
 QString copyright(int year);
+// The trimmed address when it has exactly one "@", a dot in the domain and no space; else the placeholder.
 QString supportEmail(const std::optional<QString>& configured);
+// The placeholder reaches nobody: callers offer no mail to it.
+bool isPlaceholder(const QString& address);
 // Only an https URL with a host.
 std::optional<QUrl> supportURL(const std::optional<QString>& configured);
 

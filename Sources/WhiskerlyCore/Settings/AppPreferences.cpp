@@ -1,7 +1,10 @@
 #include "Settings/AppPreferences.h"
 
+#include "Platform/IsoDate.h"
+
 #include "Reminders/PauseLength.h"
 
+#include <QStringList>
 #include <QTextBoundaryFinder>
 #include <cmath>
 
@@ -134,7 +137,34 @@ AppPreferences AppPreferences::resetKeepingPause() const {
     return fresh;
 }
 
-std::expected<QJsonObject, PreferencesEncodingError> AppPreferences::toJson() const {
+namespace {
+
+// Every key below which the record and its nested records keep a date; any depth.
+bool isDateKey(const QString& key) {
+    static const QStringList keys{QStringLiteral("wrapUpLastShownDay"), QStringLiteral("pausedUntil"),
+                                  QStringLiteral("since"),              QStringLiteral("bestDayCheeredOn"),
+                                  QStringLiteral("lastDay"),            QStringLiteral("dayRecordCheeredOn"),
+                                  QStringLiteral("day")};
+    return keys.contains(key);
+}
+
+QJsonObject withIsoDates(const QJsonObject& object) {
+    QJsonObject out;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QJsonValue value = it.value();
+        if (value.isObject())
+            out.insert(it.key(), withIsoDates(value.toObject()));
+        else if (value.isDouble() && isDateKey(it.key()))
+            out.insert(it.key(), IsoDate::write(Date(value.toDouble())));
+        else
+            out.insert(it.key(), value);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::expected<QJsonObject, PreferencesEncodingError> AppPreferences::toJson(JsonDates dates) const {
     QJsonObject o;
     o.insert(Key::schemaVersion, schemaVersion);
     o.insert(Key::selectedCatID, selectedCatID);
@@ -183,7 +213,7 @@ std::expected<QJsonObject, PreferencesEncodingError> AppPreferences::toJson() co
     // JSON has no form for an infinite or undefined number; a date or size that became one
     // would otherwise be written as null and fail the next load.
     if (!holdsOnlyFiniteNumbers(o)) return std::unexpected(PreferencesEncodingError::nonFiniteNumber);
-    return o;
+    return dates == JsonDates::iso8601 ? withIsoDates(o) : o;
 }
 
 std::expected<AppPreferences, JsonError> AppPreferences::fromJson(const QJsonObject& o) {

@@ -26,6 +26,8 @@ namespace whiskerly {
 
 // Why a record could not be written as JSON.
 enum class PreferencesEncodingError { nonFiniteNumber };
+// How dates are written: seconds since 2001 as stored, or ISO 8601 text for people to read.
+enum class JsonDates { seconds, iso8601 };
 
 // The single settings record. Stored as one JSON object whose keys are the field names.
 // Fields are listed in their declaration order, which is also the order of equality. A record
@@ -103,7 +105,7 @@ struct AppPreferences {
     static double allowedCatSize(double size);
 
     // Absent values are left out. Fails only for a number JSON cannot hold.
-    std::expected<QJsonObject, PreferencesEncodingError> toJson() const;
+    std::expected<QJsonObject, PreferencesEncodingError> toJson(JsonDates dates = JsonDates::seconds) const;
     // Six keys are required; sixteen more fail the record when present with the wrong type;
     // the rest fall back to their defaults. The result has its fields validated and keeps the
     // stored schema version.

@@ -44,7 +44,9 @@ TEST(AboutInfo, SupportEmailFallsBackToThePlaceholder) {
     const QString placeholder = AboutInfo::placeholderSupportEmail;
     const std::vector<Case> cases{
         {QStringLiteral(" help@mewtide.example\n"), QStringLiteral("help@mewtide.example")},
-        {QStringLiteral("help@@mewtide.example"), QStringLiteral("help@@mewtide.example")},
+        {QStringLiteral("help@@mewtide.example"), placeholder},
+        {QStringLiteral("@help@mewtide.example"), placeholder},
+        {QStringLiteral("help@mewtide.example@"), placeholder},
         {QStringLiteral("help@localhost"), placeholder},
         {QStringLiteral("a@b@c.example"), placeholder},
         {QStringLiteral("he lp@mewtide.example"), placeholder},
@@ -54,6 +56,7 @@ TEST(AboutInfo, SupportEmailFallsBackToThePlaceholder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.configured.value_or(QStringLiteral("(absent)")).toStdString());
         EXPECT_EQ(AboutInfo::supportEmail(c.configured), c.expected);
+        EXPECT_EQ(AboutInfo::isPlaceholder(AboutInfo::supportEmail(c.configured)), c.expected == placeholder);
     }
 }
 
