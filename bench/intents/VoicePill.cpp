@@ -12,7 +12,9 @@
 #include "Intents/SiriTipPill.h"
 #include "Intents/VoiceCommandsModel.h"
 #include "Intents/VoiceCommandsWindow.h"
+#include "Intents/VoiceOrb.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/X11OverlayWindowing.h"
 #include "Theme/ThemeBackground.h"
 #include "Theme/ThemeText.h"
 
@@ -51,7 +53,15 @@ int main(int argc, char* argv[]) {
     layout->setSpacing(4);
     layout->addWidget(
         new ThemeLabel(QStringLiteral("Good morning"), TextStyles::font(TextStyle::largeTitle, QFont::Bold), Theme::textPrimary));
-    layout->addWidget(new SiriTipPill(model, defaults));
+    auto* pill = new SiriTipPill(model, defaults);
+    // As on the home page: the orb's frames go to the window straight where the layer can.
+    const std::unique_ptr<X11OverlayWindowing> windowing = X11OverlayWindowing::fromQt();
+    if (windowing)
+        pill->orb()->setFramePresenter([orb = pill->orb(), layer = windowing.get()](const QImage& pixels,
+                                                                                   const QRect& area, QPoint at) {
+            return layer->presentPixels(orb->window()->internalWinId(), pixels, area, at);
+        });
+    layout->addWidget(pill);
     layout->addStretch(1);
     page.show();
 

@@ -68,7 +68,10 @@ VoiceOrb::VoiceOrb(double size, QWidget* parent) : QWidget(parent), size_(size) 
 
 VoiceOrb::~VoiceOrb() {
     if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    if (watchedHandle_) watchedHandle_->removeEventFilter(this);
 }
+
+void VoiceOrb::setFramePresenter(FramePresenter presenter) { presenter_ = std::move(presenter); }
 
 QSize VoiceOrb::sizeHint() const {
     const int side = int(std::ceil(size_)) + 2 * shadowMargin;
@@ -79,7 +82,45 @@ void VoiceOrb::advance() {
     index_ = (index_ + 1) % framesPerTurn;
     angle_ = index_ * degreesPerFrame;
     if (index_ == 0 && paintsOpaque()) invalidateBackdrop();
+    if (presentDirectly()) return;
     update();
+}
+
+bool VoiceOrb::presentDirectly() {
+    if (!presenter_ || !paintsOpaque() || !isVisible() || !backdropCurrent()) return false;
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    if (top == this || !handle || !handle->isExposed()) return false;
+    if (watchedHandle_ != handle) {
+        if (watchedHandle_) watchedHandle_->removeEventFilter(this);
+        watchedHandle_ = handle;
+        handle->installEventFilter(this);
+    }
+    const qreal ratio = devicePixelRatioF();
+    prepareMask(ratio);
+    if (mask_.isNull()) return false;
+    const QImage& picture = presentedFrame(index_);
+    const QPointF offset = QPointF(mapTo(top, QPoint(0, 0))) * ratio;
+    if (!presenter_(picture, picture.rect(), QPoint(int(std::lround(offset.x())), int(std::lround(offset.y())))))
+        return false;
+    toolkitBehind_ = true;
+    ++framesPresented_;
+    return true;
+}
+
+const QImage& VoiceOrb::presentedFrame(int index) {
+    if (presentedFrames_.size() != std::size_t(framesPerTurn)) presentedFrames_.assign(framesPerTurn, QImage());
+    QImage& kept = presentedFrames_[std::size_t(index)];
+    if (!kept.isNull()) return kept;
+    // What paintEvent would put in Qt's copy: the backdrop, the frame over it.
+    kept = backdrop_.copy();
+    kept.setDevicePixelRatio(backdrop_.devicePixelRatio());
+    {
+        QPainter painter(&kept);
+        painter.drawImage(QPointF(0, 0), frame(index));
+    }
+    ++framesComposed_;
+    return kept;
 }
 
 bool VoiceOrb::backdropCurrent() const {
@@ -91,6 +132,7 @@ bool VoiceOrb::backdropCurrent() const {
 
 void VoiceOrb::invalidateBackdrop() {
     backdrop_ = QImage();
+    presentedFrames_.clear();
     if (paintsOpaque()) {
         setAttribute(Qt::WA_OpaquePaintEvent, false);
         update();
@@ -120,6 +162,7 @@ void VoiceOrb::makeBackdrop() {
     top->render(&image, QPoint(), QRegion(QRect(at, size())), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     capturing_ = false;
     backdrop_ = std::move(image);
+    presentedFrames_.clear();
     backdropAt_ = at;
     backdropWindowSize_ = top->size();
     ++backdropsMade_;
@@ -143,6 +186,7 @@ void VoiceOrb::prepareMask(double devicePixelRatio) {
     }
     shadow_ = blurredAlpha(padded, std::max(1, int(std::lround(1.5 * devicePixelRatio))));
     frames_.assign(framesPerTurn, QImage());
+    presentedFrames_.clear();
 }
 
 const QImage& VoiceOrb::frame(int index) {
@@ -220,6 +264,12 @@ bool VoiceOrb::event(QEvent* event) {
 }
 
 bool VoiceOrb::eventFilter(QObject* watched, QEvent* event) {
+    // Marked dirty before Qt answers the expose, so that it flushes the frame on screen rather
+    // than its older copy.
+    if (watched == watchedHandle_ && event->type() == QEvent::Expose && toolkitBehind_ && isVisible()) {
+        toolkitBehind_ = false;
+        update();
+    }
     if (watched == watchedWindow_ && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Hide ||
                                       event->type() == QEvent::Show))
         updateTurning();

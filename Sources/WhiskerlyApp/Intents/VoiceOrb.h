@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <vector>
+
+class QWindow;
 
 namespace whiskerly {
 
@@ -16,6 +19,10 @@ namespace whiskerly {
 // once and again after each whole turn (so a new picture behind shows within one turn), and
 // whenever it moves, its window changes size or appearance, or its holder says its look
 // changed. While the copy is out of date it paints over its parents like any widget.
+//
+// With a frame presenter, a tick over a current copy hands the presenter the frame over that
+// copy, kept per frame of the turn, and Qt repaints and flushes nothing; Qt still paints it when
+// the presenter refuses, while the copy is being made and when the window is exposed.
 class VoiceOrb final : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +31,11 @@ public:
     static constexpr int framesPerTurn = 60;
     // Room for the soft shadow around the glyph, on each side.
     static constexpr int shadowMargin = 2;
+
+    // Puts the orb's device pixels on its window past Qt's backing store: `pixels` the whole orb,
+    // `area` the part to show, `at` the orb's place in its window, in device pixels. False when
+    // it cannot.
+    using FramePresenter = std::function<bool(const QImage& pixels, const QRect& area, QPoint at)>;
 
     explicit VoiceOrb(double size, QWidget* parent = nullptr);
     ~VoiceOrb() override;
@@ -38,6 +50,10 @@ public:
     void invalidateBackdrop();
     bool paintsOpaque() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
     int backdropsMade() const { return backdropsMade_; }
+    void setFramePresenter(FramePresenter presenter);
+    // Ticks handed to the presenter, and pictures of a frame over the backdrop's copy made.
+    int framesPresented() const { return framesPresented_; }
+    int framesComposed() const { return framesComposed_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -57,6 +73,8 @@ private:
     bool backdropCurrent() const;
     void scheduleBackdrop();
     void makeBackdrop();
+    bool presentDirectly();
+    const QImage& presentedFrame(int index);
 
     double size_;
     double angle_ = 0;
@@ -75,6 +93,14 @@ private:
     bool capturing_ = false;
     bool scheduled_ = false;
     int backdropsMade_ = 0;
+    FramePresenter presenter_;
+    // Each frame over the backdrop's copy, as handed to the presenter; they go with the copy.
+    std::vector<QImage> presentedFrames_;
+    QPointer<QWindow> watchedHandle_;
+    // The screen shows a frame Qt's copy of the window lacks: an expose must repaint it first.
+    bool toolkitBehind_ = false;
+    int framesPresented_ = 0;
+    int framesComposed_ = 0;
 };
 
 }  // namespace whiskerly

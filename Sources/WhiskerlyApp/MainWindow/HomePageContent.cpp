@@ -4,12 +4,14 @@
 #include "Focus/FocusCardView.h"
 #include "Focus/FocusController.h"
 #include "Intents/SiriTipPill.h"
+#include "Intents/VoiceOrb.h"
 #include "Lines/WeekLines.h"
 #include "MainWindow/DashboardModel.h"
 #include "MainWindow/HomePageView.h"
 #include "MainWindow/MainWindowModels.h"
 #include "MainWindow/MainWindowRouter.h"
 #include "Platform/Clock.h"
+#include "Platform/OverlayWindowing.h"
 #include "Platform/UserDefaults.h"
 #include "Reminders/HealthyStatsModel.h"
 #include "Settings/AppSettingsViewModel.h"
@@ -99,6 +101,13 @@ QWidget* makeHomePage(const MainWindowModels& models) {
     if (VoiceCommandsModel* voice = models.voiceCommands;
         voice && models.defaults && !models.defaults->boolean(SiriTipPill::dismissedKey)) {
         auto* pill = new SiriTipPill(*voice, *models.defaults);
+        // The orb's frames go to the window straight: one through Qt costs a repaint and a
+        // flush of the window, most of a frame's cost.
+        if (OverlayWindowing* windowing = models.windowing)
+            pill->orb()->setFramePresenter([orb = pill->orb(), windowing](const QImage& pixels, const QRect& area,
+                                                                          QPoint at) {
+                return windowing->presentPixels(orb->window()->internalWinId(), pixels, area, at);
+            });
         pill->onDismissed = [page = QPointer<HomePageView>(page)] {
             if (page) page->setTipPill(nullptr);
         };

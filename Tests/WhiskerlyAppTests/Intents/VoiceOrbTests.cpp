@@ -3,7 +3,10 @@
 #include "AppTestSupport.h"
 #include "Theme/ThemeEnvironment.h"
 
+#include <QExposeEvent>
+#include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -11,6 +14,19 @@ using whiskerly::testing::spin;
 using whiskerly::testing::waitUntil;
 
 namespace {
+
+// Counts the paint events a widget is sent.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
 
 TEST(VoiceOrb, TurnsOnlyWhileOnScreenWithMotionAllowed) {
     QWidget window;
@@ -91,6 +107,100 @@ TEST(VoiceOrb, TicksPaintOverACopyOfWhatLiesBehindRenewedEachTurn) {
     ASSERT_TRUE(waitUntil([&] { return orb->backdropsMade() == 3; }));
     window.resize(window.width() + 40, window.height());
     ASSERT_TRUE(waitUntil([&] { return orb->backdropsMade() == 4; }));
+}
+
+// With a presenter, a tick over a current copy of what lies behind goes to it as the picture
+// Qt would paint, and Qt paints nothing; without one, refused, or on an expose after a
+// presented frame, Qt paints the orb.
+TEST(VoiceOrb, TicksOverACurrentBackdropGoToThePresenterAndPaintNothingThroughQt) {
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(0x30, 0x40, 0xA0));
+    window.setPalette(palette);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(13, 7, 13, 7);
+    auto* orb = new VoiceOrb(18, &window);
+    layout->addWidget(orb);
+    // The test ticks by hand: no timer of its own in between.
+    ThemeEnvironment::set(&window, ThemeEnvironment::reduceMotion, true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_FALSE(orb->isTurning());
+    ASSERT_TRUE(waitUntil([&] { return orb->paintsOpaque(); }));
+    PaintCounter counter(orb);
+    const auto tick = [&] {
+        counter.paints = 0;
+        orb->advance();
+        spin(20);
+    };
+
+    tick();
+    EXPECT_GT(counter.paints, 0) << "no layer: the tick is painted through Qt";
+
+    struct Presented {
+        QImage pixels;
+        QRect area;
+        QPoint at;
+    };
+    std::vector<Presented> presented;
+    bool accepts = true;
+    orb->setFramePresenter([&](const QImage& pixels, const QRect& area, QPoint at) {
+        if (accepts) presented.push_back({pixels.copy(), area, at});
+        return accepts;
+    });
+    const double ratio = orb->devicePixelRatioF();
+    const QPoint at = (QPointF(orb->mapTo(&window, QPoint(0, 0))) * ratio).toPoint();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int composed = orb->framesComposed();
+        tick();
+        ASSERT_EQ(presented.size(), std::size_t(i + 1));
+        EXPECT_EQ(counter.paints, 0) << "a presented tick paints nothing through Qt";
+        EXPECT_EQ(orb->framesPresented(), i + 1);
+        EXPECT_EQ(orb->framesComposed(), composed + 1);
+        const Presented& last = presented.back();
+        EXPECT_EQ(last.at, at);
+        EXPECT_EQ(last.area, last.pixels.rect());
+        EXPECT_EQ(last.pixels.size(), (QSizeF(orb->size()) * ratio).toSize());
+        // The same pixels Qt paints for this frame, the colour behind included.
+        const QImage painted = orb->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(last.pixels, painted);
+        EXPECT_EQ(QColor(last.pixels.pixel(0, 0)), QColor(0x30, 0x40, 0xA0));
+        if (i > 0) {
+            EXPECT_NE(last.pixels, presented[std::size_t(i - 1)].pixels) << "the colours turned";
+        }
+    }
+
+    // Qt's copy is behind the screen: an expose has Qt paint the orb, once.
+    counter.paints = 0;
+    QExposeEvent exposed(QRegion(window.rect()));
+    QCoreApplication::sendEvent(window.windowHandle(), &exposed);
+    spin(20);
+    EXPECT_GT(counter.paints, 0) << "Qt caught up on expose";
+    counter.paints = 0;
+    QExposeEvent again(QRegion(window.rect()));
+    QCoreApplication::sendEvent(window.windowHandle(), &again);
+    spin(20);
+    EXPECT_EQ(counter.paints, 0) << "once caught up, an expose paints nothing more";
+
+    // Refused: painted through Qt.
+    accepts = false;
+    tick();
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_EQ(presented.size(), 3u);
+
+    // While the copy is being made again, ticks are Qt's too; then presented again.
+    accepts = true;
+    orb->invalidateBackdrop();
+    tick();
+    EXPECT_GT(counter.paints, 0) << "no current copy: through Qt";
+    ASSERT_TRUE(waitUntil([&] { return orb->paintsOpaque(); }));
+    tick();
+    EXPECT_EQ(counter.paints, 0);
+    ASSERT_EQ(presented.size(), 4u);
+    EXPECT_EQ(presented.back().pixels,
+              orb->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 }  // namespace
