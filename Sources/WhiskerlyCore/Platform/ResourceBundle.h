@@ -15,8 +15,25 @@ class ResourceBundle {
 public:
     explicit ResourceBundle(QStringList roots) : roots_(std::move(roots)) {}
 
-    // WHISKERLY_RESOURCES (a colon-separated list) when set; else the build and source trees
-    // when they exist; else the installed share folder.
+    // What decides the roots. `locate()` fills it from the environment and the compiled-in folders.
+    struct Location {
+        // WHISKERLY_RESOURCES, a colon-separated list; empty when unset.
+        QString override;
+        // The folder of the running executable; empty when unknown.
+        QString executableFolder;
+        // The build folder the program was built in, and its generated and source resources.
+        QString buildFolder;
+        QString generatedResources;
+        QString sourceResources;
+        // The share folder the build was configured to install into.
+        QString installedResources;
+    };
+
+    // The override when set. Else, run from its own build folder, the generated and source
+    // resources. Else (installed) only the prefix's: <executable>/../share/mewtide/Resources,
+    // so that a moved prefix works, or the compiled-in install folder; a checkout that happens
+    // to exist never mixes in. Roots that are no folder are dropped.
+    [[nodiscard]] static std::expected<ResourceBundle, ResourceBundleError> locate(const Location& location);
     [[nodiscard]] static std::expected<ResourceBundle, ResourceBundleError> locate();
 
     const QStringList& roots() const { return roots_; }
