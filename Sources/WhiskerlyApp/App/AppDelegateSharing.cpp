@@ -88,7 +88,7 @@ void AppDelegate::shareWeekFile(std::function<void(const std::optional<QString>&
     if (!shareMaker_) {
         QPointer<AppDelegate> self(this);
         shareMaker_ = makeShareWeekMaker([self]() -> CatSettingsViewModel* {
-            return self ? self->popoverCatModel_.get() : nullptr;
+            return self ? self->catModel() : nullptr;
         });
     }
     shareMaker_->make(std::move(done));
