@@ -13,6 +13,8 @@ ThemeLabel::ThemeLabel(const QString& text, TextStyle style, ThemeColor color, Q
 
 ThemeLabel::ThemeLabel(const QString& text, const QFont& font, ThemeColor color, QWidget* parent)
     : QLabel(parent), color_(color) {
+    // The colour lives in WindowText; inside a button a label would take ButtonText otherwise.
+    setForegroundRole(QPalette::WindowText);
     setTextFormat(Qt::PlainText);
     setText(text);
     setFont(font);
