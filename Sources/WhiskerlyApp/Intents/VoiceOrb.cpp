@@ -81,7 +81,7 @@ QSize VoiceOrb::sizeHint() const {
 void VoiceOrb::advance() {
     index_ = (index_ + 1) % framesPerTurn;
     angle_ = index_ * degreesPerFrame;
-    if (index_ == 0 && paintsOpaque()) invalidateBackdrop();
+    if (index_ == 0 && paintsOpaque()) renewBackdrop();
     if (presentDirectly()) return;
     update();
 }
@@ -149,23 +149,46 @@ void VoiceOrb::scheduleBackdrop() {
     });
 }
 
+QImage VoiceOrb::captureBackdrop() {
+    QWidget* top = window();
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    // An opaque orb is a hole in its parents' paint: they are drawn whole under it for the copy.
+    const bool opaque = paintsOpaque();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    capturing_ = true;
+    top->render(&image, QPoint(), QRegion(QRect(mapTo(top, QPoint(0, 0)), size())),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    capturing_ = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    ++backdropsMade_;
+    return image;
+}
+
+void VoiceOrb::renewBackdrop() {
+    if (!backdropCurrent() || window() == this) {
+        invalidateBackdrop();
+        return;
+    }
+    // Copied again without a repaint through Qt; the same picture keeps the frames made over it.
+    QImage image = captureBackdrop();
+    if (image == backdrop_) return;
+    backdrop_ = std::move(image);
+    presentedFrames_.clear();
+    update();
+}
+
 void VoiceOrb::makeBackdrop() {
     if (!isVisible() || width() <= 0 || height() <= 0 || backdropCurrent()) return;
     QWidget* top = window();
     if (top == this) return;
-    const qreal ratio = devicePixelRatioF();
     const QPoint at = mapTo(top, QPoint(0, 0));
-    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    capturing_ = true;
-    top->render(&image, QPoint(), QRegion(QRect(at, size())), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    capturing_ = false;
-    backdrop_ = std::move(image);
+    backdrop_ = captureBackdrop();
     presentedFrames_.clear();
     backdropAt_ = at;
     backdropWindowSize_ = top->size();
-    ++backdropsMade_;
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 

@@ -16,7 +16,7 @@ namespace whiskerly {
 // it is hidden, its window is minimised or Reduce Motion is on. Decorative.
 //
 // A tick repaints nothing behind it: it paints opaque, over a copy of what lies behind it made
-// once and again after each whole turn (so a new picture behind shows within one turn), and
+// once and checked after each whole turn (so a new picture behind shows within one turn), and
 // whenever it moves, its window changes size or appearance, or its holder says its look
 // changed. While the copy is out of date it paints over its parents like any widget.
 //
@@ -73,6 +73,9 @@ private:
     bool backdropCurrent() const;
     void scheduleBackdrop();
     void makeBackdrop();
+    QImage captureBackdrop();
+    // After each whole turn: what lies behind may have changed unannounced.
+    void renewBackdrop();
     bool presentDirectly();
     const QImage& presentedFrame(int index);
 

@@ -4,6 +4,7 @@
 #include "Theme/ThemeEnvironment.h"
 
 #include <QExposeEvent>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -15,17 +16,22 @@ using whiskerly::testing::waitUntil;
 
 namespace {
 
-// Counts the paint events a widget is sent.
+// Counts the events of one type an object is sent.
 class PaintCounter final : public QObject {
 public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    explicit PaintCounter(QObject* object, QEvent::Type type = QEvent::Paint) : type_(type) {
+        object->installEventFilter(this);
+    }
     int paints = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == type_) ++paints;
         return false;
     }
+
+private:
+    QEvent::Type type_;
 };
 
 TEST(VoiceOrb, TurnsOnlyWhileOnScreenWithMotionAllowed) {
@@ -201,6 +207,56 @@ TEST(VoiceOrb, TicksOverACurrentBackdropGoToThePresenterAndPaintNothingThroughQt
     ASSERT_EQ(presented.size(), 4u);
     EXPECT_EQ(presented.back().pixels,
               orb->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+// Paints one colour it is not told of changing, as a picture behind might.
+class Behind final : public QWidget {
+public:
+    QColor colour{0x50, 0x90, 0x30};
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+// At the end of each turn the copy behind is taken again without a paint through Qt: the same
+// picture keeps the frames made over it, a changed one shows from then on.
+TEST(VoiceOrb, EachTurnChecksWhatLiesBehindWithoutPaintingThroughQt) {
+    Behind window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* orb = new VoiceOrb(18, &window);
+    layout->addWidget(orb);
+    ThemeEnvironment::set(&window, ThemeEnvironment::reduceMotion, true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitUntil([&] { return orb->paintsOpaque(); }));
+    QImage last;
+    orb->setFramePresenter([&](const QImage& pixels, const QRect&, QPoint) {
+        last = pixels.copy();
+        return true;
+    });
+    spin(20);
+    // A repaint through Qt is asked of the window (the copy's own render paints the orb too).
+    PaintCounter counter(&window, QEvent::UpdateRequest);
+    const auto turn = [&] {
+        for (int frame = 0; frame < VoiceOrb::framesPerTurn; ++frame) orb->advance();
+        spin(20);
+    };
+
+    turn();
+    EXPECT_EQ(counter.paints, 0) << "a whole turn, its end included, paints nothing through Qt";
+    EXPECT_EQ(orb->framesPresented(), VoiceOrb::framesPerTurn);
+    EXPECT_EQ(orb->framesComposed(), VoiceOrb::framesPerTurn);
+    EXPECT_EQ(orb->backdropsMade(), 2) << "the copy was checked";
+    turn();
+    EXPECT_EQ(orb->framesComposed(), VoiceOrb::framesPerTurn) << "the same backdrop: the kept frames serve";
+    EXPECT_EQ(QColor(last.pixel(0, 0)), QColor(0x50, 0x90, 0x30));
+
+    window.colour = QColor(0xC0, 0x30, 0x60);
+    turn();
+    EXPECT_EQ(QColor(last.pixel(0, 0)), QColor(0xC0, 0x30, 0x60)) << "the new picture behind shows";
+    // Only the frame shown since is made again over it.
+    EXPECT_EQ(orb->framesComposed(), VoiceOrb::framesPerTurn + 1);
+    EXPECT_EQ(last, orb->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 }  // namespace
