@@ -13,6 +13,21 @@ windows=("$@")
 ((${#windows[@]})) || windows=(qa.cat)
 [[ -f $deb ]] || { echo "no $deb"; exit 2; }
 [[ $(id -u) == 0 ]] || { echo "deb-check.sh needs root (debootstrap, chroot, mounts)"; exit 2; }
+# The package itself: its dependencies (the linked libraries' packages from dpkg-shlibdeps and the
+# run-time plugins' packages) and its files, the install layout under /usr and nothing else.
+failures=0
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "== Depends: $depends"
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libqt6network6 libqt6svg6 libqt6multimedia6 \
+    libsodium23 libsndfile1 libsamplerate0 libxcb1 libc6; do
+  grep -qE "(^|, )$package( |,|$)" <<<"$depends" || { echo "FAIL: Depends lacks $package"; failures=$((failures + 1)); }
+done
+strays=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||; s|/$||' | grep -vxE \
+  '|usr|usr/bin|usr/bin/mewtide|usr/share|usr/share/applications|usr/share/applications/mewtide\.desktop|usr/share/metainfo|usr/share/metainfo/org\.mewtide\.Mewtide\.metainfo\.xml|usr/share/icons|usr/share/icons/hicolor|usr/share/icons/hicolor/(scalable|[0-9]+x[0-9]+)(/apps(/mewtide\.(png|svg))?)?|usr/share/mewtide|usr/share/mewtide/(Resources|screenshots)(/.*)?')
+[[ -z $strays ]] || { echo "FAIL: files outside the install layout: $strays"; failures=$((failures + 1)); }
+echo "== package: $(stat -c %s "$deb") bytes, Installed-Size $(dpkg-deb -f "$deb" Installed-Size) KiB, $(dpkg-deb -c "$deb" | grep -vc '/$') files"
+((failures == 0)) || { echo "deb-check: FAILED (the package)"; exit 1; }
+
 command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null 2>&1
 
 cache="${TMPDIR:-/tmp}/fresh-debian-base.tar"
@@ -25,11 +40,31 @@ if [[ ! -s $cache ]]; then
 fi
 root=$(mktemp -d)
 tar -C "$root" -xf "$cache"
+# mktemp's 0700 (the tarball's "." has it too) would keep the new user out of the root folder.
+chmod 755 "$root"
 mounted=()
+# Nothing below the chroot may still be mounted when it is removed: a /dev bound there would be
+# the host's own. Processes left inside are ended first, every mount is retried and then
+# detached lazily, and the folder is removed only when no mount remains, never across one.
 cleanup() {
-  local i
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "$root/${mounted[i]}" 2>/dev/null; done
-  rm -rf "$root"
+  local i p r try
+  for p in /proc/[0-9]*; do
+    r=$(readlink "$p/root" 2>/dev/null)
+    [[ $r == "$root" || $r == "$root/"* ]] && kill -KILL "${p#/proc/}" 2>/dev/null
+  done
+  sleep 0.5
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    for try in 1 2 3 4 5; do
+      umount "$root/${mounted[i]}" 2>/dev/null && break
+      sleep 1
+    done
+    mountpoint -q "$root/${mounted[i]}" && umount -l "$root/${mounted[i]}"
+  done
+  if grep -qF " $root/" /proc/self/mounts; then
+    echo "deb-check: $root still has mounts; left in place" >&2
+    return
+  fi
+  rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
 for m in proc sys dev dev/pts; do mount --bind "/$m" "$root/$m" && mounted+=("$m"); done
@@ -42,8 +77,8 @@ set -u
 deb=$1; shift
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq || exit 1
-echo "== apt-get install ./$deb"
-apt-get install -y --no-install-recommends "./$deb" >/tmp/install.log 2>&1 || { tail -30 /tmp/install.log; exit 1; }
+echo "== apt-get install $deb"
+apt-get install -y --no-install-recommends "$deb" >/tmp/install.log 2>&1 || { tail -30 /tmp/install.log; exit 1; }
 grep -E '^(Setting up|Unpacking) mewtide' /tmp/install.log
 echo "== Depends: $(dpkg-query -W -f='${Depends}' mewtide)"
 echo "== installed size: $(dpkg-query -W -f='${Installed-Size}' mewtide) KiB"
