@@ -15,7 +15,7 @@ packages=(
   openbox tint2 xcompmgr x11-utils x11-xserver-utils wmctrl xdotool
   xserver-xorg-core xserver-xorg-video-dummy
   at-spi2-core dunst imagemagick xterm trayer xclip
-  python3-xdg desktop-file-utils
+  python3-xdg desktop-file-utils dpkg-dev appstream
 )
 
 # The wordmark's font, Nunito Black, as the npm package of Google's fonts carries it, kept in

@@ -2,6 +2,7 @@
 
 #include "App/AutostartEntry.h"
 #include "Platform/AtomicFile.h"
+#include "Platform/ResourceBundle.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,7 +51,15 @@ LoginItemController::Folders LoginItemController::standardFolders() {
     return folders;
 }
 
-LoginItemController::LoginItemController(Folders folders) : folders_(std::move(folders)) {}
+QByteArray LoginItemController::installedEntryTemplate() {
+    const auto bundle = ResourceBundle::locate();
+    if (!bundle) return {};
+    const QString path = bundle->path(QStringLiteral("Autostart/") + entryName);
+    return path.isEmpty() ? QByteArray() : readEntry(path).value_or(QByteArray());
+}
+
+LoginItemController::LoginItemController(Folders folders, QByteArray entryTemplate)
+    : folders_(std::move(folders)), entryTemplate_(std::move(entryTemplate)) {}
 
 QString LoginItemController::autostartFolder() const {
     return folders_.configHome.isEmpty() ? QString() : folders_.configHome + QStringLiteral("/autostart");
@@ -91,7 +100,7 @@ std::expected<void, QString> LoginItemController::setEnabled(bool enabled) {
         return {};
     };
 
-    if (enabled) return write(AutostartEntry::enabledEntry(folders_.programPath));
+    if (enabled) return write(AutostartEntry::enabledEntry(folders_.programPath, entryTemplate_));
 
     // A system entry would start the application again once the user's is gone: hide it.
     if (systemEntryPath()) return write(AutostartEntry::hiddenEntry());

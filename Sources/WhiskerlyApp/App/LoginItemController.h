@@ -34,7 +34,12 @@ public:
 
     static inline const QString entryName = QStringLiteral("mewtide.desktop");
 
-    explicit LoginItemController(Folders folders = standardFolders());
+    // The resources' Autostart/mewtide.desktop, the template of the entry; empty when there is
+    // none, and the entry then has its built-in text.
+    static QByteArray installedEntryTemplate();
+
+    explicit LoginItemController(Folders folders = standardFolders(),
+                                 QByteArray entryTemplate = installedEntryTemplate());
 
     // `unavailable` without a program path, with a control character in it, or without a config
     // folder; else `enabled` when the user's entry (or, without one, the first system entry)
@@ -55,6 +60,7 @@ private:
     std::optional<QString> systemEntryPath() const;
 
     Folders folders_;
+    QByteArray entryTemplate_;
 };
 
 }  // namespace whiskerly

@@ -97,7 +97,59 @@ bool isUnusableProgramPath(const QString& programPath) {
     return programPath.isEmpty() || !programPath.startsWith(QLatin1Char('/')) || hasControlCharacter(programPath);
 }
 
-QByteArray enabledEntry(const QString& programPath) {
+namespace {
+
+// The template's lines with the main group's Exec and TryExec set to `exec` and `tryExec`,
+// added at the group's end when it lacks them.
+QString filledTemplate(const QString& text, const QString& exec, const QString& tryExec) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    QStringList out;
+    bool inMainGroup = false;
+    bool wroteExec = false;
+    bool wroteTryExec = false;
+    const auto closeMainGroup = [&] {
+        if (!wroteExec) out << QStringLiteral("Exec=") + exec;
+        if (!wroteTryExec) out << QStringLiteral("TryExec=") + tryExec;
+        wroteExec = wroteTryExec = true;
+    };
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            if (inMainGroup) closeMainGroup();
+            inMainGroup = trimmed == QStringLiteral("[Desktop Entry]");
+            out << line;
+            continue;
+        }
+        if (inMainGroup && !trimmed.startsWith(QLatin1Char('#'))) {
+            const QString key = line.left(line.indexOf(QLatin1Char('='))).trimmed();
+            if (key == QStringLiteral("Exec")) {
+                out << QStringLiteral("Exec=") + exec;
+                wroteExec = true;
+                continue;
+            }
+            if (key == QStringLiteral("TryExec")) {
+                out << QStringLiteral("TryExec=") + tryExec;
+                wroteTryExec = true;
+                continue;
+            }
+        }
+        out << line;
+    }
+    if (inMainGroup) closeMainGroup();
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+}  // namespace
+
+QByteArray enabledEntry(const QString& programPath, const QByteArray& entryTemplate) {
+    if (!entryTemplate.isEmpty()) {
+        QHash<QString, QString> keys;
+        if (parseDesktopGroup(entryTemplate, keys) && !keys.value(QStringLiteral("Name")).isEmpty())
+            return filledTemplate(QString::fromUtf8(entryTemplate), execValue({programPath}), escapeString(programPath))
+                .toUtf8();
+    }
     const QString text = QStringLiteral(
                              "[Desktop Entry]\n"
                              "Type=Application\n"

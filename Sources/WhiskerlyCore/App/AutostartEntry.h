@@ -22,8 +22,10 @@ QString escapeString(const QString& value);
 // True when the path is no use in an entry: empty, relative, or with a control character.
 bool isUnusableProgramPath(const QString& programPath);
 
-// The user's entry that starts `programPath` at login (Exec and TryExec the path).
-QByteArray enabledEntry(const QString& programPath);
+// The user's entry that starts `programPath` at login (Exec and TryExec the path). A template
+// (the installed Autostart/mewtide.desktop) gives the other keys; its Exec and TryExec are
+// replaced. An empty template, or one that does not parse or has no Name, gives the built-in text.
+QByteArray enabledEntry(const QString& programPath, const QByteArray& entryTemplate = {});
 // The user's entry that hides a system entry of the same name.
 QByteArray hiddenEntry();
 

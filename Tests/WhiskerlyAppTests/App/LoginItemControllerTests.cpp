@@ -218,3 +218,23 @@ TEST_F(LoginItemFixture, OpenboxsAutostartStartsTheProgram) {
     const QString listed = QString::fromUtf8(run.readAllStandardOutput());
     EXPECT_TRUE(listed.contains(QStringLiteral("[*] Mewtide"))) << listed.toStdString();
 }
+
+TEST_F(LoginItemFixture, TheEntryIsWrittenFromTheTemplateWithTheProgramFilledIn) {
+    const QByteArray entryTemplate =
+        "[Desktop Entry]\nType=Application\nName=Mewtide\nComment=Packaged text\nExec=mewtide\nTryExec=mewtide\n";
+    LoginItemController fromTemplate({home, {}, program}, entryTemplate);
+    ASSERT_TRUE(fromTemplate.setEnabled(true).has_value());
+    const QString written = QString::fromUtf8(readLoginText(userEntry()));
+    EXPECT_TRUE(written.contains(QStringLiteral("\nComment=Packaged text\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\nExec=\"%1\"\n").arg(program))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\nTryExec=%1\n").arg(program))) << written.toStdString();
+    EXPECT_EQ(fromTemplate.status(), LoginItemStatus::enabled);
+
+    // Without a template the built-in text is written, and it starts the same program.
+    ASSERT_TRUE(QFile::remove(userEntry()));
+    LoginItemController builtIn({home, {}, program}, QByteArray());
+    ASSERT_TRUE(builtIn.setEnabled(true).has_value());
+    const QString plain = QString::fromUtf8(readLoginText(userEntry()));
+    EXPECT_FALSE(plain.contains(QStringLiteral("Packaged text")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("\nExec=\"%1\"\n").arg(program))) << plain.toStdString();
+}

@@ -1,4 +1,9 @@
 #include "App/AutostartEntry.h"
+#include "Platform/ResourceBundle.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -82,4 +87,70 @@ TEST(AutostartEntry, AProgramPathWithAControlCharacterOrNoRootIsUnusable) {
     EXPECT_TRUE(AutostartEntry::isUnusableProgramPath(QStringLiteral("/opt/a\nb/mewtide")));
     EXPECT_TRUE(AutostartEntry::isUnusableProgramPath(QStringLiteral("/opt/a\tb/mewtide")));
     EXPECT_TRUE(AutostartEntry::isUnusableProgramPath(QStringLiteral("/opt/a\x7f" "b/mewtide")));
+}
+
+TEST(AutostartEntry, TheTemplateGivesTheKeysAndTheProgramPathFillsExecAndTryExec) {
+    const QString program = QStringLiteral("/opt/My Apps/100%/mewtide");
+    const QString exec = QStringLiteral("Exec=\"/opt/My Apps/100%%/mewtide\"");
+    const QString tryExec = QStringLiteral("TryExec=/opt/My Apps/100%/mewtide");
+    const QByteArray head = "[Desktop Entry]\nType=Application\nName=Mewtide\nComment=From the template\n";
+    struct Case {
+        const char* rule;
+        QByteArray entryTemplate;
+        bool fromTemplate;
+    };
+    const Case cases[] = {
+        {"Exec and TryExec replaced where they stand", head + "Exec=mewtide\nTryExec=mewtide\nIcon=mewtide\n", true},
+        {"missing Exec and TryExec are added to the main group",
+         head + "Icon=mewtide\n[Desktop Action x]\nName=X\nExec=other\n", true},
+        {"CRLF lines", "[Desktop Entry]\r\nType=Application\r\nName=Mewtide\r\nComment=From the template\r\nExec=x\r\n",
+         true},
+        {"an empty template gives the built-in text", "", false},
+        {"a template that does not parse gives the built-in text", "Exec=mewtide\n" + head, false},
+        {"a template without Name gives the built-in text", "[Desktop Entry]\nType=Application\nExec=mewtide\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const QString entry = QString::fromUtf8(AutostartEntry::enabledEntry(program, c.entryTemplate));
+        const QStringList lines = entry.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.count(exec), 1) << entry.toStdString();
+        EXPECT_EQ(lines.count(tryExec), 1) << entry.toStdString();
+        EXPECT_EQ(entry.contains(QStringLiteral("Comment=From the template")), c.fromTemplate) << entry.toStdString();
+        EXPECT_FALSE(entry.contains(QStringLiteral("Exec=mewtide"))) << entry.toStdString();
+        // The program's lines belong to the main group, before any other group.
+        const qsizetype action = entry.indexOf(QStringLiteral("[Desktop Action"));
+        if (action >= 0) {
+            EXPECT_LT(entry.indexOf(exec), action) << entry.toStdString();
+            EXPECT_TRUE(entry.contains(QStringLiteral("Exec=other"))) << entry.toStdString();
+        }
+        EXPECT_TRUE(AutostartEntry::startsAtLogin(entry.toUtf8()));
+    }
+}
+
+TEST(AutostartEntry, TheShippedTemplateFilledWithAnAwkwardPathIsAValidDesktopEntry) {
+    const auto bundle = ResourceBundle::locate();
+    ASSERT_TRUE(bundle.has_value());
+    QFile shipped(bundle->path(QStringLiteral("Autostart/mewtide.desktop")));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    const QByteArray entryTemplate = shipped.readAll();
+    const QByteArray entry = AutostartEntry::enabledEntry(QStringLiteral("/opt/My \"Apps\"/100%/mew$tide"), entryTemplate);
+    for (const char* key : {"Name=Mewtide\n", "Icon=mewtide\n", "X-GNOME-Autostart-enabled=true\n"})
+        EXPECT_TRUE(entry.contains(key)) << key;
+    EXPECT_TRUE(entry.contains("\nExec=\"/opt/My \\\\\"Apps\\\\\"/100%%/mew\\\\$tide\"\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nTryExec=/opt/My \"Apps\"/100%/mew$tide\n")) << entry.toStdString();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile written(dir.filePath(QStringLiteral("mewtide.desktop")));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(entry);
+    written.close();
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(QStringLiteral("desktop-file-validate"), {written.fileName()});
+    ASSERT_TRUE(validate.waitForFinished(30000)) << "desktop-file-validate (desktop-file-utils) did not run";
+    const QByteArray output = validate.readAll();
+    EXPECT_EQ(validate.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(validate.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.trimmed().isEmpty()) << output.toStdString();
 }
