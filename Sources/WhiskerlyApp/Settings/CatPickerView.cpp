@@ -82,8 +82,10 @@ double drawFitted(QPainter& painter, const QString& text, QFont font, const QRec
 }
 
 // The picture with the soft dark outline that keeps a light cat visible on a light tile.
-QPixmap outlined(const QImage& image) {
+QPixmap outlined(QImage image) {
     const double ratio = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1;
+    // Pixel for pixel onto the canvas; the tile scales the result.
+    image.setDevicePixelRatio(1);
     const int pad = static_cast<int>(std::ceil(3 * ratio));
     QImage canvas(image.size() + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
@@ -104,9 +106,8 @@ QPixmap outlined(const QImage& image) {
         painter.setOpacity(1);
         painter.drawImage(QPoint(pad, pad), image);
     }
-    QPixmap pixmap = QPixmap::fromImage(canvas);
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    // Kept at ratio 1: the tile scales it into its own target rectangle.
+    return QPixmap::fromImage(canvas);
 }
 
 }  // namespace
@@ -323,6 +324,7 @@ void CatLookTile::refreshPicture() {
     const auto& p = picker_.properties();
     const std::optional<QImage> image = p.preview ? p.preview(entry_.id) : std::nullopt;
     picture_ = image && !image->isNull() ? outlined(*image) : QPixmap();
+    pictureRatio_ = image && image->devicePixelRatio() > 0 ? image->devicePixelRatio() : 1;
     update();
 }
 
@@ -331,7 +333,7 @@ QFont CatLookTile::nameFont() const {
     QFont font = TextStyles::font(p.columns < 5 ? TextStyle::callout : TextStyle::caption);
     if (p.nameFontSize) {
         font = QFont();
-        font.setPointSizeF(*p.nameFontSize);
+        font.setPixelSize(static_cast<int>(std::lround(*p.nameFontSize)));
     }
     font.setWeight(selected_ ? QFont::DemiBold : QFont::Normal);
     return font;
@@ -397,7 +399,7 @@ void CatLookTile::paintEvent(QPaintEvent*) {
 
     const QRectF area = pictureArea();
     if (!picture_.isNull()) {
-        const QSizeF natural = QSizeF(picture_.size()) / picture_.devicePixelRatio();
+        const QSizeF natural = QSizeF(picture_.size()) / pictureRatio_;
         const QSizeF fitted = natural.scaled(area.size(), Qt::KeepAspectRatio);
         const QRectF target(area.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
         painter.setOpacity(dimsPicture() ? 0.35 : 1);
@@ -502,7 +504,7 @@ QRectF AddingCatTile::symbolArea() const {
     const double inset = compact_ ? 6 : 10;
     const QRectF content = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     QFont font;
-    font.setPointSizeF(12);
+    font.setPixelSize(12);
     const double text = QFontMetricsF(font).height();
     return QRectF(content.left(), content.top(), content.width(), std::max(0.0, content.height() - text - nameGap));
 }
@@ -526,7 +528,7 @@ void AddingCatTile::paintEvent(QPaintEvent*) {
     if (symbol.width() > 0 && symbol.height() > 0)
         Symbol::paint(painter, QStringLiteral("cat.fill"), symbol, withAlpha(Theme::textSecondary, this, 0.35));
     QFont font = QFont();
-    font.setPointSizeF(12);
+    font.setPixelSize(12);
     painter.setFont(font);
     painter.setPen(Theme::textSecondary.resolve(this));
     const double inset = compact_ ? 6 : 10;

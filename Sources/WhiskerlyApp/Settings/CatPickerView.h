@@ -127,6 +127,7 @@ private:
     bool selected_ = false;
     std::optional<CatTileBadge> badge_;
     QPixmap picture_;
+    double pictureRatio_ = 1;
     QWidget* corner_ = nullptr;
     int cornerKind_ = 0;  // 0 none, 1 update, 2 trash (enabled), 3 trash (refused)
     DownloadRing* ring_ = nullptr;

@@ -9,6 +9,8 @@
 #include "Settings/CatSizeSlider.h"
 #include "Settings/FlowChips.h"
 #include "Settings/ReminderSettingsViewModel.h"
+#include "Platform/Log.h"
+#include "Settings/CatPickerView.h"
 #include "Theme/AdaptiveStack.h"
 #include "Theme/IconBadge.h"
 #include "Theme/IconSwitchRow.h"
@@ -221,6 +223,7 @@ CatSettingsView::CatSettingsView(Environment environment, QWidget* parent)
       appModel_(*env_.appModel),
       reminderModel_(*env_.reminderModel) {
     if (!env_.showDialog) env_.showDialog = [](ThemedDialog dialog) { ThemedDialogWindow::show(std::move(dialog)); };
+    madeAt_.start();
     shownSize_ = model_.size();
 
     auto* outer = new QVBoxLayout(this);
@@ -265,6 +268,7 @@ CatSettingsView::CatSettingsView(Environment environment, QWidget* parent)
     connect(&model_, &M::previewsChanged, this, [this](const QString& id) {
         if (systemPicker_) systemPicker_->refreshPicture(id);
         if (customPicker_) customPicker_->refreshPicture(id);
+        notePicturesShown();
     });
     connect(&model_, &M::catNameChanged, this, &CatSettingsView::followName);
     connect(&model_, &M::nameFollowsLookChanged, this, &CatSettingsView::followName);
@@ -292,6 +296,20 @@ CatSettingsView::CatSettingsView(Environment environment, QWidget* parent)
     followAppearance();
     followDetails();
     followLines();
+    notePicturesShown();
+}
+
+// Logged once: how long the tiles waited for their pictures after the page was made.
+void CatSettingsView::notePicturesShown() {
+    if (picturesLogged_) return;
+    for (CatPickerView* picker : {systemPicker_, customPicker_}) {
+        if (!picker) continue;
+        for (const CatLookTile* tile : picker->tiles())
+            if (!tile->showsPicture()) return;
+    }
+    picturesLogged_ = true;
+    qCInfo(Log::performance).noquote()
+        << QStringLiteral("My Cat tile pictures shown in %1 ms").arg(madeAt_.elapsed());
 }
 
 CatSettingsView::~CatSettingsView() {

@@ -5,6 +5,7 @@
 #include "Theme/AppDialogs.h"
 #include "Theme/Theme.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QUrl>
 #include <QVariantAnimation>
@@ -188,12 +189,15 @@ private:
     void togglePopover(bool breeds);
     void placeLookName();
     void rebuildAppearance();
+    void notePicturesShown();
 
     Environment env_;
     CatSettingsViewModel& model_;
     AppSettingsViewModel& appModel_;
     ReminderSettingsViewModel& reminderModel_;
 
+    QElapsedTimer madeAt_;
+    bool picturesLogged_ = false;
     std::optional<CatState> previewing_;
     std::optional<CatCatalogEntry> removingCat_;
     QPointer<ArrowPopover> breedsPopover_;
