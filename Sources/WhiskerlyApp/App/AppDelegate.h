@@ -39,6 +39,7 @@ namespace whiskerly {
 
 class AccessibilityDockGeometryReader;
 class CrashCollector;
+class SystemCheckProbe;
 class MailComposer;
 class AboutWindows;
 class AppClock;
@@ -193,6 +194,7 @@ public:
     DiagnosticsExporter::Builder diagnosticsSnapshot();
     // Made on first use and kept.
     DiagnosticsExporter* diagnosticsExporter();
+    SystemCheckProbe* systemCheckProbe();
     // The qa-selfcheck's one-line result for the report; "not run" while unset.
     std::function<QString()> launchSelfCheckSummary;
     // The welcome flow; `firstRun` plays the long meow. The welcome window comes with onboarding.
@@ -550,6 +552,7 @@ private:
     std::unique_ptr<CatSettingsViewModel> popoverCatModel_;
     std::unique_ptr<StatusPopoverController> statusPopover_;
     std::unique_ptr<CrashCollector> crashCollector_;
+    std::unique_ptr<SystemCheckProbe> systemCheckProbe_;
     std::unique_ptr<MailComposer> mailComposer_;
     std::unique_ptr<DiagnosticsExporter> diagnosticsExporter_;
 };
