@@ -7,7 +7,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libgl-dev libxcb1-dev libxcb-screensaver0-dev libxcb-ewmh-dev libxcb-shape0-dev libxcb-dpms0-dev libxcb-xfixes0-dev
-  libsodium-dev libsndfile1-dev libsamplerate0-dev libpng-dev libdeflate-dev
+  libsodium-dev libsndfile1-dev libsamplerate0-dev libpng-dev libdeflate-dev libglib2.0-dev
   libicu-dev lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libxcb-xinput-dev libxcb-xtest0-dev

@@ -39,6 +39,7 @@ namespace whiskerly {
 
 class AccessibilityDockGeometryReader;
 class CrashCollector;
+class SystemCheckProbe;
 class MailComposer;
 class AboutWindows;
 class AppClock;
@@ -196,6 +197,7 @@ public:
     DiagnosticsExporter::Builder diagnosticsSnapshot();
     // Made on first use and kept.
     DiagnosticsExporter* diagnosticsExporter();
+    SystemCheckProbe* systemCheckProbe();
     // The qa-selfcheck's one-line result for the report; "not run" while unset.
     std::function<QString()> launchSelfCheckSummary;
     // The welcome flow; `firstRun` plays the long meow. The welcome window comes with onboarding.
@@ -562,6 +564,7 @@ private:
     // The tray panel's own cat settings model, then the tray; they go first.
     std::unique_ptr<StatusPopoverController> statusPopover_;
     std::unique_ptr<CrashCollector> crashCollector_;
+    std::unique_ptr<SystemCheckProbe> systemCheckProbe_;
     std::unique_ptr<MailComposer> mailComposer_;
     std::unique_ptr<DiagnosticsExporter> diagnosticsExporter_;
 };

@@ -4,17 +4,31 @@
 #include "Diagnostics/CrashCollector.h"
 #include "Diagnostics/DiagnosticsExporter.h"
 #include "Diagnostics/ReportsFolder.h"
+#include "Diagnostics/SystemCheckProbe.h"
 #include "Platform/BuildConfiguration.h"
 #include "Platform/CrashReporter.h"
 #include "Platform/DataFolder.h"
 #include "Platform/Log.h"
 #include "Platform/MailComposer.h"
 #include "Platform/MotionPreference.h"
+#include "Platform/AccessibilityProbe.h"
+#include "Platform/SystemSettings.h"
+#include "Platform/X11OverlayWindowing.h"
+#include "App/DesktopLayers.h"
+#include "App/LoginItemController.h"
+#include "Focus/DoNotDisturbController.h"
+#include "Intents/VoiceCommandsModel.h"
+#include "Intents/VoiceCommandsWindow.h"
+#include "Lines/CatLineService.h"
+#include "Reminders/AccessibilityTexts.h"
+#include "Reminders/NotificationPresenting.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/SettingsStore.h"
 
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
+#include <QUrl>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -59,6 +73,69 @@ DiagnosticsExporter* AppDelegate::diagnosticsExporter() {
     return diagnosticsExporter_.get();
 }
 
+SystemCheckProbe* AppDelegate::systemCheckProbe() {
+    if (systemCheckProbe_) return systemCheckProbe_.get();
+    QPointer<AppDelegate> self(this);
+    SystemCheckProbe::Sources s;
+    s.session = [] { return SystemFacts::currentSession(); };
+    s.compositing = [self] {
+        auto* x11 = self && self->desktop_ ? dynamic_cast<X11OverlayWindowing*>(self->desktop_->windowing.get()) : nullptr;
+        return x11 && x11->lastKnownCompositing().value_or(false);
+    };
+    s.accessibilityTrusted = [self] { return self && self->accessibilityProbe_ && self->accessibilityProbe_->isTrusted(); };
+    s.notifications = [self]() -> NotificationPresenting* { return self ? self->notifications_.get() : nullptr; };
+    s.dndShortcuts = [self] {
+        if (!self || !self->dnd_ || self->dnd_->listFailed()) return SystemCheck::ShortcutsState::unknown;
+        return self->dnd_->isReady() ? SystemCheck::ShortcutsState::installed : SystemCheck::ShortcutsState::missing;
+    };
+    s.refreshDnd = [self](std::function<void()> next) {
+        if (self && self->dnd_)
+            self->dnd_->refresh([next](bool) { next(); });
+        else
+            next();
+    };
+    s.aiAvailability = [self] {
+        return self && self->lineService_ ? self->lineService_->availability() : AILineAvailability::unknown;
+    };
+    s.loginItem = [self] {
+        if (!self || !self->loginItems_) return SystemCheck::LoginItem::unavailable;
+        switch (self->loginItems_->status()) {
+        case LoginItemStatus::enabled: return SystemCheck::LoginItem::on;
+        case LoginItemStatus::disabled: return SystemCheck::LoginItem::off;
+        case LoginItemStatus::requiresApproval: return SystemCheck::LoginItem::needsApproval;
+        case LoginItemStatus::unavailable: break;
+        }
+        return SystemCheck::LoginItem::unavailable;
+    };
+    s.voiceCommandsAdded = [self]() -> std::optional<int> {
+        return self && self->voiceCommands_ ? self->voiceCommands_->addedCount() : std::nullopt;
+    };
+    s.refreshVoiceCommands = [self](std::function<void()> done) {
+        if (self && self->voiceCommands_)
+            self->voiceCommands_->refresh(done);
+        else if (done)
+            done();
+    };
+    s.openSettings = [self](SystemCheck::Fix fix) {
+        if (!self) return;
+        if (!self->systemSettings_) self->systemSettings_ = std::make_unique<SystemSettings>();
+        self->systemSettings_->open(fix == SystemCheck::Fix::accessibilitySettings ? SettingsPane::accessibility
+                                                                                    : SettingsPane::notifications);
+    };
+    s.openAutostartFolder = [self] {
+        if (self && self->loginItems_)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(self->loginItems_->autostartFolder()));
+    };
+    s.openFocusPage = [self] {
+        if (self) self->showMainWindow(AppPage::focus);
+    };
+    s.openVoiceCommands = [self] {
+        if (self && self->voiceCommandsWindow_) self->voiceCommandsWindow_->show();
+    };
+    systemCheckProbe_ = std::make_unique<SystemCheckProbe>(std::move(s));
+    return systemCheckProbe_.get();
+}
+
 DiagnosticsExporter::Builder AppDelegate::diagnosticsSnapshot() {
     DiagnosticsSnapshot captured;
     captured.appVersion = appVersionForDiagnostics();
@@ -88,6 +165,10 @@ DiagnosticsExporter::Builder AppDelegate::diagnosticsSnapshot() {
     captured.capabilities.push_back({QStringLiteral("Launch self-check"),
                                      launchSelfCheckSummary ? launchSelfCheckSummary() : QStringLiteral("not run")});
     captured.catState = QStringLiteral("unknown");
+    captured.sections.push_back(
+        {QStringLiteral("Computer check"),
+         SystemCheck::diagnosticsLines(SystemCheck::rows(systemCheckProbe()->facts(), SystemCheck::Context::settings,
+                                                         AccessPermission::path()))});
     std::optional<SchedulerSnapshot> scheduler;
     if (reminderCoordinator_) {
         scheduler = reminderCoordinator_->snapshot();

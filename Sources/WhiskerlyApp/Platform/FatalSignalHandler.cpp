@@ -1,10 +1,12 @@
 #include "Platform/FatalSignalHandler.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <dlfcn.h>
+#include <link.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -28,6 +30,7 @@ char folderPath[pathCapacity];
 size_t folderLength = 0;
 char version[128];
 uintptr_t imageBase = 0;
+uintptr_t imageEnd = 0;  // past the last loaded segment of our own image
 char payload[bufferCapacity];
 char partialPath[pathCapacity + 64];
 char finalPath[pathCapacity + 64];
@@ -141,9 +144,14 @@ void record(int sig, void* context) {
     json.put(signalName(sig));
     json.put("\",\"appVersion\":\"");
     json.put(version);
-    json.put("\",\"programCounterOffset\":\"0x");
-    json.putNumber(pc >= imageBase ? pc - imageBase : pc, 0, 16);
-    json.put("\"}}]}\n");
+    json.put("\"");
+    // An address in a library (abort's raise, a kill from outside) has no offset in our image.
+    if (pc >= imageBase && pc < imageEnd) {
+        json.put(",\"programCounterOffset\":\"0x");
+        json.putNumber(pc - imageBase, 0, 16);
+        json.put("\"");
+    }
+    json.put("}}]}\n");
 
     Writer partial{partialPath, sizeof partialPath};
     partial.put(folderPath);
@@ -198,7 +206,23 @@ bool install(const QString& folder, const QString& appVersion) {
     version[v.size()] = '\0';
 
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&install), &info) != 0) imageBase = reinterpret_cast<uintptr_t>(info.dli_fbase);
+    if (dladdr(reinterpret_cast<void*>(&install), &info) != 0) {
+        imageBase = reinterpret_cast<uintptr_t>(info.dli_fbase);
+        dl_iterate_phdr(
+            [](dl_phdr_info* object, size_t, void*) -> int {
+                uintptr_t low = UINTPTR_MAX, high = 0;
+                for (ElfW(Half) i = 0; i < object->dlpi_phnum; ++i) {
+                    const ElfW(Phdr)& segment = object->dlpi_phdr[i];
+                    if (segment.p_type != PT_LOAD) continue;
+                    low = std::min<uintptr_t>(low, object->dlpi_addr + segment.p_vaddr);
+                    high = std::max<uintptr_t>(high, object->dlpi_addr + segment.p_vaddr + segment.p_memsz);
+                }
+                if (low != imageBase) return 0;
+                imageEnd = high;
+                return 1;
+            },
+            nullptr);
+    }
 
     void* stack = mmap(nullptr, altStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (stack == MAP_FAILED) return false;

@@ -6,6 +6,7 @@
 #include "Platform/SerialQueue.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,12 +92,20 @@ bool HangWatchdog::start() {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &HangWatchdog::aboutToBlock,
                 Qt::DirectConnection);
     }
+    // Quitting tears down without a running loop: that is no hang.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            stopped_.store(true);
+            const itimerspec off{};
+            timerfd_settime(timer_, 0, &off, nullptr);
+        });
     awake();
     thread_ = std::thread([this] { run(); });
     return true;
 }
 
 void HangWatchdog::awake() {
+    if (stopped_.load(std::memory_order_relaxed)) return;
     const qint64 now = monotonicNs();
     awakeAt_.store(now, std::memory_order_relaxed);
     beatAt_.store(now, std::memory_order_relaxed);

@@ -47,6 +47,7 @@ private:
     GSource* source_ = nullptr;
     int timer_ = -1;
     int stop_ = -1;
+    std::atomic<bool> stopped_{false};
     std::atomic<quint64> beats_{0};
     std::atomic<qint64> awakeAt_{0};  // monotonic ns of the last wake
     std::atomic<qint64> beatAt_{0};   // monotonic ns of the last wake or wait

@@ -45,6 +45,8 @@ public:
     bool hasEwmhWindowManager();
     // Someone owns the compositing-manager selection of our screen.
     bool hasCompositingManager();
+    // The last answer known, asking nothing; empty before the first check.
+    std::optional<bool> lastKnownCompositing() const { return compositing_; }
     // From now on the compositing selection is followed by the server's XFixes notices, each to
     // be handed to `handleEvent`, instead of being asked for again once a second. False, and
     // asked for as before, without XFixes.

@@ -39,8 +39,9 @@ TEST(CrashReporterChild, FatalSignalsLeaveOnePayloadAndStillKill) {
         const char* mode;
         int signal;
         const char* type;
+        bool inOurCode;  // abort stops inside the C library, where no offset of ours applies
     };
-    const Case cases[] = {{"segv", 11, "SIGSEGV"}, {"overflow", 11, "SIGSEGV"}, {"abort", 6, "SIGABRT"}};
+    const Case cases[] = {{"segv", 11, "SIGSEGV", true}, {"overflow", 11, "SIGSEGV", true}, {"abort", 6, "SIGABRT", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         QTemporaryDir folder;
@@ -55,7 +56,15 @@ TEST(CrashReporterChild, FatalSignalsLeaveOnePayloadAndStillKill) {
         EXPECT_EQ(meta.value(QStringLiteral("signal")).toInt(), c.signal);
         EXPECT_EQ(meta.value(QStringLiteral("exceptionType")).toString(), QString::fromLatin1(c.type));
         EXPECT_EQ(meta.value(QStringLiteral("appVersion")).toString(), QStringLiteral("9.9"));
-        EXPECT_TRUE(meta.value(QStringLiteral("programCounterOffset")).toString().startsWith(QStringLiteral("0x")));
+        const QString offset = meta.value(QStringLiteral("programCounterOffset")).toString();
+        if (c.inOurCode) {
+            bool ok = false;
+            // Within the image itself: a few MiB at most, never a library's distance from it.
+            EXPECT_LT(offset.mid(2).toULongLong(&ok, 16), 256ull << 20) << offset.toStdString();
+            EXPECT_TRUE(offset.startsWith(QStringLiteral("0x")) && ok) << offset.toStdString();
+        } else {
+            EXPECT_FALSE(meta.contains(QStringLiteral("programCounterOffset"))) << offset.toStdString();
+        }
         // No half-written file stays behind, and nothing names the machine's paths.
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
         QFile raw(files[0]);
