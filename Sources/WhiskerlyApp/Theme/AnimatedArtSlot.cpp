@@ -30,7 +30,10 @@ AnimatedArtSlot::AnimatedArtSlot(QString name, QImage fallback, QSizeF size, dou
     arrange();
 }
 
-AnimatedArtSlot::~AnimatedArtSlot() = default;
+AnimatedArtSlot::~AnimatedArtSlot() {
+    frames_.clear();
+    ArtLibrary::releaseFrames(name_);
+}
 
 QSize AnimatedArtSlot::sizeHint() const { return size_.toSize(); }
 
@@ -107,6 +110,8 @@ void AnimatedArtSlot::hideEvent(QHideEvent* event) {
     shownFrame_ = 0;
     frames_.clear();
     scaled_.clear();
+    // A page stays built while hidden: its frames are decoded again when it shows.
+    ArtLibrary::releaseFrames(name_);
     QWidget::hideEvent(event);
 }
 

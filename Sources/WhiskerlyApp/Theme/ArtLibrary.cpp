@@ -41,6 +41,18 @@ ArtStore& artStore() {
     return store;
 }
 
+// The decoded pictures are large blocks: after freeing some, give their pages back, once per
+// turn of the event loop however many went.
+void trimSoon() {
+    static bool queued = false;
+    if (queued || !QCoreApplication::instance()) return;
+    queued = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        queued = false;
+        malloc_trim(0);
+    });
+}
+
 void dropDecoded() {
     ArtStore& store = artStore();
     store.dropQueued = false;
@@ -219,6 +231,17 @@ std::vector<QImage> frames(const QString& name) {
     store.frames.insert(name, sequence);
     dropWhenUnused();
     return sequence;
+}
+
+void releaseFrames(const QString& name) {
+    ArtStore& store = artStore();
+    const auto found = store.frames.find(name);
+    if (found == store.frames.end()) return;
+    // A frame shared with a slot or a caller is still in use: the whole sequence stays.
+    for (QImage& frame : *found)
+        if (!frame.isDetached()) return;
+    store.frames.erase(found);
+    trimSoon();
 }
 
 QImage appIcon() {

@@ -47,6 +47,10 @@ QImage trimmed(const QImage& image);
 // "<name>_00@2x.png", "_01" ... from the first folder that has frame 00; the first gap ends
 // the sequence. Empty when there are none.
 std::vector<QImage> frames(const QString& name);
+// Forgets the decoded frames of `name` once nothing but the library holds them, even while
+// windows show art, and hands the memory back at the next turn of the event loop: a page kept
+// built but hidden then costs none of its frames. Still held frames stay.
+void releaseFrames(const QString& name);
 
 // The application's icon as a picture: AppIcon/AppIcon-512.png, else the packaging SVG.
 QImage appIcon();

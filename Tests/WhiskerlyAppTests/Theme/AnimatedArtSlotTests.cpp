@@ -2,6 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "Theme/ArtFixtures.h"
+#include "Theme/ArtLibrary.h"
 #include "Theme/PageArt.h"
 #include "Theme/ThemeEnvironment.h"
 
@@ -121,6 +122,51 @@ TEST_F(AnimatedArtSlotTest, HiddenItStopsItsTimerAndHoldsNoFrames) {
     slot.show();
     EXPECT_TRUE(slot.isPlaying());
     EXPECT_EQ(slot.frameCount(), 6);
+}
+
+// The library's copy shows through a file rewritten on disk: a kept sequence still reads the old
+// colour, a forgotten one is decoded again and reads the new.
+TEST_F(AnimatedArtSlotTest, AHiddenPageLetsGoOfItsFramesWhileTheWindowStaysOpen) {
+    struct Case {
+        const char* rule;
+        bool otherSlotShown;  // a second slot of the same frames on a page that stays shown
+        bool destroy;         // the page's slot is deleted instead of hidden
+        bool forgotten;
+    };
+    const Case cases[] = {
+        {"hidden, nothing else holds them: forgotten", false, false, true},
+        {"deleted while shown: forgotten", false, true, true},
+        {"another shown slot holds them: kept", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ArtLibrary::setSearchFolders({first});
+        writeFrames(QStringLiteral("cat"), 3);
+        QWidget window;
+        auto* page = new QWidget(&window);
+        auto* stays = new QWidget(&window);
+        auto* slot = new AnimatedArtSlot(QStringLiteral("cat"), QImage(), QSizeF(20, 20), 4, 2,
+                                         ArtSlot::FallbackPlacement::asIs, page, &clock);
+        if (c.otherSlotShown)
+            new AnimatedArtSlot(QStringLiteral("cat"), QImage(), QSizeF(20, 20), 4, 2, ArtSlot::FallbackPlacement::asIs,
+                                stays, &clock);
+        window.show();
+        ASSERT_EQ(slot->frameCount(), 3);
+        ASSERT_EQ(ArtLibrary::frames(QStringLiteral("cat")).front().pixelColor(0, 0), QColor(0, 0, 0));
+
+        if (c.destroy) delete slot;
+        else page->hide();
+        ASSERT_TRUE(window.isVisible()) << "the window's use keeps the library's other art";
+        writeArt(first + QStringLiteral("/Animations"), QStringLiteral("cat_00@2x.png"), QSize(40, 40), Qt::blue);
+        const QColor read = ArtLibrary::frames(QStringLiteral("cat")).front().pixelColor(0, 0);
+        EXPECT_EQ(read, c.forgotten ? QColor(Qt::blue) : QColor(0, 0, 0));
+
+        if (!c.destroy) {
+            page->show();
+            EXPECT_EQ(slot->frameCount(), 3) << "shown again, it has its frames back";
+            EXPECT_TRUE(slot->isPlaying());
+        }
+    }
 }
 
 TEST_F(AnimatedArtSlotTest, PageArtSizesFromTheFirstFrameUpToItsMaximumHeight) {
