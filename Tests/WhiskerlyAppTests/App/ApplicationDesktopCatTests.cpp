@@ -96,6 +96,7 @@ TEST_F(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDown
     QRect start;
     QRect carried;
     bool wasCarried = false;
+    qsizetype logAtPress = 0;
     for (int attempt = 0; attempt < 3 && !wasCarried; ++attempt) {
         // Standing still on the floor once its entrance (or its walk) is over.
         ASSERT_TRUE(waitUntil([&] {
@@ -105,6 +106,7 @@ TEST_F(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDown
             return start == before && start.bottom() + 1 == 480;
         }, 30000));
         const QPoint press = start.center() + QPoint(0, 20);
+        logAtPress = mewtide.log().size();
         xdotool({QStringLiteral("mousemove"), QString::number(press.x()), QString::number(press.y()),
                  QStringLiteral("mousedown"), QStringLiteral("1")});
         constexpr int steps = 12;
@@ -132,6 +134,11 @@ TEST_F(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDown
     ASSERT_TRUE(wasCarried) << "carried to " << carried.x() << "," << carried.y() << " from " << start.x() << ","
                             << start.y();
 
+    // While it was carried the drag's watchdog saw the button held. (After the release it may read
+    // the button up from the server before the release event reaches the program, under load.)
+    EXPECT_FALSE(mewtide.log().mid(logAtPress).contains("Drag ended without a mouse-up"))
+        << "the held button was seen";
+
     // Let go, and the pointer goes its way.
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("5"),
              QStringLiteral("5")});
@@ -141,7 +148,6 @@ TEST_F(ApplicationDesktopCat, ADragByRealPointerEventsCarriesTheCatAndSetsItDown
         // Where it was let go, or a little on when it walks off at once.
         return landed.bottom() + 1 == 480 && std::abs(landed.x() - (start.x() + by.x())) <= 80;
     }, 15000)) << "landed at " << landed.x() << "," << landed.y() << "\n" << mewtide.log().toStdString();
-    EXPECT_FALSE(mewtide.log().contains("Drag ended without a mouse-up")) << "the held button was seen";
 
     ::kill(pid_t(process->processId()), SIGTERM);
     ASSERT_TRUE(process->waitForFinished(10000));
