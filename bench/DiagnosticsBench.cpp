@@ -1,8 +1,11 @@
 // The diagnostics report's off-thread work at its bounds: a 10,000-line log file read back and
-// formatted, and the report rendered with 10,000 history events (target: both within 200 ms).
+// formatted, and the report rendered with 10,000 history events (target: both within 200 ms);
+// the computer check's facts read from sources that answer at once, as the components' cached
+// values do (target: within 1 ms).
 #include "Diagnostics/DiagnosticsExporter.h"
 #include "Diagnostics/DiagnosticsReport.h"
 #include "Diagnostics/SystemCheck.h"
+#include "Diagnostics/SystemCheckProbe.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -52,5 +55,21 @@ void BM_ComputerCheckRows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComputerCheckRows)->Unit(benchmark::kMicrosecond);
+
+void BM_SystemCheckFacts(benchmark::State& state) {
+    SystemCheckProbe::Sources s;
+    s.session = [] { return SystemFacts::session(QStringLiteral("xcb"), {}, QStringLiteral("x11")); };
+    s.compositing = [] { return true; };
+    s.accessibilityTrusted = [] { return true; };
+    s.dndShortcuts = [] { return SystemCheck::ShortcutsState::installed; };
+    s.loginItem = [] { return SystemCheck::LoginItem::on; };
+    s.voiceCommandsAdded = [] { return std::optional<int>(4); };
+    const SystemCheckProbe probe(std::move(s));
+    for (auto _ : state) {
+        SystemCheck::Facts facts = probe.facts();
+        benchmark::DoNotOptimize(facts);
+    }
+}
+BENCHMARK(BM_SystemCheckFacts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -37,6 +37,15 @@ ThemedDialog failure(const QString& title, const QString& message) {
     return dialog;
 }
 
+// The part taken on the main thread, timed: the program's state copied, nothing read or rendered.
+DiagnosticsExporter::Builder captureTimed(const std::function<DiagnosticsExporter::Builder()>& gather) {
+    QElapsedTimer timer;
+    timer.start();
+    DiagnosticsExporter::Builder build = gather();
+    qCInfo(Log::diagnostics) << "State captured on the main thread in" << timer.nsecsElapsed() / 1000 << "us";
+    return build;
+}
+
 }  // namespace
 
 DiagnosticsExporter::DiagnosticsExporter(Configuration configuration, Services services, QObject* parent)
@@ -84,7 +93,7 @@ void DiagnosticsExporter::exportWithSavePanel() {
         settle();
         return;
     }
-    Builder build = gather();
+    Builder build = captureTimed(gather);
     const QString logFile = configuration_.logFile;
     const QString target = *path;
     QPointer<DiagnosticsExporter> self(this);
@@ -114,7 +123,7 @@ void DiagnosticsExporter::exportWithSavePanel() {
 
 void DiagnosticsExporter::reportProblem(const QString& description) {
     if (!gather) return;
-    Builder build = gather();
+    Builder build = captureTimed(gather);
     const QString name = ProblemReport::reportFileName(QDateTime::currentDateTime());
     const QString words = description.trimmed();
     if (progress_) progress_->close();
