@@ -71,6 +71,36 @@ void append(QTextCursor& cursor, const QString& text, const QTextCharFormat& for
     }
 }
 
+// A licence runs to thousands of short lines, and each paragraph of a document costs a layout of
+// its own. So the lines between two empty ones share one paragraph, parted by line separators; the
+// extra line distance stands in for the bottom margin each line had as a paragraph, so an
+// unwrapped line sits where it did.
+void appendLines(QTextCursor& cursor, const QString& text, const QTextCharFormat& format) {
+    constexpr qsizetype linesPerParagraph = 40;
+    QTextBlockFormat lines;
+    lines.setLineHeight(4, QTextBlockFormat::LineDistanceHeight);
+    lines.setBottomMargin(0);
+    QTextBlockFormat spaced;
+    applySpacing(spaced);
+    QStringList run;
+    const auto flush = [&] {
+        if (run.isEmpty()) return;
+        cursor.insertBlock(lines, format);
+        cursor.insertText(run.join(QChar::LineSeparator), format);
+        run.clear();
+    };
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.isEmpty()) {
+            flush();
+            cursor.insertBlock(spaced, format);
+            continue;
+        }
+        run.append(line);
+        if (run.size() == linesPerParagraph) flush();
+    }
+    flush();
+}
+
 void fallback(QTextDocument& document, const AboutTextColors& colors) {
     document.clear();
     QTextCursor cursor(&document);
@@ -80,6 +110,8 @@ void fallback(QTextDocument& document, const AboutTextColors& colors) {
 }  // namespace
 
 void buildReleaseNotes(QTextDocument& document, const std::optional<QByteArray>& html, const AboutTextColors& colors) {
+    // Shown read-only: a history of every edit made while building would only take memory.
+    document.setUndoRedoEnabled(false);
     if (!html) return fallback(document, colors);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(*html);
@@ -133,6 +165,7 @@ void buildReleaseNotes(QTextDocument& document, const std::optional<QByteArray>&
 
 void buildAcknowledgments(QTextDocument& document, const std::vector<LicenseEntry>& licenses,
                           const AboutTextColors& colors) {
+    document.setUndoRedoEnabled(false);
     document.clear();
     document.setIndentWidth(bulletIndent);
     QTextCursor cursor(&document);
@@ -165,7 +198,13 @@ void buildAcknowledgments(QTextDocument& document, const std::vector<LicenseEntr
     if (licenses.empty()) append(cursor, licenseMissing, body);
     for (const LicenseEntry& entry : licenses) {
         append(cursor, entry.name + QStringLiteral(": ") + entry.use + QLatin1Char('.'), body);
-        if (entry.text) append(cursor, entry.text->trimmed() + QLatin1Char('\n'), small);
+        if (entry.text) {
+            appendLines(cursor, entry.text->trimmed(), small);
+            // The empty paragraph that parts it from the next library.
+            QTextBlockFormat spaced;
+            applySpacing(spaced);
+            cursor.insertBlock(spaced, small);
+        }
         else append(cursor, licenseMissing + QLatin1Char('\n'), body);
     }
 }

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <QLabel>
@@ -119,6 +121,67 @@ TEST(AboutTexts, AcknowledgmentsListSoundsInOrderAndEachLicenseOrItsMissingLine)
     QTextDocument none;
     AboutTexts::buildAcknowledgments(none, AboutTexts::readLicenses(QString()), colors);
     EXPECT_TRUE(none.toPlainText().contains(AboutTexts::licenseMissing));
+}
+
+// A long licence shares a paragraph among the lines between empty ones, which saves a layout per
+// line; laid out, its lines sit where one paragraph per line put them, and it copies out as it was.
+TEST(AboutTexts, ALicenceKeepsItsLinesAndTheirPlacesInFewerParagraphs) {
+    QStringList lines;
+    for (int i = 0; i < 45; ++i) lines.append(QStringLiteral("Line %1 of the first paragraph").arg(i));
+    lines.append(QString());
+    lines.append(QString());
+    lines.append(QStringLiteral("   Indented second paragraph"));
+    lines.append(QStringLiteral("and its end."));
+    const QString licence = lines.join(QLatin1Char('\n'));
+    const std::vector<LicenseEntry> entries{
+        {QStringLiteral("Qt 6"), QStringLiteral("the windows"), licence},
+        {QStringLiteral("libsodium"), QStringLiteral("signatures"), std::nullopt}};
+
+    QTextDocument document;
+    AboutTexts::buildAcknowledgments(document, entries, colors);
+    EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("the windows.\n") + licence + QStringLiteral("\n\n")))
+        << "copied, the licence reads as in its file";
+    const QTextBlock first = blockStarting(document, QStringLiteral("Line 0 "));
+    const QTextBlock after = blockStarting(document, QStringLiteral("libsodium: "));
+    ASSERT_TRUE(first.isValid());
+    ASSERT_TRUE(after.isValid());
+    int paragraphs = 0;
+    for (QTextBlock block = first; block != after; block = block.next()) ++paragraphs;
+    // 40 lines, 5 lines, two empty lines, the second paragraph, the empty line after the licence.
+    EXPECT_EQ(paragraphs, 6);
+    EXPECT_FALSE(document.isUndoAvailable()) << "a read-only text keeps no edit history";
+    EXPECT_DOUBLE_EQ(formatOf(blockStarting(document, QStringLiteral("   Indented"))).fontPointSize(), 11);
+
+    // The same lines as one paragraph each, with the spacing every other paragraph has.
+    QTextDocument reference;
+    QTextCursor cursor(&reference);
+    QTextCharFormat small;
+    small.setFontPointSize(11);
+    QTextBlockFormat spaced;
+    spaced.setLineHeight(2, QTextBlockFormat::LineDistanceHeight);
+    spaced.setBottomMargin(2);
+    cursor.setBlockFormat(spaced);
+    cursor.insertText(QStringLiteral("start"), small);
+    for (const QString& line : lines + QStringList{QString(), QStringLiteral("end")}) {
+        cursor.insertBlock(spaced, small);
+        cursor.insertText(line, small);
+    }
+    for (QTextDocument* laidOut : {&document, &reference}) {
+        laidOut->setDefaultFont(QFont(QStringLiteral("DejaVu Sans")));
+        laidOut->setTextWidth(4000);
+    }
+    const auto top = [](const QTextDocument& in, const QTextBlock& block) {
+        return in.documentLayout()->blockBoundingRect(block).top();
+    };
+    EXPECT_NEAR(top(document, after) - top(document, first),
+                top(reference, blockStarting(reference, QStringLiteral("end"))) -
+                    top(reference, blockStarting(reference, QStringLiteral("Line 0 "))),
+                0.01);
+    const QTextBlock second = blockStarting(document, QStringLiteral("   Indented"));
+    EXPECT_NEAR(top(document, second) - top(document, first),
+                top(reference, blockStarting(reference, QStringLiteral("   Indented"))) -
+                    top(reference, blockStarting(reference, QStringLiteral("Line 0 "))),
+                0.01);
 }
 
 TEST(AboutWindows, TwoPressesShowOneReadOnlyWindowThatClosingHides) {
