@@ -1,6 +1,7 @@
 #include "Focus/FocusClockLabel.h"
 
 #include "Theme/ThemeEnvironment.h"
+#include "Theme/WindowBackdrop.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -83,18 +84,9 @@ void FocusClockLabel::scheduleBackdrop() {
 
 void FocusClockLabel::makeBackdrop() {
     if (!isVisible() || width() <= 0 || height() <= 0 || backdropCurrent()) return;
-    QWidget* top = window();
-    const qreal ratio = devicePixelRatioF();
-    const QPoint at = mapTo(top, QPoint(0, 0));
-    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    capturing_ = true;
-    top->render(&image, QPoint(), QRegion(QRect(at, size())), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    capturing_ = false;
-    backdrop_ = std::move(image);
-    backdropAt_ = at;
-    backdropWindowSize_ = top->size();
+    backdrop_ = WindowBackdrop::under(*this, capturing_);
+    backdropAt_ = mapTo(window(), QPoint(0, 0));
+    backdropWindowSize_ = window()->size();
     ++backdropsMade_;
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 }

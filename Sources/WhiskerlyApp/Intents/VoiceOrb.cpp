@@ -3,6 +3,7 @@
 #include "Theme/Symbol.h"
 #include "Theme/ThemeAccessibility.h"
 #include "Theme/ThemeEnvironment.h"
+#include "Theme/WindowBackdrop.h"
 
 #include <QConicalGradient>
 #include <QTimer>
@@ -150,21 +151,8 @@ void VoiceOrb::scheduleBackdrop() {
 }
 
 QImage VoiceOrb::captureBackdrop() {
-    QWidget* top = window();
-    const qreal ratio = devicePixelRatioF();
-    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    // An opaque orb is a hole in its parents' paint: they are drawn whole under it for the copy.
-    const bool opaque = paintsOpaque();
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-    capturing_ = true;
-    top->render(&image, QPoint(), QRegion(QRect(mapTo(top, QPoint(0, 0)), size())),
-                QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    capturing_ = false;
-    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     ++backdropsMade_;
-    return image;
+    return WindowBackdrop::under(*this, capturing_);
 }
 
 void VoiceOrb::renewBackdrop() {

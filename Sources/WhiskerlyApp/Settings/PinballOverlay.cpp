@@ -3,6 +3,7 @@
 #include "Settings/PinballBall.h"
 #include "Settings/PinballFlight.h"
 #include "Theme/ThemeEnvironment.h"
+#include "Theme/WindowBackdrop.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -76,18 +77,9 @@ bool PinballOverlay::contentCopies() const {
 
 void PinballOverlay::makeBackdrop() {
     if (!contentCopies()) return;
-    QWidget* top = window();
-    const qreal ratio = devicePixelRatioF();
-    const QPoint at = mapTo(top, QPoint(0, 0));
-    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
     // The window as it is under the overlay, the overlay left out (its own paint returns).
-    capturing_ = true;
-    top->render(&image, QPoint(), QRegion(QRect(at, size())), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    capturing_ = false;
-    backdrop_ = std::move(image);
-    backdropAt_ = at;
+    backdrop_ = WindowBackdrop::under(*this, capturing_);
+    backdropAt_ = mapTo(window(), QPoint(0, 0));
     ++backdropsMade_;
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     // Qt drops what the content beneath asks to repaint while the overlay is opaque; the
