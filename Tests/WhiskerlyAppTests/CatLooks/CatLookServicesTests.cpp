@@ -12,6 +12,7 @@
 #include "../../WhiskerlyCoreTests/CatLooks/LookFixture.h"
 #include "CustomCatFixture.h"
 #include "LoopbackServer.h"
+#include "TestLookServices.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -21,11 +22,6 @@
 
 using namespace whiskerly;
 using namespace whiskerly::testing;
-
-class OnlineReachability final : public NetworkReachability {
-public:
-    bool isOnline() const override { return true; }
-};
 
 struct ServicesFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -38,14 +34,10 @@ struct ServicesFixture : ::testing::Test {
 
     QString root() const { return dir.filePath("Cats/live"); }
     CatLookServices::Parts parts(bool configured) {
-        CatLookServices::Parts p;
-        p.root = root();
+        std::optional<CatLookConfig> config;
         if (configured)
-            p.config = CatLookConfig{QUrl(server.url("/live/catalog.json")), keys.publicKey, CatCatalog::Channel::live};
-        p.defaults = &defaults;
-        p.reader = &reader;
-        p.clock = &clock;
-        p.reachability = std::make_unique<OnlineReachability>();
+            config = CatLookConfig{QUrl(server.url("/live/catalog.json")), keys.publicKey, CatCatalog::Channel::live};
+        CatLookServices::Parts p = testLookServiceParts(root(), config, defaults, reader, clock);
         p.schedule = [this](double seconds, std::function<void()> work) { scheduled.emplace_back(seconds, std::move(work)); };
         return p;
     }

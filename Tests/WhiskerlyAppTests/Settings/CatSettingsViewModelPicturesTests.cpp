@@ -13,6 +13,7 @@
 
 #include "../../WhiskerlyCoreTests/CatLooks/LookFixture.h"
 #include "../CatLooks/LoopbackServer.h"
+#include "../CatLooks/TestLookServices.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -271,20 +272,10 @@ struct RemotePreviewFixture : LookPicturesFixture {
         moon.preview = {previewFile, Crypto::sha256Hex(picture)};
         CatCatalog published{1, Date(0), CatCatalog::Channel::live, {moon}};
         LookFixture::write(root + "/catalog-live.json", *CatCatalogSigner::sign(published, keys.secretKey));
-        CatLookServices::Parts parts;
-        parts.root = root;
-        parts.config = CatLookConfig{QUrl(server.url("/live/catalog.json")), keys.publicKey, CatCatalog::Channel::live};
-        parts.defaults = &defaults;
-        parts.reader = &reader;
-        parts.clock = &clock;
-        parts.reachability = std::make_unique<Online>();
-        parts.schedule = [](double, std::function<void()>) {};
-        services = std::make_unique<CatLookServices>(std::move(parts));
+        services = std::make_unique<CatLookServices>(testLookServiceParts(
+            root, CatLookConfig{QUrl(server.url("/live/catalog.json")), keys.publicKey, CatCatalog::Channel::live},
+            defaults, reader, clock));
     }
-    class Online final : public NetworkReachability {
-    public:
-        bool isOnline() const override { return true; }
-    };
     std::unique_ptr<CatSettingsViewModel> servicedModel() {
         auto model = std::make_unique<CatSettingsViewModel>(store, catalog.get(), nullptr, nullptr, services.get());
         EXPECT_TRUE(waitUntil([&] { return !model->cats().empty() && !model->downloadable().empty(); }));

@@ -10,6 +10,7 @@
 
 #include "../../WhiskerlyCoreTests/CatLooks/LookFixture.h"
 #include "../CatLooks/LoopbackServer.h"
+#include "../CatLooks/TestLookServices.h"
 #include "CatLooks/CatCatalogSigner.h"
 #include "CatLooks/CatLookServices.h"
 #include "CatLooks/InstalledLooks.h"
@@ -347,20 +348,10 @@ struct CatModelLookServices : CatModelFixture {
         CatCatalog catalog{1, Date(0), CatCatalog::Channel::live, {moon, calico.look(calico.pack()), nightV2}};
         LookFixture::write(root + "/catalog-live.json", *CatCatalogSigner::sign(catalog, keys.secretKey));
 
-        CatLookServices::Parts parts;
-        parts.root = root;
-        parts.config = CatLookConfig{QUrl(server.url("/live/catalog.json")), keys.publicKey, CatCatalog::Channel::live};
-        parts.defaults = &defaults;
-        parts.reader = &reader;
-        parts.clock = &clock;
-        parts.reachability = std::make_unique<FixedReachability>();
-        parts.schedule = [](double, std::function<void()>) {};
-        services = std::make_unique<CatLookServices>(std::move(parts));
+        services = std::make_unique<CatLookServices>(testLookServiceParts(
+            root, CatLookConfig{QUrl(server.url("/live/catalog.json")), keys.publicKey, CatCatalog::Channel::live},
+            defaults, reader, clock));
     }
-    class FixedReachability final : public NetworkReachability {
-    public:
-        bool isOnline() const override { return true; }
-    };
 };
 
 TEST_F(CatModelLookServices, ListsDownloadableAndUpdatableLooksAndFollowsDownloads) {

@@ -32,6 +32,7 @@
 
 #include "../../WhiskerlyCoreTests/CatLooks/LookFixture.h"
 #include "../CatLooks/CustomCatFixture.h"
+#include "../CatLooks/TestLookServices.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -44,11 +45,6 @@ using namespace whiskerly;
 using namespace whiskerly::testing;
 
 namespace {
-
-class CatPageReachability final : public NetworkReachability {
-public:
-    bool isOnline() const override { return true; }
-};
 
 CatPack catPageLook(const QString& id, const QString& name) {
     return CatPack{simpleManifest(id, name), std::make_shared<MemoryPackSource>(id, std::map<QString, QByteArray>{}),
@@ -83,17 +79,12 @@ struct CatPageFixture : ReminderPageFixture {
     QString installedRoot() const { return dir.filePath("Cats/live"); }
 
     void buildServices(bool withKey = true) {
-        CatLookServices::Parts parts;
-        parts.root = installedRoot();
+        CatLookServices::Parts parts = testLookServiceParts(
+            installedRoot(),
+            CatLookConfig{QUrl("http://127.0.0.1:9/live/catalog.json"), QByteArray(32, 'k'), CatCatalog::Channel::live},
+            lookDefaults, reader, clock);
         parts.customRoot = dir.filePath("CustomCats/live");
-        parts.config = CatLookConfig{QUrl("http://127.0.0.1:9/live/catalog.json"), QByteArray(32, 'k'),
-                                     CatCatalog::Channel::live};
         if (withKey) parts.customCatPublicKey = maker.keys.publicKey;
-        parts.defaults = &lookDefaults;
-        parts.reader = &reader;
-        parts.clock = &clock;
-        parts.reachability = std::make_unique<CatPageReachability>();
-        parts.schedule = [](double, std::function<void()>) {};
         services = std::make_unique<CatLookServices>(std::move(parts));
         CatPackCatalog::Settings settings;
         settings.installed = [this] {
