@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Theme/FramePresenter.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -32,10 +34,7 @@ public:
     // Room for the soft shadow around the glyph, on each side.
     static constexpr int shadowMargin = 2;
 
-    // Puts the orb's device pixels on its window past Qt's backing store: `pixels` the whole orb,
-    // `area` the part to show, `at` the orb's place in its window, in device pixels. False when
-    // it cannot.
-    using FramePresenter = std::function<bool(const QImage& pixels, const QRect& area, QPoint at)>;
+    using FramePresenter = whiskerly::FramePresenter;
 
     explicit VoiceOrb(double size, QWidget* parent = nullptr);
     ~VoiceOrb() override;

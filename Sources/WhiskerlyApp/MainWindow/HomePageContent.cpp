@@ -10,6 +10,7 @@
 #include "MainWindow/HomePageView.h"
 #include "MainWindow/MainWindowModels.h"
 #include "MainWindow/MainWindowRouter.h"
+#include "MainWindow/WindowFramePresenter.h"
 #include "Platform/Clock.h"
 #include "Platform/OverlayWindowing.h"
 #include "Platform/UserDefaults.h"
@@ -104,10 +105,7 @@ QWidget* makeHomePage(const MainWindowModels& models) {
         // The orb's frames go to the window straight: one through Qt costs a repaint and a
         // flush of the window, most of a frame's cost.
         if (OverlayWindowing* windowing = models.windowing)
-            pill->orb()->setFramePresenter([orb = pill->orb(), windowing](const QImage& pixels, const QRect& area,
-                                                                          QPoint at) {
-                return windowing->presentPixels(orb->window()->internalWinId(), pixels, area, at);
-            });
+            pill->orb()->setFramePresenter(windowFramePresenter(*windowing, *pill->orb()));
         pill->onDismissed = [page = QPointer<HomePageView>(page)] {
             if (page) page->setTipPill(nullptr);
         };

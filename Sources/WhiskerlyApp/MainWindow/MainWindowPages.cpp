@@ -7,6 +7,7 @@
 #include "MainWindow/HomePageContent.h"
 #include "MainWindow/MainWindowModels.h"
 #include "MainWindow/MainWindowReminderPage.h"
+#include "MainWindow/WindowFramePresenter.h"
 #include "Intents/VoiceCommandsWindow.h"
 #include "Platform/BuildConfiguration.h"
 #include "Settings/AboutSettingsView.h"
@@ -16,6 +17,7 @@
 #include "Settings/GeneralSettingsView.h"
 #include "Settings/ReportProblemSheet.h"
 #include "Settings/ScheduleSettingsView.h"
+#include "Settings/PinballOverlay.h"
 #include "Sounds/CatSounds.h"
 
 #include <QApplication>
@@ -27,8 +29,12 @@ namespace {
 
 QWidget* scheduleContent(const MainWindowModels& models) {
     if (!models.reminderModel) return nullptr;
-    return new ScheduleSettingsView({models.reminderModel, models.appClock, models.clock, models.calendar,
-                                     models.steadyClock, models.sounds, {}});
+    auto* view = new ScheduleSettingsView({models.reminderModel, models.appClock, models.clock, models.calendar,
+                                           models.steadyClock, models.sounds, {}});
+    // The flying ball's frames go to the window straight, as the voice tip's orb's do.
+    if (OverlayWindowing* windowing = models.windowing)
+        view->overlay()->setFramePresenter(windowFramePresenter(*windowing, *view->overlay()));
+    return view;
 }
 
 // The cat's own sleeping picture comes with the cat page's model; until then the nap's still

@@ -9,7 +9,10 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 
 namespace whiskerly {
@@ -40,6 +43,14 @@ PinballOverlay::PinballOverlay(PinballFlight& flight, QWidget* area) : QWidget(a
 
 PinballOverlay::~PinballOverlay() {
     if (paintsOpaque()) qApp->removeEventFilter(this);
+    if (watchedHandle_) watchedHandle_->removeEventFilter(this);
+}
+
+void PinballOverlay::setFramePresenter(FramePresenter presenter) { presenter_ = std::move(presenter); }
+
+void PinballOverlay::catchUpToolkit() {
+    toolkitBehind_ = false;
+    update();
 }
 
 void PinballOverlay::sync() {
@@ -95,7 +106,7 @@ void PinballOverlay::dropBackdrop() {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     qApp->removeEventFilter(this);
     // Painted from the content itself again, with whatever changed beneath meanwhile.
-    update();
+    catchUpToolkit();
 }
 
 void PinballOverlay::refreshBackdrop() {
@@ -139,6 +150,10 @@ void PinballOverlay::keepOnTop() {
 }
 
 bool PinballOverlay::eventFilter(QObject* watched, QEvent* event) {
+    // Marked dirty before Qt answers the expose, so that it flushes the ball where it is rather
+    // than its older copy.
+    if (watched == watchedHandle_ && event->type() == QEvent::Expose && toolkitBehind_ && isVisible())
+        catchUpToolkit();
     if (paintsOpaque() && watched != this && watched->isWidgetType()) {
         switch (event->type()) {
         case QEvent::Enter:
@@ -179,7 +194,59 @@ bool PinballOverlay::event(QEvent* event) {
 
 void PinballOverlay::moved(QPointF from, QPointF to) {
     if (flight_.phase() != PinballFlight::Phase::resting && !paintsOpaque()) makeBackdrop();
-    update(QRegion(pinballBallSquare(from)) + pinballBallSquare(to));
+    const QRect before = pinballBallSquare(from);
+    const QRect after = pinballBallSquare(to);
+    if (presentDirectly(before, after)) return;
+    // Qt's copy may still hold the ball where it last painted it: all of it goes out again.
+    if (toolkitBehind_)
+        catchUpToolkit();
+    else
+        update(QRegion(before) + after);
+}
+
+bool PinballOverlay::presentDirectly(QRect from, QRect to) {
+    if (!presenter_ || !paintsOpaque() || !isVisible() || !backdropCurrent() ||
+        flight_.phase() == PinballFlight::Phase::resting)
+        return false;
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    if (top == this || !handle || !handle->isExposed()) return false;
+    if (watchedHandle_ != handle) {
+        if (watchedHandle_) watchedHandle_->removeEventFilter(this);
+        watchedHandle_ = handle;
+        handle->installEventFilter(this);
+    }
+    // Overlapping squares go as one picture; apart, as two.
+    std::array<QRect, 2> areas{from.united(to), QRect()};
+    if (!from.intersects(to)) areas = {from, to};
+    const double ratio = backdrop_.devicePixelRatio();
+    const QPoint origin = mapTo(top, QPoint(0, 0));
+    for (const QRect& area : areas) {
+        const QRect shown = area & rect();
+        if (shown.isEmpty()) continue;
+        const QImage picture = composed(shown, ratio);
+        const QPointF at = QPointF(origin + shown.topLeft()) * ratio;
+        if (!presenter_(picture, picture.rect(), QPoint(int(std::lround(at.x())), int(std::lround(at.y())))))
+            return false;
+    }
+    toolkitBehind_ = true;
+    ++framesPresented_;
+    return true;
+}
+
+QImage PinballOverlay::composed(QRect area, double ratio) const {
+    // What paintEvent would put in Qt's copy for `area`: the backdrop, the ball over it.
+    QImage picture((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    QPainter painter(&picture);
+    painter.translate(-QPointF(area.topLeft()));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area, backdrop_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QPointF centre = flight_.position();
+    painter.drawPixmap(QPointF(centre.x() - PinballBall::extent / 2, centre.y() - PinballBall::extent / 2),
+                       PinballBall::pixmap(dark_, ratio));
+    return picture;
 }
 
 void PinballOverlay::paintEvent(QPaintEvent* event) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Theme/FramePresenter.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <optional>
 
@@ -20,6 +23,10 @@ class PinballFlight;
 // made again after input into the content (a hover, a press, a key), a tick, a new layout or
 // appearance; at home the content is painted live again. Content with a graphics effect, or
 // still moving (`contentMoving`), is never copied: the ball then flies see-through.
+//
+// With a frame presenter, a frame over a current copy hands the presenter the ball's old and new
+// squares drawn over that copy, and Qt repaints and flushes nothing; Qt still paints when the
+// presenter refuses, when the window is exposed and once the ball is home.
 class PinballOverlay final : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +46,9 @@ public:
 
     bool paintsOpaque() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
     int backdropsMade() const { return backdropsMade_; }
+    void setFramePresenter(FramePresenter presenter);
+    // Frames handed to the presenter.
+    int framesPresented() const { return framesPresented_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +65,10 @@ private:
     void dropBackdrop();
     void refreshBackdrop();
     void queueRefresh();
+    bool presentDirectly(QRect from, QRect to);
+    QImage composed(QRect area, double ratio) const;
+    // Qt's copy of the window lags the screen: the whole overlay is painted through Qt again.
+    void catchUpToolkit();
 
     PinballFlight& flight_;
     bool dark_ = false;
@@ -63,6 +77,11 @@ private:
     bool capturing_ = false;
     bool refreshQueued_ = false;
     int backdropsMade_ = 0;
+    FramePresenter presenter_;
+    QPointer<QWindow> watchedHandle_;
+    // The screen shows a frame Qt's copy of the window lacks: an expose must repaint it first.
+    bool toolkitBehind_ = false;
+    int framesPresented_ = 0;
 };
 
 }  // namespace whiskerly

@@ -454,6 +454,103 @@ TEST_F(ScheduleFixture, WhileTheBallFliesTheContentBeneathIsNotRepaintedYetLooks
     }
 }
 
+// With a layer the ball's frames go to the window straight, drawn as Qt would draw them; without
+// one, and once the ball is home, Qt paints.
+TEST_F(ScheduleFixture, AFlyingBallsFramesGoToThePresenterWithThePixelsQtWouldPaint) {
+    struct Case {
+        const char* rule;
+        bool layer;
+    };
+    const Case cases[] = {{"a layer takes the frames", true}, {"no layer: Qt paints them", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        build();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        for (int i = 0; i < 100 && std::any_of(view->rows().cbegin(), view->rows().cend(),
+                                               [](const auto& row) { return row.timeline->isRevealing(); });
+             ++i)
+            QTest::qWait(20);
+        PinballOverlay* overlay = view->overlay();
+        struct Presented {
+            QImage pixels;
+            QRect area;
+            QPoint at;
+        };
+        std::vector<Presented> presented;
+        overlay->setFramePresenter([&](const QImage& pixels, const QRect& area, QPoint at) {
+            if (c.layer) presented.push_back({pixels.copy(), area, at});
+            return c.layer;
+        });
+
+        NowBallHandle* handle = view->handle();
+        const QPoint centre(10, 10);
+        QTest::mousePress(handle, Qt::LeftButton, {}, centre);
+        for (int i = 1; i <= 4; ++i) {
+            steady.advance(0.01);
+            QTest::mouseMove(handle, centre + QPoint(10 * i, -10 * i));
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, centre + QPoint(40, -40));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(overlay->paintsOpaque());
+
+        struct OverlayPaints : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) ++paints;
+                return false;
+            }
+        } paints;
+        overlay->installEventFilter(&paints);
+        // The drag's own moves may have gone to the presenter already.
+        const int presentedAtRelease = overlay->framesPresented();
+        FakeTimer* timer = flightTimers.made.back().timer;
+        const QPoint origin = overlay->mapTo(view.get(), QPoint(0, 0));
+        for (int i = 0; i < 20; ++i) {
+            const std::size_t before = presented.size();
+            steady.advance(1.0 / 60);
+            timer->fire();
+            QCoreApplication::processEvents();
+            ASSERT_NE(view->flight().phase(), PinballFlight::Phase::resting);
+            if (!c.layer) continue;
+            ASSERT_GT(presented.size(), before) << "frame " << i;
+            const int paintsBefore = paints.paints;
+            EXPECT_EQ(paintsBefore, 0) << "a presented frame paints nothing through Qt";
+            // One of this frame's pictures holds the ball where it is now.
+            bool holdsBall = false;
+            for (std::size_t k = before; k < presented.size(); ++k) {
+                const QRect shown(presented[k].at - origin, presented[k].pixels.size());
+                EXPECT_EQ(presented[k].area, presented[k].pixels.rect());
+                holdsBall = holdsBall || shown.contains(view->flight().position().toPoint());
+                const QImage qt = overlay->grab(shown).toImage().convertToFormat(QImage::Format_ARGB32);
+                EXPECT_EQ(presented[k].pixels.convertToFormat(QImage::Format_ARGB32), qt) << "frame " << i;
+            }
+            EXPECT_TRUE(holdsBall) << "frame " << i;
+            paints.paints = paintsBefore;  // the grabs above are the test's own paints
+        }
+        if (c.layer)
+            EXPECT_EQ(overlay->framesPresented(), presentedAtRelease + 20);
+        else {
+            EXPECT_TRUE(presented.empty());
+            EXPECT_EQ(overlay->framesPresented(), 0);
+            EXPECT_GT(paints.paints, 0) << "no layer: each frame is painted through Qt";
+        }
+
+        paints.paints = 0;
+        for (int i = 0; i < 2000 && view->flight().phase() != PinballFlight::Phase::resting; ++i) {
+            steady.advance(1.0 / 60);
+            timer->fire();
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view->flight().phase(), PinballFlight::Phase::resting);
+        EXPECT_GT(paints.paints, 0) << "home: Qt paints the content live again";
+        EXPECT_FALSE(overlay->paintsOpaque());
+        overlay->removeEventFilter(&paints);
+        view.reset();
+    }
+}
+
 TEST_F(ScheduleFixture, AwayAndPause) {
     build();
     EXPECT_EQ(view->thresholdMenu()->value(), QStringLiteral("5 min"));
