@@ -121,8 +121,11 @@ void FocusClockLabel::paintEvent(QPaintEvent* event) {
     if (found == tails_.end()) found = tails_.insert(tail, laidOut(tail));
     const QRect box = contentsRect();
     const double width = (head.isEmpty() ? 0.0 : headAdvance_) + found->size().width();
-    const QPointF origin(box.left() + (box.width() - width) / 2.0,
-                         box.top() + (box.height() - found->size().height()) / 2.0);
+    const Qt::Alignment across = alignment() & Qt::AlignHorizontal_Mask;
+    const double left = across & Qt::AlignRight ? box.left() + box.width() - width
+                        : across & Qt::AlignLeft ? double(box.left())
+                                                 : box.left() + (box.width() - width) / 2.0;
+    const QPointF origin(left, box.top() + (box.height() - found->size().height()) / 2.0);
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     if (!head.isEmpty()) painter.drawStaticText(origin, headText_);

@@ -13,7 +13,7 @@ namespace whiskerly {
 // lies behind it, made once, then its text from parts laid out once each. Qt then repaints nothing
 // under it and flushes only its own rectangle. While the copy is out of date (first show, a
 // move within the window, a new size or appearance) it paints like any label, over its parents,
-// and makes a new copy right after.
+// and makes a new copy right after. The text sits left, right or centred as `alignment()` says.
 class FocusClockLabel final : public ThemeLabel {
     Q_OBJECT
 public:

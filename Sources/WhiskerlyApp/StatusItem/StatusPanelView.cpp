@@ -5,6 +5,7 @@
 #include "Desktop/DesktopCatPose.h"
 #include "Desktop/EnergyCauseColor.h"
 #include "Focus/FocusCardView.h"
+#include "Focus/FocusClockLabel.h"
 #include "Focus/FocusController.h"
 #include "MainWindow/DashboardModel.h"
 #include "MainWindow/WorkdayBadge.h"
@@ -38,36 +39,6 @@
 #include <cmath>
 
 namespace whiskerly {
-
-// The header's time: one fixed size, so a new second repaints the digits and lays out nothing.
-class StatusPanelClockFace final : public QWidget {
-public:
-    StatusPanelClockFace(const QFont& font, QWidget* parent) : QWidget(parent) {
-        setFont(font);
-        const QFontMetricsF metrics(font);
-        double widest = 0;
-        for (const char* sample : {"00:00:00", "88:88:88", "00:00:00 AM", "88:88:88 PM", "00:00:00\u202fPM"})
-            widest = qMax(widest, metrics.horizontalAdvance(QString::fromUtf8(sample)));
-        setFixedSize(qCeil(widest) + 2, qCeil(metrics.height()) + 2);
-    }
-    const QString& text() const { return text_; }
-    void setText(const QString& text) {
-        if (text == text_) return;
-        text_ = text;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(Theme::textPrimary.resolve(this));
-        painter.drawText(rect(), Qt::AlignRight | Qt::AlignVCenter, text_);
-    }
-
-private:
-    QString text_;
-};
 
 namespace {
 
@@ -313,7 +284,18 @@ void StatusPanelView::buildHeader() {
     clockLayout->setContentsMargins(0, 6, 0, 0);
     clockLayout->setSpacing(2);
     QFont timeFont = TextStyles::rounded(22, QFont::DemiBold);
-    time_ = new StatusPanelClockFace(timeFont, clockButton);
+    // One fixed size, so a new second lays out nothing; painted opaque over a copy of the card,
+    // so a tick repaints and flushes only the digits' rectangle.
+    time_ = new FocusClockLabel(timeFont, Theme::textPrimary, clockButton);
+    time_->setObjectName(QStringLiteral("panelTime"));
+    time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        const QFontMetricsF metrics(timeFont);
+        double widest = 0;
+        for (const char* sample : {"00:00:00", "88:88:88", "00:00:00 AM", "88:88:88 PM", "00:00:00\u202fPM"})
+            widest = qMax(widest, metrics.horizontalAdvance(QString::fromUtf8(sample)));
+        time_->setFixedSize(qCeil(widest) + 2, qCeil(metrics.height()) + 2);
+    }
     time_->setAccessibleName(QStringLiteral("Time"));
     clockLayout->addWidget(time_, 0, Qt::AlignRight);
     auto* dateLine = new QHBoxLayout;
@@ -343,7 +325,7 @@ void StatusPanelView::drawClock(bool everything) {
     const ClockFormat format = env_.appClock ? env_.appClock->format() : style.format;
     const QLocale locale;
     const QTimeZone& zone = env_.calendar->timeZone();
-    time_->setText(timeText(format, now, style.showsSeconds, locale, zone));
+    time_->setClockText(timeText(format, now, style.showsSeconds, locale, zone));
     if (clockTimer_.isActive() && clockTimer_.interval() != clockInterval() * 1000) restartClock();
     // The rest changes by the minute at most: a tick within the same minute stops here.
     const qint64 minute = qint64(std::floor(now.secondsSinceReferenceDate / 60));

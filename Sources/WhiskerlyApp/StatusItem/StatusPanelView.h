@@ -16,13 +16,13 @@ class AppClock;
 class Clock;
 class CatMenuDashboard;
 class DesktopCatPose;
+class FocusClockLabel;
 class FocusController;
 class PillButton;
 class StatusPanelMenu;
 class StatusPanelViewModel;
 class ThemeLabel;
 class VolumeControl;
-class StatusPanelClockFace;
 class WorkdayBadge;
 
 // The tray panel's content, 340 wide: the header (cat, name, workday badge, clock), the focus
@@ -110,7 +110,7 @@ private:
     QWidget* catSlot_ = nullptr;
     QWidget* nameSlot_ = nullptr;
     WorkdayBadge* workdayBadge_ = nullptr;
-    StatusPanelClockFace* time_ = nullptr;
+    FocusClockLabel* time_ = nullptr;
     ThemeLabel* weekday_ = nullptr;
     ThemeLabel* monthDay_ = nullptr;
     QWidget* focusSlot_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "Focus/FocusCardView.h"
+#include "Focus/FocusClockLabel.h"
 #include "MainWindow/WorkdayBadge.h"
 #include "StatusItem/StatusPanelHarness.h"
 #include "StatusItem/StatusPanelMenu.h"
@@ -11,6 +12,8 @@
 #include "Theme/ThemeText.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPaintEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -193,6 +196,70 @@ TEST_F(StatusPanelViewTest, TheClockTicksOnlyWhileShown) {
     setPreferences([](AppPreferences& p) { p.clockShowsSeconds = false; });
     open();
     EXPECT_EQ(view.clockInterval(), 15);
+    close();
+}
+
+// Records which widgets of a window paint, and where.
+class PaintLog final : public QObject {
+public:
+    explicit PaintLog(QWidget* window) {
+        window->installEventFilter(this);
+        for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    QHash<QWidget*, QRegion> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted[static_cast<QWidget*>(watched)] += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(StatusPanelViewTest, ATickRepaintsOnlyTheClockWithTheSamePixelsAsAPlainLabel) {
+    setPreferences([](AppPreferences& p) { p.clockShowsSeconds = true; });
+    StatusPanelView& view = open();
+    auto* clock = view.findChild<FocusClockLabel*>(QStringLiteral("panelTime"));
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return clock->paintsOpaque(); })) << "the first paint makes the copy under it";
+    QWidget* window = view.window();
+    const QRect inWindow(clock->mapTo(window, QPoint(0, 0)), clock->size());
+
+    for (int second : {1, 59}) {
+        SCOPED_TRACE(second);
+        panelClock.set(panelCalendar.date(QDate(2024, 5, 15), 10, 0, second));
+        PaintLog log(window);
+        // The panel's own one-second timer draws the new time.
+        ASSERT_TRUE(waitUntil([&] { return log.painted.contains(clock); }, 3000));
+        spin(30);
+        QStringList painters;
+        for (auto it = log.painted.cbegin(); it != log.painted.cend(); ++it)
+            painters << QString::fromLatin1(it.key()->metaObject()->className()) + QLatin1Char(' ') + it.key()->objectName();
+        EXPECT_EQ(log.painted.size(), 1) << "nothing under or beside the clock repaints: "
+                                         << painters.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(log.painted.value(clock), QRegion(clock->rect()));
+        EXPECT_EQ(view.shownTime(), QStringLiteral("10:00:%1").arg(second, 2, 10, QLatin1Char('0')));
+
+        const QImage opaque = window->grab(inWindow).toImage().convertToFormat(QImage::Format_ARGB32);
+        // Out of date, the clock paints as a plain label over the card; compare with that.
+        QEvent changed(QEvent::StyleChange);
+        QApplication::sendEvent(clock, &changed);
+        ASSERT_FALSE(clock->paintsOpaque());
+        const QImage plain = window->grab(inWindow).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(opaque.size(), plain.size());
+        int differing = 0;
+        int worst = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const QRgb a = opaque.pixel(x, y), b = plain.pixel(x, y);
+                const int d = qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                                   qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))));
+                if (d > 0) ++differing;
+                worst = qMax(worst, d);
+            }
+        EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
+        ASSERT_TRUE(waitUntil([&] { return clock->paintsOpaque(); })) << "a new copy follows";
+    }
     close();
 }
 
