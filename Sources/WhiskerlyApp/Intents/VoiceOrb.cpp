@@ -69,7 +69,6 @@ VoiceOrb::VoiceOrb(double size, QWidget* parent) : QWidget(parent), size_(size) 
 
 VoiceOrb::~VoiceOrb() {
     if (watchedWindow_) watchedWindow_->removeEventFilter(this);
-    if (watchedHandle_) watchedHandle_->removeEventFilter(this);
 }
 
 void VoiceOrb::setFramePresenter(FramePresenter presenter) { presenter_ = std::move(presenter); }
@@ -89,19 +88,12 @@ void VoiceOrb::advance() {
 
 bool VoiceOrb::presentDirectly() {
     if (!presenter_ || !paintsOpaque() || !isVisible() || !backdropCurrent()) return false;
-    QWidget* top = window();
-    QWindow* handle = top->windowHandle();
-    if (top == this || !handle || !handle->isExposed()) return false;
-    if (watchedHandle_ != handle) {
-        if (watchedHandle_) watchedHandle_->removeEventFilter(this);
-        watchedHandle_ = handle;
-        handle->installEventFilter(this);
-    }
+    if (!presentedWindow_.exposed(*this)) return false;
     const qreal ratio = devicePixelRatioF();
     prepareMask(ratio);
     if (mask_.isNull()) return false;
     const QImage& picture = presentedFrame(index_);
-    const QPointF offset = QPointF(mapTo(top, QPoint(0, 0))) * ratio;
+    const QPointF offset = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
     if (!presenter_(picture, picture.rect(), QPoint(int(std::lround(offset.x())), int(std::lround(offset.y())))))
         return false;
     toolkitBehind_ = true;
@@ -277,7 +269,7 @@ bool VoiceOrb::event(QEvent* event) {
 bool VoiceOrb::eventFilter(QObject* watched, QEvent* event) {
     // Marked dirty before Qt answers the expose, so that it flushes the frame on screen rather
     // than its older copy.
-    if (watched == watchedHandle_ && event->type() == QEvent::Expose && toolkitBehind_ && isVisible()) {
+    if (presentedWindow_.is(watched) && event->type() == QEvent::Expose && toolkitBehind_ && isVisible()) {
         toolkitBehind_ = false;
         update();
     }

@@ -98,7 +98,7 @@ private:
     FramePresenter presenter_;
     // Each frame over the backdrop's copy, as handed to the presenter; they go with the copy.
     std::vector<QImage> presentedFrames_;
-    QPointer<QWindow> watchedHandle_;
+    PresentedWindow presentedWindow_;
     // The screen shows a frame Qt's copy of the window lacks: an expose must repaint it first.
     bool toolkitBehind_ = false;
     int framesPresented_ = 0;

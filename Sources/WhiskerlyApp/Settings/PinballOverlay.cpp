@@ -43,7 +43,6 @@ PinballOverlay::PinballOverlay(PinballFlight& flight, QWidget* area) : QWidget(a
 
 PinballOverlay::~PinballOverlay() {
     if (paintsOpaque()) qApp->removeEventFilter(this);
-    if (watchedHandle_) watchedHandle_->removeEventFilter(this);
 }
 
 void PinballOverlay::setFramePresenter(FramePresenter presenter) { presenter_ = std::move(presenter); }
@@ -152,7 +151,7 @@ void PinballOverlay::keepOnTop() {
 bool PinballOverlay::eventFilter(QObject* watched, QEvent* event) {
     // Marked dirty before Qt answers the expose, so that it flushes the ball where it is rather
     // than its older copy.
-    if (watched == watchedHandle_ && event->type() == QEvent::Expose && toolkitBehind_ && isVisible())
+    if (presentedWindow_.is(watched) && event->type() == QEvent::Expose && toolkitBehind_ && isVisible())
         catchUpToolkit();
     if (paintsOpaque() && watched != this && watched->isWidgetType()) {
         switch (event->type()) {
@@ -208,19 +207,12 @@ bool PinballOverlay::presentDirectly(QRect from, QRect to) {
     if (!presenter_ || !paintsOpaque() || !isVisible() || !backdropCurrent() ||
         flight_.phase() == PinballFlight::Phase::resting)
         return false;
-    QWidget* top = window();
-    QWindow* handle = top->windowHandle();
-    if (top == this || !handle || !handle->isExposed()) return false;
-    if (watchedHandle_ != handle) {
-        if (watchedHandle_) watchedHandle_->removeEventFilter(this);
-        watchedHandle_ = handle;
-        handle->installEventFilter(this);
-    }
+    if (!presentedWindow_.exposed(*this)) return false;
     // Overlapping squares go as one picture; apart, as two.
     std::array<QRect, 2> areas{from.united(to), QRect()};
     if (!from.intersects(to)) areas = {from, to};
     const double ratio = backdrop_.devicePixelRatio();
-    const QPoint origin = mapTo(top, QPoint(0, 0));
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
     for (const QRect& area : areas) {
         const QRect shown = area & rect();
         if (shown.isEmpty()) continue;

@@ -78,7 +78,7 @@ private:
     bool refreshQueued_ = false;
     int backdropsMade_ = 0;
     FramePresenter presenter_;
-    QPointer<QWindow> watchedHandle_;
+    PresentedWindow presentedWindow_;
     // The screen shows a frame Qt's copy of the window lacks: an expose must repaint it first.
     bool toolkitBehind_ = false;
     int framesPresented_ = 0;
