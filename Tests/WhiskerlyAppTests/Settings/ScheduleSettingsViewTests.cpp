@@ -75,6 +75,16 @@ struct ScheduleFixture : ::testing::Test {
         view->openEditor(index);
         return view->editor();
     }
+    // Four quick 10-point steps up and to the right from the ball's centre, then let go.
+    void flingUpRight(NowBallHandle* handle) {
+        const QPoint centre(10, 10);
+        QTest::mousePress(handle, Qt::LeftButton, {}, centre);
+        for (int i = 1; i <= 4; ++i) {
+            steady.advance(0.01);
+            QTest::mouseMove(handle, centre + QPoint(10 * i, -10 * i));
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, centre + QPoint(40, -40));
+    }
 };
 
 TEST_F(ScheduleFixture, TheWeekRunsFromTheCalendarsFirstDay) {
@@ -312,13 +322,7 @@ TEST_F(ScheduleFixture, AFlyingBallRepaintsOnlyItsSquaresOnTheOverlay) {
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     NowBallHandle* handle = view->handle();
-    const QPoint centre(10, 10);
-    QTest::mousePress(handle, Qt::LeftButton, {}, centre);
-    for (int i = 1; i <= 4; ++i) {
-        steady.advance(0.01);
-        QTest::mouseMove(handle, centre + QPoint(10 * i, -10 * i));
-    }
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, centre + QPoint(40, -40));
+    flingUpRight(handle);
     ASSERT_EQ(view->flight().phase(), PinballFlight::Phase::bouncing);
     // What the release left pending is painted before counting.
     QCoreApplication::processEvents();
@@ -396,13 +400,7 @@ TEST_F(ScheduleFixture, WhileTheBallFliesTheContentBeneathIsNotRepaintedYetLooks
         const QImage before = view->grab().toImage();
         const QRect home(handle->mapTo(view.get(), QPoint(0, 0)), handle->size());
 
-        const QPoint centre(10, 10);
-        QTest::mousePress(handle, Qt::LeftButton, {}, centre);
-        for (int i = 1; i <= 4; ++i) {
-            steady.advance(0.01);
-            QTest::mouseMove(handle, centre + QPoint(10 * i, -10 * i));
-        }
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, centre + QPoint(40, -40));
+        flingUpRight(handle);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         EXPECT_EQ(overlay->paintsOpaque(), c.opaque);
@@ -484,13 +482,7 @@ TEST_F(ScheduleFixture, AFlyingBallsFramesGoToThePresenterWithThePixelsQtWouldPa
         });
 
         NowBallHandle* handle = view->handle();
-        const QPoint centre(10, 10);
-        QTest::mousePress(handle, Qt::LeftButton, {}, centre);
-        for (int i = 1; i <= 4; ++i) {
-            steady.advance(0.01);
-            QTest::mouseMove(handle, centre + QPoint(10 * i, -10 * i));
-        }
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, centre + QPoint(40, -40));
+        flingUpRight(handle);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         ASSERT_TRUE(overlay->paintsOpaque());
