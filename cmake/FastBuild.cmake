@@ -2,20 +2,26 @@
 # and a faster linker when there is one.
 #
 # Unity builds: the .cpp files of a target are compiled in batches, each batch one translation
-# unit, so the Qt and GoogleTest headers are read once per batch instead of once per file.
-# A batch never mixes folders: it holds up to WHISKERLY_UNITY_BATCH_SIZE files of one folder, in
-# name order, so a new file changes only its own folder's batches. The rule for every .cpp file:
+# unit, so the Qt and GoogleTest headers are read, and the templates that every file uses are
+# instantiated and compiled, once per batch instead of once per file. A batch holds whole folders
+# of one target, in name order, up to WHISKERLY_UNITY_BATCH_BYTES of source; a folder larger than
+# that is cut into about equal batches of its own, its files in name order. A file that makes its
+# folder outgrow the batch moves the folder to the next one. The rule for every .cpp file:
 #   names local to the file (in an anonymous namespace, static, or a `using` alias at file
-#   scope) must not be declared by another .cpp of the same folder. Name them after what they
+#   scope) must not be declared by another .cpp of the same target. Name them after what they
 #   do in this file (`workDayEnabledKey`, not `enabledKey`), or share them through a header.
 # A clash shows at once as "redefinition of ..." or "conflicting declaration". A file that cannot
 # follow the rule is named with whiskerly_unity_separate() in the CMakeLists.txt that builds it
 # and compiled on its own. moc's files and files with compile options of their own are never
 # batched; the generated D-Bus proxies are batched among themselves.
 option(WHISKERLY_UNITY_BUILD "Compile the sources of each target in batches" ON)
-# 32 puts most folders in one batch; a bound keeps a batch of a folder that grows within what one
-# compiler process handles in about half a minute.
-set(WHISKERLY_UNITY_BATCH_SIZE 32 CACHE STRING "Most sources of one folder per unity batch (0: no limit)")
+# Each batch costs its precompiled header's pending templates again (about 1.5 s for the app
+# tests) and compiles its own copy of every inline function it uses: in 23 batches of one folder
+# each, a quarter of the app tests' code was such copies. 192 KiB keeps the longest batch near
+# half a minute on one core, so that the last of them do not leave a core of two idle for long.
+set(WHISKERLY_UNITY_BATCH_BYTES 196608 CACHE STRING "Most bytes of source per unity batch")
+# The generated D-Bus proxies are batched by count: they do not exist yet when batches are made.
+set(whiskerly_unity_generated_batch 32)
 
 # GCC collects its garbage only once its heap is past 1 GiB and five times what the last
 # collection kept: a unity batch compiles 6-8% faster for about a tenth more memory (1 GiB for
@@ -24,13 +30,32 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(--param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576)
 endif()
 
-# Batches the sources of `target` by folder; call it where the target is made.
+# The folders gathered in `open` (whiskerly_unity's variables) become one batch.
+macro(whiskerly_unity_close_batch)
+  if(NOT open STREQUAL "")
+    list(GET open 0 first)
+    list(GET open -1 last)
+    set(name "folders_${first}")
+    if(NOT last STREQUAL first)
+      set(name "${name}_to_${last}")
+    endif()
+    foreach(member IN LISTS open)
+      set_source_files_properties(${files_${member}} PROPERTIES UNITY_GROUP "${name}")
+    endforeach()
+    set(open "")
+    set(open_bytes 0)
+  endif()
+endmacro()
+
+# Batches the sources of `target`; call it where the target is made.
 function(whiskerly_unity target)
   if(NOT WHISKERLY_UNITY_BUILD)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(root ${target} SOURCE_DIR)
+  set(folders "")
+  set(generated_count 0)
   foreach(source ${sources})
     get_filename_component(path ${source} ABSOLUTE BASE_DIR ${root})
     string(FIND "${path}" "${root}/" at)
@@ -38,26 +63,61 @@ function(whiskerly_unity target)
     get_source_file_property(generated ${path} GENERATED)
     if(NOT path MATCHES "\\.cpp$" OR separate)
       continue()
-    elseif(at EQUAL 0)
+    elseif(at EQUAL 0 AND NOT generated)
       file(RELATIVE_PATH relative ${root} ${path})
       get_filename_component(folder "${relative}" DIRECTORY)
-      string(MAKE_C_IDENTIFIER "folder_${folder}" key)
+      string(MAKE_C_IDENTIFIER "${folder}" key)
+      if(key STREQUAL "")
+        set(key root)
+      endif()
+      if(NOT DEFINED bytes_${key})
+        list(APPEND folders ${key})
+        set(bytes_${key} 0)
+        set(files_${key} "")
+        set(sizes_${key} "")
+      endif()
+      file(SIZE ${path} size)
+      list(APPEND files_${key} ${path})
+      list(APPEND sizes_${key} ${size})
+      math(EXPR bytes_${key} "${bytes_${key}} + ${size}")
     elseif(generated)
-      # Generated sources (the D-Bus proxies) form batches of their own.
-      set(key generated)
-    else()
-      continue()
+      math(EXPR batch "${generated_count} / ${whiskerly_unity_generated_batch}")
+      math(EXPR generated_count "${generated_count} + 1")
+      set_source_files_properties(${path} PROPERTIES UNITY_GROUP "generated_${batch}")
     endif()
-    if(NOT DEFINED count_${key})
-      set(count_${key} 0)
-    endif()
-    set(batch 0)
-    if(WHISKERLY_UNITY_BATCH_SIZE GREATER 0)
-      math(EXPR batch "${count_${key}} / ${WHISKERLY_UNITY_BATCH_SIZE}")
-    endif()
-    math(EXPR count_${key} "${count_${key}} + 1")
-    set_source_files_properties(${path} PROPERTIES UNITY_GROUP "${key}_${batch}")
   endforeach()
+  list(SORT folders)
+
+  # Whole folders fill a batch in name order; the batch is named after its first and last.
+  set(open "")
+  set(open_bytes 0)
+  foreach(key IN LISTS folders)
+    math(EXPR with "${open_bytes} + ${bytes_${key}}")
+    if(with GREATER WHISKERLY_UNITY_BATCH_BYTES)
+      whiskerly_unity_close_batch()
+    endif()
+    if(bytes_${key} GREATER WHISKERLY_UNITY_BATCH_BYTES)
+      # Too large for one batch: batches of its own, as many as the bound needs and about equal.
+      math(EXPR pieces "(${bytes_${key}} + ${WHISKERLY_UNITY_BATCH_BYTES} - 1) / ${WHISKERLY_UNITY_BATCH_BYTES}")
+      math(EXPR share "${bytes_${key}} / ${pieces}")
+      math(EXPR last_piece "${pieces} - 1")
+      set(piece 0)
+      set(piece_bytes 0)
+      foreach(path size IN ZIP_LISTS files_${key} sizes_${key})
+        math(EXPR with "${piece_bytes} + ${size} / 2")
+        if(piece_bytes GREATER 0 AND with GREATER share AND piece LESS last_piece)
+          math(EXPR piece "${piece} + 1")
+          set(piece_bytes 0)
+        endif()
+        math(EXPR piece_bytes "${piece_bytes} + ${size}")
+        set_source_files_properties(${path} PROPERTIES UNITY_GROUP "folder_${key}_${piece}")
+      endforeach()
+    else()
+      list(APPEND open ${key})
+      math(EXPR open_bytes "${open_bytes} + ${bytes_${key}}")
+    endif()
+  endforeach()
+  whiskerly_unity_close_batch()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
