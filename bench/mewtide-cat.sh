@@ -18,7 +18,8 @@ display=:${2:-96}
 runs=${3:-3}
 settle=${SETTLE:-10}
 window=${WINDOW:-30}
-mewtide="$build/Sources/WhiskerlyApp/mewtide"
+# MEWTIDE names another program to measure, e.g. an installed one: PREFIX/bin/mewtide.
+mewtide=${MEWTIDE:-$build/Sources/WhiskerlyApp/mewtide}
 reference="$build/bench/sprite/sprite-reference"
 for program in "$mewtide" "$reference"; do
   [[ -x $program ]] || { echo "no $program; build it first" >&2; exit 1; }

@@ -31,7 +31,8 @@ chosen=("$@")
 settle=${SETTLE:-35}
 window=${WINDOW:-30}
 break_window=${BREAK_WINDOW:-140}
-mewtide="$build/Sources/WhiskerlyApp/mewtide"
+# MEWTIDE names another program to measure, e.g. an installed one: PREFIX/bin/mewtide.
+mewtide=${MEWTIDE:-$build/Sources/WhiskerlyApp/mewtide}
 reference="$build/bench/sprite/sprite-reference"
 for program in "$mewtide" "$reference"; do
   [[ -x $program ]] || { echo "no $program; build it first" >&2; exit 1; }

@@ -2,9 +2,10 @@
 # Xvfb, a compositor, a window manager, a private session bus and fresh XDG folders.
 # Source it, then call desktop_start (or desktop_start_two_screens); desktop_stop runs on exit.
 
+# DESKTOP_SIZE (1920x1080 by default) sets the screen.
 desktop_start() {
   local display=${1:-:97}
-  _desktop_server "$display" Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp
+  _desktop_server "$display" Xvfb "$display" -screen 0 "${DESKTOP_SIZE:-1920x1080}x24" -nolisten tcp
   _desktop_session
 }
 
