@@ -44,7 +44,8 @@ installed=$(dpkg-query --admindir="$admin" -W -f '${Version}' mewtide 2>/dev/nul
 [[ ! -e $root/$stale ]] || fail "the upgrade left $stale behind"
 [[ ! -e $root/$(dirname "$stale") ]] || fail "the upgrade left the folder $(dirname "$stale") behind"
 
-expected=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort)
+# Names can hold spaces: read them from the archive itself, one a line, folders left out.
+expected=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort)
 present=$(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
 extra=$(comm -13 <(echo "$expected") <(echo "$present"))
 missing=$(comm -23 <(echo "$expected") <(echo "$present"))
@@ -53,5 +54,6 @@ missing=$(comm -23 <(echo "$expected") <(echo "$present"))
 verify=$(private_dpkg -V mewtide 2>&1 || true)
 [[ -z $verify ]] || fail "dpkg --verify: $verify"
 
-echo "upgrade 0~$version -> $version: $(wc -l <<<"$expected") files, stale resource removed"
-((failures == 0)) && echo "upgrade-check: passed" || { echo "upgrade-check: FAILED ($failures)"; exit 1; }
+((failures == 0)) || { echo "upgrade-check: FAILED ($failures)"; exit 1; }
+echo "upgrade 0~$version -> $version: $(wc -l <<<"$expected") files, the stale resource removed"
+echo "upgrade-check: passed"
