@@ -38,6 +38,7 @@ worst_rss=0
 worst_ratio=0
 for run in $(seq "$runs"); do
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
+  desktop_settings
   "$mewtide" >"$DESKTOP_TMP/mewtide-$run.out" 2>&1 &
   pid=$!
   log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
