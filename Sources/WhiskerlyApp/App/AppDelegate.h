@@ -123,6 +123,7 @@ class SpeechBubbleController;
 class SuggestionBubblePresenter;
 class WrapUpPresenter;
 class SerialQueue;
+class LaunchSelfCheck;
 class ShareWeek;
 class ShareWeekMaker;
 struct PresenterBubble;
@@ -165,6 +166,9 @@ public:
         QString customCatsFolder = {};
         // The tray item; Qt's system tray icon when unset.
         std::function<std::unique_ptr<StatusItem>()> statusItem = nullptr;
+        // Starts this program again once this process has gone; answers whether it started.
+        // The shell's wait for our process when unset.
+        std::function<bool()> relaunch = nullptr;
 
         static Environment standard();
     };
@@ -198,8 +202,6 @@ public:
     // Made on first use and kept.
     DiagnosticsExporter* diagnosticsExporter();
     SystemCheckProbe* systemCheckProbe();
-    // The qa-selfcheck's one-line result for the report; "not run" while unset.
-    std::function<QString()> launchSelfCheckSummary;
     // The welcome flow; `firstRun` plays the long meow. The welcome window comes with onboarding.
     void showOnboarding(bool firstRun);
     DashboardModel* dashboard() const { return dashboard_.get(); }
@@ -281,8 +283,16 @@ public:
     void recheckChosenLookAfterWake();
     // Tells the user one notice: above the cat when it is out, else as a notification.
     void present(const UserNotice& notice);
-    // The recovery flow for a broken setup; raised at most once per problem and launch.
+    // The recovery flow for a broken built-in look, raised at most once per problem and launch:
+    // the reload dialog, or the problem report when a reload within the hour did not help.
     void showRecovery(const QString& problem);
+    // Records the relaunch, starts the program again once this process has gone, and quits.
+    void reload();
+    // The one notice the self-checks ask for; 3 s after the first scan's checks, a repaired
+    // draw failure and a wake re-check. Clears the recorded relaunch when every check passed.
+    void presentSelfCheckNotice();
+    // Made with the delegate.
+    LaunchSelfCheck* selfCheck() const { return selfCheck_.get(); }
     int recoveriesShown() const { return recoveriesShown_; }
     // Hides the cat while another window is full screen on its display, when the user asks so.
     void applyFullscreenSuppression();
@@ -352,6 +362,11 @@ private:
     };
 
     void configurePerfScenario();
+    // The launch self-check (AppDelegateSelfCheck.cpp).
+    void checkSettingsAtLaunch();
+    void checkChosenLookAtLaunch();
+    void runSelfChecksAfterFirstScan();
+    void repairLookThatFailedToDraw(const QString& id);
     void buildSessionEvents();
     void buildCat();
     void observeSettings();
@@ -516,6 +531,9 @@ private:
     std::set<QString> recoveryProblems_;
     int recoveriesShown_ = 0;
     LookRepairs lookRepairs_;
+    std::unique_ptr<LaunchSelfCheck> selfCheck_;
+    // The main thread's share of the launch self-checks, for the log.
+    qint64 selfCheckNanoseconds_ = 0;
     bool launched_ = false;
     bool terminated_ = false;
 

@@ -35,6 +35,9 @@ public:
 // when no folder has a readable picture of that name; a damaged, truncated or oversized file
 // counts as missing. "@2x" pictures have a device pixel ratio of 2.
 QImage image(const QString& file);
+// Decodes one file with the same limits as `image`, on any thread, keeping nothing: for checks
+// that must not fill the library or hold the main thread.
+QImage read(const QString& path);
 // "<name>_dark@2x.png" or "<name>_light@2x.png": no variant stands in for the other.
 QString stillFile(const QString& name, ThemeAppearanceMode mode);
 QImage still(const QString& name, ThemeAppearanceMode mode);
