@@ -54,6 +54,7 @@ void AppDelegate::showOnboarding(bool firstRun) {
         c.accessibility = accessibilityProbe_.get();
         c.appClock = appClock_.get();
         c.appModel = std::make_unique<AppSettingsViewModel>(*settingsStore_, std::move(services));
+        c.appModel->systemCheck = c.probe;
         c.trayAvailable = [self] {
             if (self && self->statusPopover_) return self->statusPopover_->item().isTrayAvailable();
             return QSystemTrayIcon::isSystemTrayAvailable();

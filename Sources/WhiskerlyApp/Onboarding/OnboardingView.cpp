@@ -1,8 +1,8 @@
 #include "Onboarding/OnboardingView.h"
 
 #include "Diagnostics/SystemCheck.h"
+#include "Diagnostics/SystemCheckList.h"
 #include "Onboarding/WelcomeCatPreview.h"
-#include "Onboarding/WelcomeCheckStep.h"
 #include "Onboarding/WelcomeDisplayCard.h"
 #include "Onboarding/WelcomeDockStep.h"
 #include "Onboarding/WelcomeDoneStep.h"
@@ -256,7 +256,7 @@ QWidget* OnboardingView::body() {
     AppSettingsViewModel& app = *models_.appModel;
     switch (step_) {
     case OnboardingStep::welcome: return nullptr;
-    case OnboardingStep::checkMac: return new WelcomeCheckStep(services_.probe);
+    case OnboardingStep::checkMac: return new SystemCheckList(services_.probe, SystemCheck::Context::welcome);
     case OnboardingStep::cat: return new WelcomeSizeCard(welcome);
     case OnboardingStep::reminders: return new WelcomeRemindersCard(welcome, services_.appClock);
     case OnboardingStep::displayAndSize: return new WelcomeDisplayCard(welcome, app);

@@ -1,6 +1,8 @@
 #include "Onboarding/OnboardingWindowController.h"
 
 #include "AppTestSupport.h"
+#include "Diagnostics/SystemCheckHarness.h"
+#include "Diagnostics/SystemCheckList.h"
 #include "Onboarding/OnboardingView.h"
 #include "Onboarding/WelcomeModel.h"
 #include "Onboarding/WelcomeNameCard.h"
@@ -137,6 +139,31 @@ TEST_F(WelcomeWindow, TheLastStepNamesTheTrayOnlyWhenThereIsOne) {
               QStringLiteral("Right-click your buddy for focus, size and more, or start Mewtide again for its window. "
                              "Have a cozy day!"));
     EXPECT_EQ(OnboardingView::intro(OnboardingStep::dock, true), std::nullopt);
+}
+
+TEST_F(WelcomeWindow, WithoutACompositorTheCheckComesSecondInTheWelcomeWording) {
+    ProbeHarness desktop;
+    desktop.compositing = false;
+    AppSettingsViewModel::Services services;
+    OnboardingWindowController::Collaborators c;
+    c.store = &store;
+    c.probe = desktop.probe.get();
+    c.appModel = std::make_unique<AppSettingsViewModel>(store, services);
+    c.displayCount = [] { return 1; };
+    OnboardingWindowController checked(std::move(c));
+    checked.show();
+    const OnboardingFlow::Flow& flow = checked.view()->flow();
+    ASSERT_EQ(flow.size(), 6u);
+    EXPECT_EQ(flow[1], OnboardingStep::checkMac);
+    checked.view()->pressPrimary();
+    auto* list = checked.view()->findChild<SystemCheckList*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->context(), SystemCheck::Context::welcome);
+    EXPECT_EQ(list->probe(), desktop.probe.get());
+
+    desktop.compositing = true;
+    checked.show();
+    EXPECT_EQ(checked.view()->flow().size(), 5u) << "both requirements met: no check step";
 }
 
 }  // namespace
