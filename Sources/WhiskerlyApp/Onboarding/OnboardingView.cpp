@@ -73,16 +73,15 @@ QScrollArea* fitOrScroll(QWidget* body) {
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->viewport()->setAutoFillBackground(false);
-    area->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 6, 0);
     layout->addWidget(body);
     layout->addStretch(1);
     area->setWidget(holder);
+    // The window's backdrop shows through: the scroll area would fill its content.
+    holder->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
     OverlayScrollers::apply(area);
     return area;
 }
@@ -170,7 +169,8 @@ void OnboardingView::build() {
     stack->setSpacing(welcomeStepSpacing);
 
     if (step_ == OnboardingStep::welcome) {
-        stack->addStretch(1);
+        // At the top, where the backdrop's veil is thickest and the picture leaves the sky
+        // clear; lower down the text would run over the cat's face.
         QWidget* title = titleBlock();
         // Readable over the backdrop.
         auto* glow = new QGraphicsDropShadowEffect(title);

@@ -30,7 +30,7 @@ QWidget* welcomeTipRow(const WelcomeTip& tip) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    auto* symbol = new SymbolView(QString::fromLatin1(tip.symbol), TextStyles::pixelSize(TextStyle::body), Theme::accent);
+    auto* symbol = new SymbolView(QString::fromLatin1(tip.symbol), TextStyles::pixelSize(TextStyle::title3), Theme::accent);
     symbol->setFixedWidth(22);
     layout->addWidget(symbol);
     const QString title = QString::fromUtf8(tip.title);

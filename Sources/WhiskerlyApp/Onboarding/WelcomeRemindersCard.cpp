@@ -12,6 +12,7 @@
 #include "Theme/ThemeText.h"
 
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -31,12 +32,11 @@ QString welcomeKindSymbol(ReminderKind kind) {
 
 QTimeEdit* welcomeTimeField(const QString& name, const AppClock* appClock) {
     auto* field = new QTimeEdit;
-    if (appClock) {
-        field->setLocale(appClock->pickerLocale());
-        field->setDisplayFormat(appClock->timeEditFormat());
-    } else {
-        field->setDisplayFormat(QStringLiteral("HH:mm"));
-    }
+    // Hours and minutes only, in the user's clock format: a locale's format may carry seconds.
+    QString format = appClock ? appClock->timeEditFormat() : QStringLiteral("HH:mm");
+    format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+    if (appClock) field->setLocale(appClock->pickerLocale());
+    field->setDisplayFormat(format);
     field->setAccessibleName(name);
     // Reachable from the keyboard: Tab into the field, arrows or digits set it.
     field->setFocusPolicy(Qt::StrongFocus);

@@ -7,6 +7,7 @@
 #include "Theme/ThemeSwitch.h"
 
 #include <QMenu>
+#include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -48,6 +49,7 @@ TEST_F(WelcomeRemindersCardTest, MinutesShowAndStoreTheirClockTimeWhateverTheZon
     const ZoneScope berlin("Europe/Berlin");
     WelcomeRemindersCard card(model, nullptr);
     EXPECT_EQ(card.fromField()->time(), QTime(9, 0));
+    EXPECT_FALSE(card.fromField()->displayFormat().contains(QLatin1Char('s'))) << "hours and minutes only";
     model.edit([](WelcomeDraft& d) { d.setAllHours(510, 1080); });
     EXPECT_EQ(card.fromField()->time(), QTime(8, 30)) << "510 shows 08:30";
     card.fromField()->setTime(QTime(9, 0));
@@ -109,6 +111,21 @@ TEST_F(WelcomeRemindersCardTest, AKindOffDisablesItsMenuAndKeepsItsInterval) {
         if (action->data().toLongLong() == 45) action->trigger();
     EXPECT_EQ(model.draft().reminders.stand.intervalMinutes, 45);
     EXPECT_EQ(card.intervalMenu(ReminderKind::stand)->value(), QStringLiteral("Every 45 min"));
+}
+
+TEST_F(WelcomeRemindersCardTest, TheTimeFieldsTakeTheKeyboard) {
+    WelcomeRemindersCard card(model, nullptr);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    QTimeEdit* from = card.fromField();
+    EXPECT_EQ(from->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    from->setFocus();
+    from->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(from, QStringLiteral("0830"));
+    EXPECT_EQ(from->time(), QTime(8, 30));
+    EXPECT_EQ(model.draft().schedule.days[1].startMinute, 510);
+    QTest::keyClick(from, Qt::Key_Down);
+    EXPECT_EQ(model.draft().schedule.days[1].startMinute, 509) << "the arrows step the section typed last";
 }
 
 }  // namespace
