@@ -74,6 +74,7 @@
 #include "Lines/CatLineService.h"
 #include "MainWindow/DashboardModel.h"
 #include "MainWindow/MainWindowController.h"
+#include "Onboarding/OnboardingWindowController.h"
 #include "Platform/SystemSettings.h"
 #include "Settings/AppSettingsViewModel.h"
 #include "Settings/CatSettingsViewModel.h"
@@ -324,7 +325,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     buildWrapUpPresenter();
     buildSuggestionPresenter();
     connectBubbleGate();
-    // The first window (onboarding or the main window) comes with the windows.
+    scheduleFirstWindow();
 }
 
 void AppDelegate::configurePerfScenario() {

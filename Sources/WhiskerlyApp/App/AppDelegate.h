@@ -113,6 +113,7 @@ class CatMenuController;
 class DashboardModel;
 class MainMenuActions;
 class MainWindowController;
+class OnboardingWindowController;
 class ReminderSettingsViewModel;
 class SystemSettings;
 class DrawnBubbleFactory;
@@ -202,8 +203,11 @@ public:
     // Made on first use and kept.
     DiagnosticsExporter* diagnosticsExporter();
     SystemCheckProbe* systemCheckProbe();
-    // The welcome flow; `firstRun` plays the long meow. The welcome window comes with onboarding.
+    // The welcome window, at its first step (AppDelegateOnboarding.cpp); `firstRun` plays the
+    // long meow. Nothing until the settings store, the reminders and the notifications exist.
     void showOnboarding(bool firstRun);
+    // Made by the first showOnboarding and kept; null before.
+    OnboardingWindowController* onboardingWindowController() const { return onboardingWindowController_.get(); }
     DashboardModel* dashboard() const { return dashboard_.get(); }
     MainWindowController* mainWindowController() const { return mainWindowController_.get(); }
     MainMenuActions* mainMenu() const { return mainMenu_.get(); }
@@ -426,6 +430,9 @@ private:
     void buildSettingsModels();
     // The hooks of the application settings model, set on every show of the main window.
     void connectAppSettingsHooks();
+    // The end of launch: the welcome on a first run, the main window when no tray icon would
+    // show, either once launch is ready (AppDelegateOnboarding.cpp).
+    void scheduleFirstWindow();
 
     // Crash and hang records, the diagnostics report and the problem report (AppDelegateDiagnostics.cpp).
     void startCrashCollector();
@@ -577,6 +584,7 @@ private:
     std::unique_ptr<ReminderSettingsViewModel> reminderSettings_;
     std::unique_ptr<AppSettingsViewModel> appSettings_;
     std::unique_ptr<MainWindowController> mainWindowController_;
+    std::unique_ptr<OnboardingWindowController> onboardingWindowController_;
     // Made with the main window; its text windows open on the window's screen.
     std::unique_ptr<AboutWindows> aboutWindows_;
     // The tray panel's own cat settings model, then the tray; they go first.

@@ -187,11 +187,6 @@ void AppDelegate::showMainWindowNamed(const QString& name) {
     showMainWindow(page.value_or(AppPage::home));
 }
 
-void AppDelegate::showOnboarding(bool firstRun) {
-    (void)firstRun;
-    qCDebug(Log::onboarding) << "The welcome flow is not part of this build";
-}
-
 void AppDelegate::hideApplication() {
     // The cat and its bubbles stay: only the windows the window manager frames go.
     for (QWidget* window : QApplication::topLevelWidgets())

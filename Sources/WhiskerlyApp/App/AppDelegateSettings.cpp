@@ -70,7 +70,10 @@ std::optional<QImage> AppDelegate::selectedCatPose(const QString& clip) {
 
 void AppDelegate::connectAppSettingsHooks() {
     if (!appSettings_) return;
-    // The welcome row stays out until the welcome flow exists: showOnboarding only logs so far.
+    QPointer<AppDelegate> self(this);
+    appSettings_->onShowWelcome = [self] {
+        if (self) self->showOnboarding(false);
+    };
     connectDiagnosticsHooks();
 }
 

@@ -21,6 +21,15 @@ namespace whiskerly {
 
 namespace {
 
+// A caption whose height follows the width it is given: otherwise the layout takes its text
+// broken at a guessed narrow width, a line or two taller than a short detail needs.
+CardCaption* fitToWidth(CardCaption* caption) {
+    QSizePolicy policy = caption->sizePolicy();
+    policy.setHeightForWidth(true);
+    caption->setSizePolicy(policy);
+    return caption;
+}
+
 // One row: symbol, title and detail, then the fix button or the status badge. Read as one
 // element: title, status word and detail.
 class SystemCheckRowView final : public QWidget {
@@ -48,14 +57,15 @@ public:
                                 0, Qt::AlignCenter);
         line->addWidget(symbolColumn, 0, Qt::AlignVCenter);
 
-        auto* text = new QVBoxLayout;
+        auto* column = new QWidget(this);
+        auto* text = new QVBoxLayout(column);
         text->setContentsMargins(0, 0, 0, 0);
         text->setSpacing(3);
-        auto* title = new ThemeLabel(row.title, TextStyle::body, Theme::textPrimary, this);
+        auto* title = new ThemeLabel(row.title, TextStyle::body, Theme::textPrimary, column);
         title->setWordWrap(true);
         text->addWidget(title);
-        text->addWidget(new CardCaption(row.detail, this));
-        line->addLayout(text, 1);
+        text->addWidget(fitToWidth(new CardCaption(row.detail, column)));
+        line->addWidget(column, 1);
 
         if (showsFix && row.fix) {
             auto* button = new PillButton(PillStyle::smallSecondaryPill, SystemCheck::buttonTitle(*row.fix), this);
@@ -183,7 +193,7 @@ void SystemCheckList::setFacts(const SystemCheck::Facts& facts) {
 
 void SystemCheckList::rebuild() {
     if (!probe_) {
-        auto* caption = new CardCaption(unavailableText, this);
+        auto* caption = fitToWidth(new CardCaption(unavailableText, this));
         caption->setObjectName(QStringLiteral("systemCheck.unavailable"));
         showBody(caption);
         return;
@@ -247,7 +257,7 @@ QWidget* SystemCheckList::groupsBody() {
     stack->addSpacing(14);
     addGroup(optionalTitle, false, QStringLiteral("optional"));
     stack->addSpacing(12);
-    auto* summary = new CardCaption(SystemCheck::summary(rows_), body);
+    auto* summary = fitToWidth(new CardCaption(SystemCheck::summary(rows_), body));
     summary->setObjectName(QStringLiteral("systemCheck.summary"));
     stack->addWidget(summary);
     return body;

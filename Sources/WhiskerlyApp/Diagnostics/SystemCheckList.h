@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Diagnostics/SystemCheck.h"
+#include "Theme/Theme.h"
 #include "Theme/ThemeCard.h"
 
 #include <optional>

@@ -139,6 +139,8 @@ public:
     void setShowMenuBarIcon(bool on);
     void setSoundVolume(double volume);
     void setOnlyActiveSpace(bool on);
+    // What a window learned of the trust after asking; an unchanged answer publishes nothing.
+    void setAccessibilityTrusted(bool trusted);
 
     void refresh();
     void setLaunchAtLogin(bool enabled);

@@ -38,7 +38,13 @@ void WelcomeDraft::chooseDisplay(const std::optional<QString>& id, const std::ve
 
 WorkDay WelcomeDraft::shownHours() const {
     const auto enabled = std::ranges::find_if(schedule.days, &WorkDay::enabled);
-    return enabled != schedule.days.end() ? *enabled : WorkDay::standard();
+    if (enabled != schedule.days.end()) return *enabled;
+    const auto& days = schedule.days;
+    const bool shared = !days.empty() && std::ranges::all_of(days, [&](const WorkDay& day) {
+        return day.startMinute == days.front().startMinute && day.endMinute == days.front().endMinute;
+    });
+    if (shared) return {false, days.front().startMinute, days.front().endMinute};
+    return WorkDay::standard();
 }
 
 AppPreferences WelcomeDraft::applied(const AppPreferences& current, const std::optional<QString>& currentLookName) const {

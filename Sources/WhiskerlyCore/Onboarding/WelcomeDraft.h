@@ -46,7 +46,8 @@ struct WelcomeDraft {
     // The id is kept; a listed display gives its name, an unlisted one keeps the name, none
     // clears it.
     void chooseDisplay(const std::optional<QString>& id, const std::vector<DisplayInfo>& displays);
-    // The hours the working-hours row shows: the first enabled day's, else 9:00 to 18:00.
+    // The hours the working-hours row shows: the first enabled day's; with no day enabled the
+    // hours all seven share (so a pick stays shown and the other bound keeps it), else 9:00 to 18:00.
     WorkDay shownHours() const;
 
     // `current` with what the welcome edits and the welcome marked finished. Of the reminders

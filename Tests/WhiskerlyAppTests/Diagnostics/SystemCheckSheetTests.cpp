@@ -4,6 +4,7 @@
 #include "Diagnostics/SystemCheckHarness.h"
 #include "Diagnostics/SystemCheckList.h"
 #include "Theme/PillButton.h"
+#include "Theme/ThemeText.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -31,6 +32,12 @@ void expectWholeContent(const SystemCheckSheet& sheet) {
     EXPECT_LT(list.bottom(), done.top());
     EXPECT_LE(done.bottom(), sheet.height() - 24);
     EXPECT_GE(list.height(), sheet.list()->heightForWidth(list.width()));
+    // Each explanation is as tall as its lines at its width, no taller: a one-line detail
+    // does not stand a line apart from its title.
+    for (auto* caption : sheet.list()->findChildren<CardCaption*>()) {
+        SCOPED_TRACE(caption->text().toStdString());
+        EXPECT_EQ(caption->height(), caption->heightForWidth(caption->width()));
+    }
 }
 
 TEST(SystemCheckSheet, TheTitleWhatMewtideNeedsTheSettingsListAndDone) {

@@ -139,9 +139,13 @@ TEST(WelcomeDraft, TheShownHoursAreTheFirstEnabledDaysOrNineToSix) {
     draft.schedule.days[0].enabled = false;
     EXPECT_EQ(draft.shownHours(), (WorkDay{true, 480, 1020}));
     for (auto& day : draft.schedule.days) day.enabled = false;
-    EXPECT_EQ(draft.shownHours(), WorkDay::standard());
+    EXPECT_EQ(draft.shownHours(), WorkDay::standard()) << "no day enabled, hours that differ";
     draft.setAllHours(510, draft.shownHours().endMinute);
     for (const WorkDay& day : draft.schedule.days) EXPECT_EQ(day, (WorkDay{false, 510, 1080}));
+    // The pick stays shown, so picking the other bound keeps it.
+    EXPECT_EQ(draft.shownHours().startMinute, 510);
+    draft.setAllHours(draft.shownHours().startMinute, 1020);
+    EXPECT_EQ(draft.schedule.days[4], (WorkDay{false, 510, 1020}));
 }
 
 TEST(WelcomeDraft, FinishingWritesOnlyWhatTheWelcomeEditsOverTheRecordCurrentThen) {
