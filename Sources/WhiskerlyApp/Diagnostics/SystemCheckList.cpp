@@ -163,6 +163,7 @@ ThemeColor SystemCheckList::statusColor(SystemCheck::Status status) {
 }
 
 void SystemCheckList::reload() {
+    leftWindow_ = false;
     if (!probe_) return;
     setFacts(probe_->facts());
     QPointer<SystemCheckList> self(this);
@@ -174,9 +175,24 @@ void SystemCheckList::reload() {
 
 void SystemCheckList::showEvent(QShowEvent* event) {
     ThemeCard::showEvent(event);
+    if (window() != window_) {
+        if (window_) window_->removeEventFilter(this);
+        window_ = window();
+        window_->installEventFilter(this);
+        leftWindow_ = false;
+    }
     // The window system's own show that follows (mapping, restoring) is not a new appearance;
     // coming back to the application is followed through its state instead.
     if (!event->spontaneous()) reload();
+}
+
+bool SystemCheckList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && isVisible()) {
+        // Another window of ours, or another program, had the user meanwhile.
+        if (event->type() == QEvent::WindowDeactivate) leftWindow_ = true;
+        if (event->type() == QEvent::WindowActivate && leftWindow_) reload();
+    }
+    return ThemeCard::eventFilter(watched, event);
 }
 
 void SystemCheckList::setFacts(const SystemCheck::Facts& facts) {

@@ -4,6 +4,7 @@
 #include "Theme/Theme.h"
 #include "Theme/ThemeCard.h"
 
+#include <QPointer>
 #include <optional>
 #include <vector>
 
@@ -13,8 +14,10 @@ class SystemCheckProbe;
 
 // The computer check as a card: the rows grouped into "Needed" and "Optional", each with its
 // status or, in the settings wording, its fix button, and the summary sentence under them.
-// It reads the probe again each time it is shown and whenever the application becomes active
-// while it is on screen, so a permission granted in the desktop's settings shows on return.
+// It reads the probe again each time it is shown, whenever the application becomes active
+// while it is on screen, and when its window is active again after another one was, so a
+// permission granted in the desktop's settings, or voice commands added in their own window,
+// show on return.
 // Without a probe it says so and nothing else. Main thread only.
 class SystemCheckList final : public ThemeCard {
     Q_OBJECT
@@ -48,6 +51,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setFacts(const SystemCheck::Facts& facts);
@@ -61,6 +65,9 @@ private:
     std::optional<SystemCheck::Facts> facts_;
     std::vector<SystemCheck::Row> rows_;
     QWidget* body_ = nullptr;
+    // The window the list is in, watched for the user leaving it and coming back.
+    QPointer<QWidget> window_;
+    bool leftWindow_ = false;
 };
 
 }  // namespace whiskerly

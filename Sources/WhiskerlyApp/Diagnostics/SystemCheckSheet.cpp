@@ -102,15 +102,30 @@ void SystemCheckSheet::reject() {
     if (onDone_) onDone_();
 }
 
-SystemCheckSheet* SystemCheckSheet::present(QWidget* window, SystemCheckProbe* probe) {
+bool SystemCheckSheet::eventFilter(QObject* watched, QEvent* event) {
+    // The window system's own hides (minimising) leave the page where it was.
+    if (watched == presenter_ && event->type() == QEvent::Hide && !event->spontaneous() && onDone_) onDone_();
+    return QDialog::eventFilter(watched, event);
+}
+
+SystemCheckSheet* SystemCheckSheet::present(QWidget* presenter, SystemCheckProbe* probe) {
     QElapsedTimer since;
     since.start();
-    auto* sheet = new SystemCheckSheet(probe, {}, window);
+    auto* sheet = new SystemCheckSheet(probe, {}, presenter ? presenter->window() : nullptr);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<SystemCheckSheet> guard(sheet);
     sheet->onDone_ = [guard] {
         if (guard) guard->done(QDialog::Accepted);
     };
+    if (presenter) {
+        sheet->presenter_ = presenter;
+        presenter->installEventFilter(sheet);
+        QObject::connect(presenter, &QObject::destroyed, sheet, [guard] {
+            if (!guard) return;
+            guard->presenter_ = nullptr;
+            guard->done(QDialog::Accepted);
+        });
+    }
     new FirstFrameLog(sheet, since);
     QObject::connect(sheet->list_, &SystemCheckList::factsChanged, sheet, [since] {
         qCInfo(Log::performance).noquote()

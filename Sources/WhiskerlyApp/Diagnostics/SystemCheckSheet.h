@@ -27,13 +27,16 @@ public:
     SystemCheckList* list() const { return list_; }
     PillButton* doneButton() const { return done_; }
 
-    // Opens a fresh sheet over `window`; Done closes and deletes it. The time from this call to
-    // the first frame, and to each change of the facts, goes to the performance log.
-    static SystemCheckSheet* present(QWidget* window, SystemCheckProbe* probe);
+    // Opens a fresh sheet over the window of `presenter`, the page that asked for it; Done
+    // closes and deletes it, and so does the page going away (a fix that opens another page
+    // of the same window would otherwise leave it under the sheet). The time from this call
+    // to the first frame, and to each change of the facts, goes to the performance log.
+    static SystemCheckSheet* present(QWidget* presenter, SystemCheckProbe* probe);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitHeight();
@@ -41,6 +44,7 @@ private:
     SystemCheckList* list_ = nullptr;
     PillButton* done_ = nullptr;
     std::function<void()> onDone_;
+    QWidget* presenter_ = nullptr;
 };
 
 }  // namespace whiskerly

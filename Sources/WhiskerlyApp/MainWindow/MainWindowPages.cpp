@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <memory>
 
 namespace whiskerly {
 
@@ -116,10 +117,15 @@ QWidget* generalPage(const MainWindowModels& models) {
                 });
         };
     }
-    environment.checkComputer = [hooks = QPointer<AppSettingsViewModel>(model)] {
-        SystemCheckSheet::present(QApplication::activeWindow(), hooks ? hooks->systemCheck : nullptr);
+    // The sheet belongs to the page: a fix that turns the window to the Focus page closes it.
+    auto page = std::make_shared<QPointer<QWidget>>();
+    environment.checkComputer = [hooks = QPointer<AppSettingsViewModel>(model), page] {
+        SystemCheckSheet::present(*page ? page->data() : QApplication::activeWindow(),
+                                  hooks ? hooks->systemCheck : nullptr);
     };
-    return new GeneralSettingsView(*model, std::move(environment));
+    auto* view = new GeneralSettingsView(*model, std::move(environment));
+    *page = view;
+    return view;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -237,10 +238,34 @@ TEST(SystemCheckList, ReloadsWhenShownAndWhenTheApplicationBecomesActiveWhileOnS
     EXPECT_EQ(list.rows()[2].status, SystemCheck::Status::ready) << "the cached reading shows before the refresh ends";
     EXPECT_EQ(fixButton(list, SystemCheck::RowID::accessibility), nullptr);
 
+    // Voice commands added in their own window: back in the list's window, it reads again.
+    QWidget host;
+    auto* embedded = new SystemCheckList(desk.probe.get(), SystemCheck::Context::settings, &host);
+    host.resize(520, 700);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    spin(10);
+    const int shown = desk.refreshes;
+    EXPECT_EQ(shown, 3) << "its window's first activation is no return";
+    desk.voiceAdded = 7;
+    QWidget voiceWindow;
+    voiceWindow.show();
+    voiceWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&voiceWindow));
+    EXPECT_EQ(desk.refreshes, shown);
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    spin(10);
+    EXPECT_EQ(desk.refreshes, shown + 1);
+    EXPECT_EQ(embedded->rows()[7].status, SystemCheck::Status::ready);
+
     list.hide();
+    host.hide();
+    const int hidden = desk.refreshes;
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     spin(10);
-    EXPECT_EQ(desk.refreshes, 2) << "a hidden list reads nothing";
+    EXPECT_EQ(desk.refreshes, hidden) << "a hidden list reads nothing";
 }
 
 TEST(SystemCheckList, ARefreshEndingAfterTheListIsGoneChangesNothing) {

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -118,6 +120,43 @@ TEST(SystemCheckSheet, PresentOpensAFreshSheetOverTheWindowAndDoneClosesIt) {
 
         sheet->doneButton()->click();
         ASSERT_TRUE(waitUntil([&] { return sheet.isNull(); }));
+        desk.finishRefreshes();
+    }
+}
+
+TEST(SystemCheckSheet, ClosesWhenThePageThatOpenedItGoes) {
+    struct Case {
+        const char* rule;
+        std::function<void(std::unique_ptr<QWidget>&)> leave;
+        bool closes;
+    };
+    const std::vector<Case> cases{
+        {"the window turns to another page", [](std::unique_ptr<QWidget>& page) { page->hide(); }, true},
+        {"the page is replaced", [](std::unique_ptr<QWidget>& page) { page.reset(); }, true},
+        {"the page stays", [](std::unique_ptr<QWidget>&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ProbeHarness desk;
+        QWidget window;
+        window.resize(800, 600);
+        auto page = std::make_unique<QWidget>(&window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QPointer<SystemCheckSheet> sheet = SystemCheckSheet::present(page.get(), desk.probe.get());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->parentWidget(), &window) << "over the page's window";
+        ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+
+        c.leave(page);
+        if (c.closes) {
+            EXPECT_TRUE(waitUntil([&] { return sheet.isNull(); }));
+        } else {
+            spin(30);
+            ASSERT_TRUE(sheet);
+            EXPECT_TRUE(sheet->isVisible());
+            delete sheet.data();
+        }
         desk.finishRefreshes();
     }
 }
