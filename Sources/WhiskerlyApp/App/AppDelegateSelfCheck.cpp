@@ -30,6 +30,7 @@ namespace whiskerly {
 namespace {
 
 constexpr int noticeDelayMs = 3000;
+constexpr int pageArtDelayMs = 1000;
 
 }  // namespace
 
@@ -51,15 +52,20 @@ void AppDelegate::checkChosenLookAtLaunch() {
     // placeholder.
     QPointer<AppDelegate> self(this);
     auto scanned = std::make_shared<bool>(false);
-    const auto scanOnce = [self, scanned] {
+    // The scan was part of the launch before any check; its start is not counted as the check's.
+    auto scanStart = std::make_shared<qint64>(0);
+    const auto scanOnce = [self, scanned, scanStart] {
         if (!self || std::exchange(*scanned, true)) return;
+        QElapsedTimer scanTimer;
+        scanTimer.start();
         if (self->catCatalog_) self->catCatalog_->scan();
+        *scanStart = scanTimer.nsecsElapsed();
     };
     selfCheck_->checkChosenLook(settingsStore_->preferences().selectedCatID, lookServices_.get(),
                                 LaunchSelfCheck::verificationBudgetMs, scanOnce, [self] {
                                     if (self) self->applySelectedCat();
                                 });
-    selfCheckNanoseconds_ += timer.nsecsElapsed();
+    selfCheckNanoseconds_ += timer.nsecsElapsed() - *scanStart;
 }
 
 void AppDelegate::runSelfChecksAfterFirstScan() {
@@ -68,10 +74,14 @@ void AppDelegate::runSelfChecksAfterFirstScan() {
     const auto& packs = catCatalog_->packs();
     selfCheck_->checkBundledLook(
         std::ranges::any_of(packs, [](const CatPack& pack) { return pack.manifest.id == defaultLookID; }));
-    // The ten stills are decoded off the main thread and not kept; the answer comes before the notice.
+    // The ten stills are decoded off the main thread and not kept, once the cat is out: decoding
+    // them beside the launch would take the processor from it. The answer comes before the notice.
     QPointer<AppDelegate> self(this);
-    selfCheck_->findMissingPageArt(ArtLibrary::searchFolders(), [self](const QStringList& missing) {
-        if (self) self->selfCheck_->checkPageArt(missing);
+    QTimer::singleShot(pageArtDelayMs, this, [self] {
+        if (!self) return;
+        self->selfCheck_->findMissingPageArt(ArtLibrary::searchFolders(), [self](const QStringList& missing) {
+            if (self) self->selfCheck_->checkPageArt(missing);
+        });
     });
     QTimer::singleShot(noticeDelayMs, this, &AppDelegate::presentSelfCheckNotice);
     selfCheckNanoseconds_ += timer.nsecsElapsed();

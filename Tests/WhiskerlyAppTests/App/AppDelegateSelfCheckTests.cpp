@@ -3,7 +3,11 @@
 #include "App/AppDelegateSuite.h"
 #include "App/LaunchSelfCheck.h"
 #include "App/RecoveryStep.h"
+#include "CatLooks/InstalledLooks.h"
+#include "CatPacks/CatPackCatalog.h"
+#include "Settings/SettingsStore.h"
 #include "AppTestSupport.h"
+#include "../../WhiskerlyCoreTests/CatLooks/LookFixture.h"
 #include "Settings/UserDefaultsPreferencesRepository.h"
 #include "Theme/ArtLibrary.h"
 #include "Theme/ArtNames.h"
@@ -11,6 +15,7 @@
 #include "Theme/ThemedDialogView.h"
 #include "Theme/ThemedDialogWindow.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -157,6 +162,52 @@ TEST_F(AppDelegateSelfCheckTest, TheNoticeStepClearsTheRecordedRelaunchOnlyWhenE
         EXPECT_EQ(found->value, c.line) << "the report's line";
         delegate.applicationWillTerminate();
     }
+}
+
+TEST_F(AppDelegateSelfCheckTest, ADownloadedLookThatFailsToDrawIsRepairedOnceWhileTheDefaultStandsIn) {
+    // "night-siamese" installed with real pictures, so that the launch's check passes it.
+    LookFixture look;
+    QByteArray png;
+    {
+        QImage frame(64, 64, QImage::Format_ARGB32);
+        frame.fill(Qt::darkGray);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(frame.save(&buffer, "PNG"));
+    }
+    for (auto& [name, bytes] : look.files) bytes = png;
+    const QByteArray pack = look.pack();
+    const QString root = folder.filePath("looks/none");
+    {
+        InstalledLooks store(root);
+        ASSERT_TRUE(LookFixture::write(root + "/.partial-A", pack));
+        ASSERT_TRUE(store.install(root + "/.partial-A", look.look(pack), look.manifest, "P", wall.now()).has_value());
+    }
+    auto env = fixedEnvironment();
+    env.looksFolder = folder.filePath("looks");
+    {
+        AppDelegate first(env);
+        first.applicationDidFinishLaunching();
+        first.settingsStore()->update([](AppPreferences& p) { p.selectedCatID = QStringLiteral("night-siamese"); });
+        first.applicationWillTerminate();
+    }
+    AppDelegate delegate(env);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] { return delegate.selfCheck()->outcomes().size() == 4; }));
+    EXPECT_EQ(delegate.selfCheck()->outcomes()[1], SelfCheckOutcome::passed()) << "the look verified at launch";
+    ASSERT_TRUE(delegate.catCatalog()->pack(QStringLiteral("night-siamese")));
+
+    delegate.catPackFailed(QStringLiteral("night-siamese"));
+    EXPECT_EQ(delegate.standInForLookID(), QStringLiteral("night-siamese"));
+    EXPECT_EQ(delegate.selfCheck()->outcomes().back(),
+              SelfCheckOutcome::repaired({SelfCheckItem::chosenLook(QStringLiteral("night-siamese")),
+                                          QStringLiteral("frames failed to draw"),
+                                          UserNotice::chosenLookUnavailable(QStringLiteral("night-siamese"), true)}));
+    EXPECT_FALSE(QFileInfo::exists(root + "/" + look.look(pack).pack.file)) << "removed";
+    EXPECT_EQ(delegate.recoveriesShown(), 0);
+    delegate.catPackFailed(QStringLiteral("night-siamese"));
+    EXPECT_EQ(delegate.selfCheck()->outcomes().size(), 5u) << "repaired once per launch";
+    delegate.applicationWillTerminate();
 }
 
 }  // namespace
