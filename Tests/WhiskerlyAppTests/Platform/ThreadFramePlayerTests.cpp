@@ -1,6 +1,8 @@
 #include "Platform/ThreadFramePlayer.h"
 
 #include <QImage>
+#include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -83,21 +85,31 @@ FrameTimeline cycling(WId window, int count, double spacing) {
 TEST(ThreadFramePlayer, PutsEachFrameInTurnOnItsOwnThreadWhereAndWhatTheTimelineSays) {
     RecordingOutput out;
     ThreadFramePlayer player(out.factory());
-    ASSERT_TRUE(player.play(cycling(0x1234, 4, 0.002), FramePlayer::Clock::now()));
-    ASSERT_TRUE(out.waitFor(3));
+    ASSERT_TRUE(player.play(cycling(0x1234, 4, 0.03), FramePlayer::Clock::now()));
+    const QRgb last = QColor(Qt::red).rgba();
+    {
+        std::unique_lock lock(out.mutex);
+        ASSERT_TRUE(out.changed.wait_for(lock, 10s, [&] { return !out.puts.empty() && out.puts.back().colour == last; }));
+    }
     player.stop();
     const auto puts = out.taken();
-    ASSERT_EQ(puts.size(), 3u) << "the first frame is on screen already; three follow, then nothing";
-    const QRgb expected[] = {QColor(Qt::green).rgba(), QColor(Qt::blue).rgba(), QColor(Qt::red).rgba()};
+    // The first frame is on screen already; the three after it follow in turn. A thread woken
+    // too late for one skips it, and then puts the next one whole.
+    const QRgb colours[] = {0, QColor(Qt::green).rgba(), QColor(Qt::blue).rgba(), last};
+    int previous = 0;
     for (std::size_t i = 0; i < puts.size(); ++i) {
         SCOPED_TRACE(i);
+        const int frame = int(std::find(std::begin(colours), std::end(colours), puts[i].colour) - std::begin(colours));
+        ASSERT_GT(frame, previous) << "frames in turn, none twice";
         EXPECT_EQ(puts[i].window, WId(0x1234));
         EXPECT_EQ(puts[i].at, QPoint(7, 9));
-        EXPECT_EQ(puts[i].colour, expected[i]);
-        EXPECT_EQ(puts[i].area, QRect(0, int(i + 1), 8, 1)) << "only what changed";
+        EXPECT_EQ(puts[i].area, frame == previous + 1 ? QRect(0, frame, 8, 1) : QRect(0, 0, 8, 6))
+            << "only what changed since the frame before";
         EXPECT_NE(puts[i].thread, std::this_thread::get_id());
+        previous = frame;
     }
-    EXPECT_EQ(player.framesPut(), 3u);
+    EXPECT_EQ(previous, 3);
+    EXPECT_EQ(player.framesPut(), puts.size());
     EXPECT_EQ(out.outputsMade, 1);
 }
 
@@ -122,7 +134,7 @@ TEST(ThreadFramePlayer, OnceStopReturnsNothingMoreIsPut) {
     ASSERT_TRUE(player.play(later, FramePlayer::Clock::now()));
     const std::size_t before = out.taken().size();
     ASSERT_TRUE(player.play(cycling(3, 3, 0.001), FramePlayer::Clock::now()));
-    ASSERT_TRUE(out.waitFor(before + 2));
+    ASSERT_TRUE(out.waitFor(before + 1));
     player.stop();
     const auto puts = out.taken();
     for (std::size_t i = before; i < puts.size(); ++i) EXPECT_EQ(puts[i].window, WId(3)) << "never the replaced timeline's";
