@@ -18,6 +18,7 @@
 #include "Reminders/HealthyStatsModel.h"
 #include "Reminders/NotificationPresenting.h"
 #include "Platform/SystemSettings.h"
+#include "Platform/X11FrameOutput.h"
 #include "Platform/ResourceBundle.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/AboutWindows.h"
@@ -166,6 +167,9 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.voiceCommands = voiceCommands_.get();
         c.models.voiceCommandsWindow = voiceCommandsWindow_.get();
         c.models.windowing = desktop_ ? desktop_->windowing.get() : nullptr;
+        // The sidebar cat's frames are shown by a thread of their own, on a connection of its own.
+        if (c.models.windowing)
+            c.models.framePlayers = [] { return std::make_unique<ThreadFramePlayer>(x11FrameOutput()); };
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
         mainWindowController_->refreshModels = [self] {
             if (!self) return;
