@@ -15,7 +15,10 @@ namespace whiskerly {
 
 ShareWeekMaker::ShareWeekMaker(ShareWeek& share, SerialQueue& queue, Sources sources)
     : share_(share), queue_(queue), sources_(std::move(sources)) {
-    if (!sources_.scene) sources_.scene = [](HomeScene scene) { return ArtLibrary::shareImage(scene); };
+    if (!sources_.scene)
+        sources_.scene = [folders = ArtLibrary::searchFolders()](HomeScene scene) {
+            return ArtLibrary::shareImage(scene, folders);
+        };
     if (!sources_.calendar) sources_.calendar = [] { return Calendar::current(); };
     if (!sources_.now) sources_.now = [] { return Date::fromQDateTime(QDateTime::currentDateTimeUtc()); };
 }
@@ -34,7 +37,7 @@ std::optional<ShareWeekMaker::Prepared> ShareWeekMaker::prepare() {
     share_.setPostText(SocialShare::postText(*content));
     Prepared prepared;
     prepared.view.content = *content;
-    prepared.view.scene = sources_.scene(scene);
+    prepared.scene = scene;
     prepared.view.cat = cat.value_or(QImage());
     prepared.view.dark = sources_.dark && sources_.dark();
     prepared.view.symbols = ShareCardRenderer::symbols(prepared.view.dark);
@@ -57,7 +60,8 @@ void ShareWeekMaker::make(Done done) {
         reply(std::nullopt);
         return;
     }
-    queue_.async([prepared = std::move(*prepared), reply] {
+    queue_.async([prepared = std::move(*prepared), scene = sources_.scene, reply]() mutable {
+        prepared.view.scene = scene(prepared.scene);
         const std::optional<QByteArray> png = ShareCardRenderer::pngData(ShareCardRenderer::render(prepared.view));
         std::optional<QString> file = png ? ShareCardRenderer::writeFile(*png, prepared.folder, prepared.name) : std::nullopt;
         reply(std::move(file));
