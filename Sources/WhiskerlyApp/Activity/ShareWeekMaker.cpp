@@ -52,9 +52,13 @@ std::optional<ShareWeekMaker::Prepared> ShareWeekMaker::prepare() {
 void ShareWeekMaker::make(Done done) {
     std::optional<Prepared> prepared = prepare();
     QPointer<QObject> context(&context_);
-    auto reply = [context, done](std::optional<QString> file) {
+    // The drawn picture goes along, so the window shows it without reading the file back.
+    auto reply = [this, context, done](std::optional<QString> file, QImage drawn = {}) {
         if (!context) return;
-        QMetaObject::invokeMethod(context, [done, file] { if (done) done(file); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(context, [this, done, file, drawn] {
+            if (file && !drawn.isNull()) share_.handOver(*file, drawn);
+            if (done) done(file);
+        }, Qt::QueuedConnection);
     };
     if (!prepared) {
         reply(std::nullopt);
@@ -62,9 +66,10 @@ void ShareWeekMaker::make(Done done) {
     }
     queue_.async([prepared = std::move(*prepared), scene = sources_.scene, reply]() mutable {
         prepared.view.scene = scene(prepared.scene);
-        const std::optional<QByteArray> png = ShareCardRenderer::pngData(ShareCardRenderer::render(prepared.view));
+        QImage card = ShareCardRenderer::render(prepared.view);
+        const std::optional<QByteArray> png = ShareCardRenderer::pngData(card);
         std::optional<QString> file = png ? ShareCardRenderer::writeFile(*png, prepared.folder, prepared.name) : std::nullopt;
-        reply(std::move(file));
+        reply(std::move(file), std::move(card));
         // The card's few megabytes were this thread's: hand them back rather than keep its arena.
         malloc_trim(0);
     }, [reply] { reply(std::nullopt); });
