@@ -134,6 +134,13 @@ process_rss_mb() {
   awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
 }
 
+# "ANON FILE" in MB: the resident memory the process itself holds (heaps, pictures, stacks) and
+# the resident pages of files it maps (code, fonts), which the kernel shares and can drop.
+process_rss_split_mb() {
+  awk '/^RssAnon/ { a = $2 } /^RssFile/ { f = $2 } /^RssShmem/ { s = $2 }
+       END { printf "%.1f %.1f\n", (a + s) / 1024, f / 1024 }' "/proc/$1/status"
+}
+
 # measure_window PID SETTLE WINDOW: prints "cpu_seconds wakeups_per_second rss_mb" over the window.
 measure_window() {
   local pid=$1 settle=$2 window=$3

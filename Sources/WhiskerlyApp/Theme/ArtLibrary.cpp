@@ -176,9 +176,14 @@ QImage still(const QString& name, ThemeAppearanceMode mode) { return image(still
 
 QImage sceneImage(HomeScene scene) { return image(HomeScenes::artName(scene) + QStringLiteral("@2x.jpg")); }
 
-QImage shareImage(HomeScene scene) {
-    const QImage share = image(QStringLiteral("share-scene-") + toString(scene) + QStringLiteral("@2x.jpg"));
-    return share.isNull() ? sceneImage(scene) : share;
+QImage shareImage(HomeScene scene) { return shareImage(scene, searchFolders()); }
+
+QImage shareImage(HomeScene scene, const QStringList& folders) {
+    for (const QString& file : {QStringLiteral("share-scene-") + toString(scene) + QStringLiteral("@2x.jpg"),
+                                HomeScenes::artName(scene) + QStringLiteral("@2x.jpg")})
+        for (const QString& folder : folders)
+            if (QImage loaded = readArt(QDir(folder).filePath(file)); !loaded.isNull()) return loaded;
+    return {};
 }
 
 QImage trimmed(const QImage& source) {

@@ -6,6 +6,7 @@
 #include "Reminders/CoordinatorHarness.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,19 @@ TEST_F(MainWindowControllerTest, ClosingReleasesTheHoldOnTheNextTurnAndFreesTheP
     EXPECT_TRUE(c.holdsDashboard());
     EXPECT_EQ(dashboard.holders, 1);
     EXPECT_TRUE(c.window()->hasContent());
+}
+
+TEST_F(MainWindowControllerTest, ClosingLetsTheWindowsPixelsGoAndTheNextShowPaintsAFullStoreAgain) {
+    MainWindowController& c = controller();
+    c.show(AppPage::about);
+    QWidget* window = c.window();
+    ASSERT_TRUE(window->backingStore());
+    const auto painted = [window] { return window->backingStore()->size() == window->size(); };
+    ASSERT_TRUE(waitUntil(painted));
+    window->close();
+    EXPECT_EQ(window->backingStore()->size(), QSize(1, 1)) << "a hidden window keeps no pixels";
+    c.show(AppPage::home);
+    EXPECT_TRUE(waitUntil(painted)) << "the first paint sizes the store to the window again";
 }
 
 TEST_F(MainWindowControllerTest, ACoordinatorChangeRefreshesTheRemindersOnlyWhileTheWindowIsVisible) {
