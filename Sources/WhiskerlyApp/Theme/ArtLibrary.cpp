@@ -182,7 +182,7 @@ QImage shareImage(HomeScene scene, const QStringList& folders) {
     for (const QString& file : {QStringLiteral("share-scene-") + toString(scene) + QStringLiteral("@2x.jpg"),
                                 HomeScenes::artName(scene) + QStringLiteral("@2x.jpg")})
         for (const QString& folder : folders)
-            if (QImage loaded = readArt(QDir(folder).filePath(file)); !loaded.isNull()) return loaded;
+            if (QImage loaded = read(QDir(folder).filePath(file)); !loaded.isNull()) return loaded;
     return {};
 }
 
