@@ -7,6 +7,7 @@
 #include "Theme/SmallSpinner.h"
 #include "Theme/SymbolView.h"
 #include "Theme/TextStyle.h"
+#include "Theme/ThemeCard.h"
 #include "Theme/ThemeAccessibility.h"
 #include "Theme/ThemeDivider.h"
 #include "Theme/ThemeText.h"
@@ -106,9 +107,17 @@ QVBoxLayout* stackIn(QWidget* widget) {
 }  // namespace
 
 SystemCheckList::SystemCheckList(SystemCheckProbe* probe, SystemCheck::Context context, QWidget* parent)
-    : ThemeCard(16, parent), probe_(probe), context_(context) {
+    : QWidget(parent), probe_(probe), context_(context) {
     setObjectName(QStringLiteral("systemCheck.list"));
-    contentLayout()->setSpacing(0);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    card_ = new ThemeCard(16, this);
+    card_->contentLayout()->setSpacing(0);
+    stack->addWidget(card_);
+    // Room beyond the rows stays below the card: a card stretched past its content shows an
+    // empty band (a scroll view hands its whole height to its widget).
+    stack->addStretch(1);
     if (QGuiApplication* application = qGuiApp)
         connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             // Back from the desktop's settings: what was granted there shows without reopening.
@@ -174,7 +183,7 @@ void SystemCheckList::reload() {
 }
 
 void SystemCheckList::showEvent(QShowEvent* event) {
-    ThemeCard::showEvent(event);
+    QWidget::showEvent(event);
     if (window() != window_) {
         if (window_) window_->removeEventFilter(this);
         window_ = window();
@@ -192,7 +201,7 @@ bool SystemCheckList::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::WindowDeactivate) leftWindow_ = true;
         if (event->type() == QEvent::WindowActivate && leftWindow_) reload();
     }
-    return ThemeCard::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void SystemCheckList::setFacts(const SystemCheck::Facts& facts) {
@@ -209,13 +218,13 @@ void SystemCheckList::setFacts(const SystemCheck::Facts& facts) {
 
 void SystemCheckList::rebuild() {
     if (!probe_) {
-        auto* caption = fitToWidth(new CardCaption(unavailableText, this));
+        auto* caption = fitToWidth(new CardCaption(unavailableText, card_));
         caption->setObjectName(QStringLiteral("systemCheck.unavailable"));
         showBody(caption);
         return;
     }
     if (!facts_) {
-        auto* holder = new QWidget(this);
+        auto* holder = new QWidget(card_);
         auto* line = new QHBoxLayout(holder);
         line->setContentsMargins(0, 0, 0, 0);
         auto* spinner = new SmallSpinner(holder);
@@ -229,7 +238,7 @@ void SystemCheckList::rebuild() {
 
 void SystemCheckList::showBody(QWidget* body) {
     if (body_) {
-        contentLayout()->removeWidget(body_);
+        card_->contentLayout()->removeWidget(body_);
         body_->hide();
         // Out of the tree at once, but deleted later: a fix button's own click may be what
         // brought new facts.
@@ -237,14 +246,14 @@ void SystemCheckList::showBody(QWidget* body) {
         body_->deleteLater();
     }
     body_ = body;
-    contentLayout()->addWidget(body_);
+    card_->contentLayout()->addWidget(body_);
     // Shown now rather than a turn later, so the frame drawn next already holds the rows.
     body_->show();
     updateGeometry();
 }
 
 QWidget* SystemCheckList::groupsBody() {
-    auto* body = new QWidget(this);
+    auto* body = new QWidget(card_);
     QVBoxLayout* stack = stackIn(body);
     QPointer<SystemCheckList> self(this);
     const auto onFix = [self](SystemCheck::Fix chosen) {

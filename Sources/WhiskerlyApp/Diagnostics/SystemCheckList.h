@@ -5,12 +5,14 @@
 #include "Theme/ThemeCard.h"
 
 #include <QPointer>
+#include <QWidget>
 #include <optional>
 #include <vector>
 
 namespace whiskerly {
 
 class SystemCheckProbe;
+class ThemeCard;
 
 // The computer check as a card: the rows grouped into "Needed" and "Optional", each with its
 // status or, in the settings wording, its fix button, and the summary sentence under them.
@@ -18,8 +20,9 @@ class SystemCheckProbe;
 // while it is on screen, and when its window is active again after another one was, so a
 // permission granted in the desktop's settings, or voice commands added in their own window,
 // show on return.
-// Without a probe it says so and nothing else. Main thread only.
-class SystemCheckList final : public ThemeCard {
+// Without a probe it says so and nothing else. The card keeps its rows' height at the top
+// of whatever room it is given. Main thread only.
+class SystemCheckList final : public QWidget {
     Q_OBJECT
 public:
     static inline const QString unavailableText = QStringLiteral("The check isn't available right now.");
@@ -30,6 +33,7 @@ public:
     SystemCheckList(SystemCheckProbe* probe, SystemCheck::Context context, QWidget* parent = nullptr);
 
     SystemCheckProbe* probe() const { return probe_; }
+    ThemeCard* card() const { return card_; }
     SystemCheck::Context context() const { return context_; }
     // Absent until the first reload; never kept when the list goes away.
     const std::optional<SystemCheck::Facts>& facts() const { return facts_; }
@@ -62,6 +66,7 @@ private:
 
     SystemCheckProbe* probe_;
     SystemCheck::Context context_;
+    ThemeCard* card_ = nullptr;
     std::optional<SystemCheck::Facts> facts_;
     std::vector<SystemCheck::Row> rows_;
     QWidget* body_ = nullptr;

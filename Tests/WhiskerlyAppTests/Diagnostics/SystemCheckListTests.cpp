@@ -5,12 +5,15 @@
 #include "Theme/PillButton.h"
 #include "Theme/SmallSpinner.h"
 #include "Theme/Symbol.h"
+#include "Theme/ThemeCard.h"
 #include "Theme/ThemeDivider.h"
 #include "Theme/ThemeText.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -266,6 +269,40 @@ TEST(SystemCheckList, ReloadsWhenShownAndWhenTheApplicationBecomesActiveWhileOnS
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     spin(10);
     EXPECT_EQ(desk.refreshes, hidden) << "a hidden list reads nothing";
+}
+
+TEST(SystemCheckList, GivenMoreRoomTheCardStaysAsTallAsItsRows) {
+    struct Case {
+        const char* rule;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"in a layout", false}, Case{"as a scroll view's whole content", true}}) {
+        SCOPED_TRACE(c.rule);
+        ProbeHarness desk;
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        SystemCheckList* list = nullptr;
+        if (c.scrolls) {
+            auto* scroll = new QScrollArea(&host);
+            scroll->setWidgetResizable(true);
+            list = new SystemCheckList(desk.probe.get(), SystemCheck::Context::welcome);
+            scroll->setWidget(list);
+            layout->addWidget(scroll);
+        } else {
+            list = new SystemCheckList(desk.probe.get(), SystemCheck::Context::welcome, &host);
+            layout->addWidget(list);
+        }
+        host.resize(560, 1200);
+        host.show();
+        spin(10);
+        ASSERT_TRUE(list->facts().has_value());
+        ThemeCard* card = list->card();
+        EXPECT_GT(list->height(), card->height() + 100) << "the room is there";
+        EXPECT_EQ(card->height(), card->heightForWidth(card->width())) << "no empty band under the summary";
+        auto* summary = list->findChild<QLabel*>(QStringLiteral("systemCheck.summary"));
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->mapTo(card, QPoint(0, summary->height())).y(), card->height() - 16);
+    }
 }
 
 TEST(SystemCheckList, ARefreshEndingAfterTheListIsGoneChangesNothing) {
