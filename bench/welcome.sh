@@ -63,7 +63,7 @@ steps=$(grep -o 'Welcome step [0-9]* shown in [0-9]* ms' "$log" || true)
 xdotool key --window "$wid" Return
 sleep 30
 after_rss=$(process_rss_mb "$pid")
-finished=$(grep -c '"welcomeCompleted":true' "$XDG_CONFIG_HOME/Whiskerly/Mewtide.json" || true)
+finished=$(grep -c 'welcomeCompleted\\":true' "$XDG_CONFIG_HOME/Whiskerly/Mewtide.json" || true)
 stop "$pid"
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -86,8 +86,15 @@ QScrollArea* fitOrScroll(QWidget* body) {
     return area;
 }
 
-ArtSlot* welcomeArt(const char* name, double width, double height) {
-    return new ArtSlot(QString::fromLatin1(name), QImage(), QSizeF(width, height));
+// A picture the art library lacks leaves its room empty rather than showing a placeholder card.
+QWidget* welcomeArt(const char* name, double width, double height, ThemeAppearanceMode mode) {
+    const QString art = QString::fromLatin1(name);
+    if (ArtLibrary::image(ArtLibrary::stillFile(art, mode)).isNull()) {
+        auto* room = new QWidget;
+        room->setFixedSize(QSizeF(width, height).toSize());
+        return room;
+    }
+    return new ArtSlot(art, QImage(), QSizeF(width, height));
 }
 
 }  // namespace
@@ -230,8 +237,9 @@ QWidget* OnboardingView::titleBlock() const {
 }
 
 QWidget* OnboardingView::header() {
+    const ThemeAppearanceMode mode = Theme::appearance(this);
     switch (step_) {
-    case OnboardingStep::checkMac: return welcomeArt("suggestion-cat", 96, 96);
+    case OnboardingStep::checkMac: return welcomeArt("suggestion-cat", 96, 96, mode);
     case OnboardingStep::cat:
         return new WelcomeCatPreview(*models_.welcome, *models_.appModel, models_.catModel, services_.catalog);
     case OnboardingStep::reminders: {
@@ -240,12 +248,12 @@ QWidget* OnboardingView::header() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(18);
         for (const char* name : {"reminder-stand", "reminder-stretch", "reminder-water"})
-            layout->addWidget(welcomeArt(name, 110, 96));
+            layout->addWidget(welcomeArt(name, 110, 96, mode));
         return row;
     }
-    case OnboardingStep::displayAndSize: return welcomeArt("encourage-cat", 170, 134);
-    case OnboardingStep::dock: return welcomeArt("suggestion-cat", 130, 130);
-    case OnboardingStep::done: return welcomeArt("popover-cat", 120, 90);
+    case OnboardingStep::displayAndSize: return welcomeArt("encourage-cat", 170, 134, mode);
+    case OnboardingStep::dock: return welcomeArt("suggestion-cat", 130, 130, mode);
+    case OnboardingStep::done: return welcomeArt("popover-cat", 120, 90, mode);
     case OnboardingStep::welcome: break;
     }
     return nullptr;

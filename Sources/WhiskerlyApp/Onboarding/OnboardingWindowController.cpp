@@ -11,6 +11,7 @@
 #include "Settings/SettingsStore.h"
 
 #include <QEvent>
+#include <malloc.h>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -119,9 +120,24 @@ void OnboardingWindowController::painted() {
 }
 
 bool OnboardingWindowController::eventFilter(QObject* watched, QEvent* event) {
-    // Closed with its close button: hidden, the draft dropped with the next show.
-    if (watched == window_.get() && event->type() == QEvent::Close) qCInfo(Log::onboarding) << "Welcome closed";
+    if (watched == window_.get()) {
+        if (event->type() == QEvent::Close) qCInfo(Log::onboarding) << "Welcome closed";
+        // Hidden, by its close button or by "Let's go!": the steps, the cat and the draft go once
+        // the hiding is over (a button of the view may still be on the stack); the next show
+        // builds them afresh anyway.
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            QTimer::singleShot(0, this, &OnboardingWindowController::releaseViewIfHidden);
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void OnboardingWindowController::releaseViewIfHidden() {
+    if (window_->isVisible() || !view_) return;
+    delete view_;
+    view_ = nullptr;
+    welcome_.reset();
+    // The step's pictures and the cat's frames go back to the system, not only to the allocator.
+    malloc_trim(0);
 }
 
 }  // namespace whiskerly

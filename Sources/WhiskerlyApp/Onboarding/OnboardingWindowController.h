@@ -68,6 +68,7 @@ public:
     void show();
 
     QWidget* window() const { return window_.get(); }
+    // Null while the window is hidden: its content is made again by each show.
     OnboardingView* view() const { return view_; }
     WelcomeModel* welcome() const { return welcome_.get(); }
     AppSettingsViewModel& appModel() const { return *appModel_; }
@@ -83,6 +84,7 @@ protected:
 private:
     void painted();
     void finished();
+    void releaseViewIfHidden();
 
     SettingsStore& store_;
     ReminderCoordinator* coordinator_;

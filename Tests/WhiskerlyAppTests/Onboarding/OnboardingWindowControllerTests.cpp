@@ -7,10 +7,13 @@
 #include "Onboarding/WelcomeModel.h"
 #include "Onboarding/WelcomeNameCard.h"
 #include "Onboarding/WelcomeSupport.h"
+#include "Theme/ArtLibrary.h"
+#include "Theme/ArtSlot.h"
 #include "Theme/PillButton.h"
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -164,6 +167,23 @@ TEST_F(WelcomeWindow, WithoutACompositorTheCheckComesSecondInTheWelcomeWording) 
     desktop.compositing = true;
     checked.show();
     EXPECT_EQ(checked.view()->flow().size(), 5u) << "both requirements met: no check step";
+}
+
+TEST_F(WelcomeWindow, MissingArtLeavesItsRoomEmpty) {
+    const QStringList folders = ArtLibrary::searchFolders();
+    QTemporaryDir empty;
+    ArtLibrary::setSearchFolders({empty.path()});
+    ASSERT_TRUE(show());
+    for (OnboardingStep step : {OnboardingStep::reminders, OnboardingStep::dock, OnboardingStep::done}) {
+        view()->setStep(step);
+        EXPECT_TRUE(view()->findChildren<ArtSlot*>().isEmpty()) << "no placeholder card";
+    }
+    ArtLibrary::setSearchFolders(folders);
+    controller->show();
+    view()->setStep(OnboardingStep::done);
+    ASSERT_FALSE(ArtLibrary::image(ArtLibrary::stillFile(QStringLiteral("popover-cat"), ThemeAppearanceMode::light)).isNull())
+        << "the build's art";
+    EXPECT_EQ(view()->findChildren<ArtSlot*>().size(), 1);
 }
 
 }  // namespace
