@@ -38,7 +38,7 @@ ref_run=$(reference_run "$window")
 fresh() {
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
   mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-  [[ -n ${1:-} ]] && printf '{"perf.scenario": "%s"}\n' "$1" >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+  desktop_settings "${1:-}"
   "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
   echo $!
 }

@@ -19,7 +19,8 @@ display=:${2:-96}
 runs=${3:-3}
 settle=${SETTLE:-10}
 window=${WINDOW:-30}
-mewtide="$build/Sources/WhiskerlyApp/mewtide"
+# MEWTIDE names another program to measure, e.g. an installed one: PREFIX/bin/mewtide.
+mewtide=${MEWTIDE:-$build/Sources/WhiskerlyApp/mewtide}
 reference="$build/bench/sprite/sprite-reference"
 for program in "$mewtide" "$reference"; do
   [[ -x $program ]] || { echo "no $program; build it first" >&2; exit 1; }
@@ -39,6 +40,7 @@ worst_rss=0
 worst_ratio=0
 for run in $(seq "$runs"); do
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
+  desktop_settings
   "$mewtide" >"$DESKTOP_TMP/mewtide-$run.out" 2>&1 &
   pid=$!
   log="$XDG_DATA_HOME/Whiskerly/mewtide.log"

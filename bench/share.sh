@@ -31,7 +31,7 @@ prefs="$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
 ref_run=$(reference_run 10)
 
 mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-printf '{"perf.scenario": "hidden"}\n' >"$prefs"
+desktop_settings hidden
 "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
 pid=$!
 sleep 5

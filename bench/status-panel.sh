@@ -43,7 +43,7 @@ ref_run=$(reference_run "$window")
 echo "reference-30: run time $ref_run s"
 
 mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-printf '{"perf.scenario": "hidden"}\n' >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+desktop_settings hidden
 out="$DESKTOP_TMP/mewtide.out"
 QT_LOGGING_RULES="Whiskerly.popover.info=true" "$mewtide" >"$out" 2>&1 &
 pid=$!

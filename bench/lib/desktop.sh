@@ -2,9 +2,10 @@
 # Xvfb, a compositor, a window manager, a private session bus and fresh XDG folders.
 # Source it, then call desktop_start (or desktop_start_two_screens); desktop_stop runs on exit.
 
+# DESKTOP_SIZE (1920x1080 by default) sets the screen.
 desktop_start() {
   local display=${1:-:97}
-  _desktop_server "$display" Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp
+  _desktop_server "$display" Xvfb "$display" -screen 0 "${DESKTOP_SIZE:-1920x1080}x24" -nolisten tcp
   _desktop_session
 }
 
@@ -37,6 +38,7 @@ _desktop_server() {
          XDG_CACHE_HOME="$DESKTOP_TMP/cache" XDG_RUNTIME_DIR="$DESKTOP_TMP/runtime"
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
+  desktop_settings
   "$@" >"$DESKTOP_TMP/xserver.log" 2>&1 &
   DESKTOP_PIDS=($!)
   export DISPLAY=$display QT_QPA_PLATFORM=xcb
@@ -52,6 +54,20 @@ _desktop_session() {
   DESKTOP_PIDS+=(${bus##* })
   trap desktop_stop EXIT
   sleep 1
+}
+
+# desktop_settings [SCENARIO [MEMBERS]]: fresh settings for the next start with the welcome
+# already finished, so that a first start measures the cat alone instead of opening the welcome
+# over it; "perf.scenario" when given, and MEMBERS (more "key": value pairs) added as they are.
+# A bench that measures the welcome removes the file.
+desktop_settings() {
+  local folder="$XDG_CONFIG_HOME/Whiskerly" scenario=""
+  # The six keys a stored record needs; every other field takes its default.
+  local record='{\"schemaVersion\":2,\"selectedCatID\":\"cat.dev-placeholder\",\"catName\":\"\",\"size\":140,\"activityLevel\":\"normal\",\"soundEnabled\":true,\"welcomeCompleted\":true}'
+  mkdir -p "$folder"
+  [[ -n ${1:-} ]] && scenario=$(printf ', "perf.scenario": "%s"' "$1")
+  [[ -n ${2:-} ]] && scenario="$scenario, $2"
+  printf '{"app.preferences.v1": {"$text": "%s"}%s}\n' "$record" "$scenario" >"$folder/Mewtide.json"
 }
 
 desktop_stop() {

@@ -47,6 +47,7 @@ void AppDelegate::buildSettingsModels() {
         services.updates = updates();
         services.systemSettings = systemSettings_.get();
         appSettings_ = std::make_unique<AppSettingsViewModel>(*settingsStore_, std::move(services));
+        appSettings_->systemCheck = systemCheckProbe();
     }
 }
 

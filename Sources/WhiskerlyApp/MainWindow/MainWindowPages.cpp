@@ -3,6 +3,7 @@
 #include "Activity/ActivityPageView.h"
 #include "CatLooks/CatLookConfig.h"
 #include "Diagnostics/AboutInfo.h"
+#include "Diagnostics/SystemCheckSheet.h"
 #include "Focus/FocusPageView.h"
 #include "MainWindow/HomePageContent.h"
 #include "MainWindow/MainWindowModels.h"
@@ -85,7 +86,8 @@ QWidget* myCatPage(const MainWindowModels& models) {
     return new CatSettingsView(std::move(environment));
 }
 
-// The report and check rows stay out until their windows exist.
+// The report row stays out until the application handles reports; the check row is always
+// there, and its sheet says so when there is no probe.
 QWidget* generalPage(const MainWindowModels& models) {
     if (!models.appModel) return nullptr;
     GeneralSettingsView::Environment environment;
@@ -114,6 +116,9 @@ QWidget* generalPage(const MainWindowModels& models) {
                 });
         };
     }
+    environment.checkComputer = [hooks = QPointer<AppSettingsViewModel>(model)] {
+        SystemCheckSheet::present(QApplication::activeWindow(), hooks ? hooks->systemCheck : nullptr);
+    };
     return new GeneralSettingsView(*model, std::move(environment));
 }
 

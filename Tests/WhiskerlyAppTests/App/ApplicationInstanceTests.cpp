@@ -1,4 +1,5 @@
 #include "App/InstanceLock.h"
+#include "App/WelcomeSeed.h"
 #include "AppTestSupport.h"
 
 #include <QCryptographicHash>
@@ -41,6 +42,7 @@ public:
         const QString noBus = QStringLiteral("unix:path=") + temp.filePath(QStringLiteral("no-bus"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), noBus);
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), noBus);
+        seedWelcomeCompleted(configFolder());
         process->setProcessEnvironment(env);
         process->start(QStringLiteral(WHISKERLY_MEWTIDE_PATH), {});
         return process;
