@@ -142,7 +142,6 @@ TEST_F(AppDelegateSelfCheckTest, TheNoticeStepClearsTheRecordedRelaunchOnlyWhenE
         SCOPED_TRACE(c.rule);
         {
             FileUserDefaults defaults = standard();
-            for (const QString& key : defaults.keys()) defaults.remove(key);
             defaults.setDate(RecoverySteps::lastReloadKey, wall.now() - 100);
             if (c.unreadableSettings) defaults.set(UserDefaultsPreferencesRepository::key, QByteArray("{not json"));
         }

@@ -211,6 +211,18 @@ TEST_F(LaunchSelfCheckTest, TheInstalledLookCheckFailsAVanishedFolderAndAGarbled
     }
 }
 
+TEST_F(LaunchSelfCheckTest, AGarbledIndexLeavesNoDownloadedLookToVerify) {
+    ASSERT_TRUE(LookFixture::write(root() + "/installed.json", "{\"looks\": [garbage"));
+    const auto looks = services(Catalog::none);
+    EXPECT_TRUE(looks->installed().index().looks.empty());
+    LaunchSelfCheck check(verifying({}));
+    bool thenRan = false;
+    check.checkChosenLook(siamese, looks.get(), LaunchSelfCheck::verificationBudgetMs, [&] { thenRan = true; }, {});
+    EXPECT_TRUE(thenRan) << "the scan goes ahead at once";
+    EXPECT_EQ(check.outcomes(), std::vector{SelfCheckOutcome::passed()});
+    EXPECT_EQ(verifications, 0);
+}
+
 TEST_F(LaunchSelfCheckTest, AChosenLooksNoticeWaitsForTheCatalogAndIsDroppedWhenTheLookIsBack) {
     struct Case {
         const char* rule;
