@@ -15,6 +15,8 @@
 #   bench/main-window.sh [BUILD_DIR (build/rel)] [DISPLAY (:471)]
 #   SETTLE=35 WINDOW=20 by default: past the launch's own mark at 30 s.
 #   OPEN_ONLY=1: only the open window's cost, active and behind (for A/B runs of it).
+#   TIP=dismissed: the launches with the cat hidden start with the voice-commands tip hidden,
+#   whose turning microphone otherwise runs on home (bench/voice-orb.sh measures it).
 #
 # Targets: first show <= 300 ms, again <= 80 ms, page switch <= 50 ms (Reminders first and
 # again); 60 s on Reminders <= 0.05 x the reference, its main thread woken at most once a
@@ -39,7 +41,9 @@ ref_run=$(reference_run "$window")
 fresh() {
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
   mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-  desktop_settings "${1:-}"
+  local tip=""
+  [[ ${TIP:-shown} == dismissed ]] && tip='"siriTip.dismissed": true'
+  desktop_settings "${1:-}" "$tip"
   "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
   echo $!
 }

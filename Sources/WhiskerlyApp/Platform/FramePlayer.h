@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace whiskerly {
@@ -35,6 +36,9 @@ public:
     virtual bool play(FrameTimeline timeline, Clock::time_point start) = 0;
     // Once this returns, no frame of any timeline is put any more.
     virtual void stop() = 0;
+    // Called where the frames are put, on the player's own thread, when a frame cannot be put
+    // (the timeline is then dropped); never after stop() returned. Set before the first play().
+    std::function<void()> onRefused;
 };
 
 }  // namespace whiskerly

@@ -87,9 +87,10 @@ void ThreadFramePlayer::run() {
             ++framesPut_;
             next_ = index + 1;
         } else {
-            // The main thread finds out when it takes the frames back; nothing more is tried.
+            // Nothing more is tried; the owner hears of it (under the lock: never after a stop).
             ++refusals_;
             timeline_.reset();
+            if (onRefused) onRefused();
         }
     }
     lock.unlock();

@@ -186,7 +186,9 @@ void SpriteView::setFrameClock(std::function<double()> clock) {
 
 void SpriteView::advanceFrame() {
     if (!scene_) return;
-    // The end of what the player was given: the scene goes on from there, by a tick of its own.
+    // The end of what the player was given: the scene goes on from there, by a tick of its own,
+    // which sends the picture whole, as the player's last frame may not be quite the view's.
+    const bool resumed = offThread_;
     if (offThread_) {
         offThread_ = false;
         if (player_) player_->stop();
@@ -198,7 +200,7 @@ void SpriteView::advanceFrame() {
     lastTick_ = now;
     scene_->root().advanceActions(elapsed);
     scene_->update(now);
-    refreshDrawing(scene_->wantsEveryFramePainted(), true);
+    refreshDrawing(scene_->wantsEveryFramePainted() || resumed, true);
     scheduleNextTick();
     handOffFrames();
 }
@@ -370,6 +372,12 @@ void SpriteView::setFramePlayer(std::unique_ptr<FramePlayer> player) {
     takeBackFrames();
     player_ = std::move(player);
     planned_.clear();
+    if (!player_) return;
+    // From the player's thread, while this view still holds the player (its stop waits for
+    // the call): the view draws its frames itself from then on.
+    player_->onRefused = [this] {
+        QMetaObject::invokeMethod(this, [this] { setFramePlayer(nullptr); }, Qt::QueuedConnection);
+    };
 }
 
 bool SpriteView::handOffFrames() {

@@ -1,5 +1,6 @@
 #include "Platform/Sprite/SpriteView.h"
 #include "AppTestSupport.h"
+#include "Platform/ThreadFramePlayer.h"
 
 #include <QExposeEvent>
 #include <QImage>
@@ -7,6 +8,11 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -809,6 +815,82 @@ TEST(SpriteView, AHandedOffTimelineEndsAtABlockWhichOnlyTheViewsTickRuns) {
     h.now = 0.62;
     h.view.advanceFrame();
     EXPECT_EQ(fired, 1);
+}
+
+// With a real player, its thread puts the pictures the view would have presented, and none
+// after the view takes them back.
+TEST(SpriteView, ItsPlayersThreadPutsTheForeseenPicturesAndNoneOnceTakenBack) {
+    HandOffHarness reference(false);
+    reference.loop();
+    reference.view.advanceFrame();
+    for (int i = 0; i < 3; ++i) {
+        reference.now = (i + 1) * 0.1 + 1e-6;
+        reference.view.advanceFrame();
+    }
+    ASSERT_GE(reference.presented.size(), 3u);
+    const std::vector<QImage> pictures(reference.presented.end() - 3, reference.presented.end());
+
+    struct Output {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<QImage> puts;
+        bool takenBack = false;
+        int putsAfter = 0;
+    } out;
+    HandOffHarness h;
+    h.view.setFramePlayer(std::make_unique<ThreadFramePlayer>([&out]() -> ThreadFramePlayer::Output {
+        return [&out](WId, const QImage& pixels, const QRect&, QPoint) {
+            std::lock_guard lock(out.mutex);
+            if (out.takenBack) ++out.putsAfter;
+            out.puts.push_back(pixels.copy());
+            out.changed.notify_all();
+            return true;
+        };
+    }));
+    h.loop();
+    h.twoTicks();
+    ASSERT_TRUE(h.view.isPlayingOffThread());
+    {
+        std::unique_lock lock(out.mutex);
+        ASSERT_TRUE(out.changed.wait_for(lock, std::chrono::seconds(10), [&] { return out.puts.size() >= 3; }));
+    }
+    h.view.setPaused(true);
+    {
+        std::lock_guard lock(out.mutex);
+        out.takenBack = true;
+        for (std::size_t i = 0; i < out.puts.size(); ++i)
+            EXPECT_NE(std::ranges::find(pictures, out.puts[i]), pictures.end()) << "put " << i << " is a frame of the clip";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::lock_guard lock(out.mutex);
+    EXPECT_EQ(out.putsAfter, 0);
+}
+
+// A player whose frames cannot be put (the window system refused one) says so from its thread;
+// the view takes its frames back, lets the player go and draws every frame itself.
+TEST(SpriteView, APlayerThatCannotPutItsFramesIsLetGo) {
+    HandOffHarness h;
+    FramePlayer* player = nullptr;
+    auto owned = std::make_unique<RecordingPlayer>(h.log);
+    player = owned.get();
+    h.view.setFramePlayer(std::move(owned));
+    h.loop();
+    h.twoTicks();
+    ASSERT_TRUE(h.view.isPlayingOffThread());
+    std::thread([player] { player->onRefused(); }).join();
+    EXPECT_TRUE(h.view.isPlayingOffThread()) << "heard of on this thread's next turn";
+    whiskerly::testing::spin(10);
+    EXPECT_FALSE(h.view.isPlayingOffThread());
+    EXPECT_EQ(h.view.tickInterval(), 100);
+    const std::size_t handed = h.log.timelines.size();
+    const int presented = int(h.presented.size());
+    const double from = h.now;
+    for (int i = 0; i < 5; ++i) {
+        h.now = from + (i + 1) * 0.1 + 1e-6;
+        h.view.advanceFrame();
+    }
+    EXPECT_EQ(h.log.timelines.size(), handed);
+    EXPECT_EQ(int(h.presented.size()), presented + 5) << "each frame straight from this thread";
 }
 
 // Without all of a backdrop, a tick that went straight to the window, a player that takes the
