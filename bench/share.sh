@@ -73,8 +73,8 @@ if [[ ${#shows[@]} -ne $presses || -z $worst || $worst -gt 300 ]]; then
 else
   echo "share window shown in at most $worst ms: PASS (target <= 300 ms)"
 fi
-mapfile -t stalls < <(sed -n "${first_line},${last_line}p" "$log" | grep -o 'Main thread busy for [0-9]*' | awk '{ print $NF }')
-longest=$(printf '%s\n' "${stalls[@]:-0}" | sort -n | tail -1)
+mapfile -t stalls < <(sed -n "${first_line},${last_line}p" "$log" | grep -o 'Main thread busy for [0-9.]*' | awk '{ print $NF }')
+longest=$(printf '%s\n' "${stalls[@]:-0}" | sort -g | tail -1)
 if [[ ${#stalls[@]} -eq 0 ]]; then
   echo "main thread: no loop turn over 16 ms from the first press to the last close: PASS (target <= 16 ms)"
 else

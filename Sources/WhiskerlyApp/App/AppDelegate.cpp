@@ -59,6 +59,7 @@
 #include "Platform/AccessibilityDockGeometryReader.h"
 #include "Platform/AccessibilityProbe.h"
 #include "Platform/ColdCodePages.h"
+#include "Platform/SerialQueue.h"
 #include "Platform/Debouncer.h"
 #include "Platform/InputRegion.h"
 #include "Platform/DisplaySleep.h"
@@ -926,7 +927,14 @@ void AppDelegate::launchBecameReady() {
     for (auto& action : actions) action();
     // Once the entrance is over, the code only the launch ran is handed back: the cat idles for
     // hours on a small share of what start-up touched.
-    QTimer::singleShot(coldPagesDelayMs, this, [] {
+    QTimer::singleShot(coldPagesDelayMs, this, [this] { handBackColdCodePages(); });
+}
+
+void AppDelegate::handBackColdCodePages() {
+    // Every mapping is walked and each page reclaimed: a few hundred milliseconds the main
+    // thread should not spend.
+    if (!memoryQueue_) memoryQueue_ = std::make_unique<SerialQueue>(QStringLiteral("memory"));
+    memoryQueue_->async([] {
         QElapsedTimer took;
         took.start();
         const auto before = ColdCodePages::residentKilobytes();

@@ -387,6 +387,8 @@ private:
     void setOnlyActiveSpace(bool only);
     void markLaunchPart(LaunchReadiness::Part part);
     void launchBecameReady();
+    // Hands back the code pages nothing has touched lately, on the queue "memory"; logs the figures.
+    void handBackColdCodePages();
     void buildAppearance();
     void buildReminders();
     // Focus sessions (AppDelegateFocus.cpp).
@@ -565,6 +567,8 @@ private:
     std::unique_ptr<ShareWeekMaker> homeShareMaker_;
     std::unique_ptr<ShareWeek> shareWeek_;
     std::unique_ptr<SerialQueue> shareQueue_;
+    // Hands code pages back off the main thread (after the launch, after the main window).
+    std::unique_ptr<SerialQueue> memoryQueue_;
     std::unique_ptr<SuggestionBubblePresenter> suggestionPresenter_;
     // Petting, the menu, sad moments and stepping aside.
     std::unique_ptr<RandomSource> petRandom_;

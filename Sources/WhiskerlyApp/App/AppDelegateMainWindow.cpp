@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace whiskerly {
@@ -178,6 +179,13 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         };
         mainWindowController_->refreshFromCoordinator = [self] {
             if (self && self->reminderSettings_) self->reminderSettings_->refreshFromCoordinator();
+        };
+        // The window's code stays mapped once it has run; after the window has stayed closed a
+        // while it goes back like the launch's.
+        mainWindowController_->onClosed = [self](std::function<bool()> isClosed) {
+            QTimer::singleShot(coldPagesDelayMs, self, [self, isClosed = std::move(isClosed)] {
+                if (self && isClosed()) self->handBackColdCodePages();
+            });
         };
         if (mainMenu_) mainMenu_->attach(mainWindowController_->window());
     }

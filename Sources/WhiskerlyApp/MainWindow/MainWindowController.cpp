@@ -175,6 +175,10 @@ void MainWindowController::releaseHoldIfHidden() {
     if (!holdsDashboard_ || view_->isVisible()) return;
     holdsDashboard_ = false;
     if (dashboard_) dashboard_->stop();
+    if (onClosed) {
+        QPointer<MainWindowController> self(this);
+        onClosed([self] { return self && !self->view_->isVisible(); });
+    }
 }
 
 void MainWindowController::painted() {

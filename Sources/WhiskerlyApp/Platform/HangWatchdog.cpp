@@ -121,7 +121,7 @@ void HangWatchdog::aboutToBlock() {
         const double busy = double(now - awakeAt_.load(std::memory_order_relaxed)) / 1e6;
         if (busy > busyReportMs) {
             if (onBusy) onBusy(busy);
-            else qCInfo(Log::performance).noquote() << QStringLiteral("Main thread busy for %1 ms").arg(qRound(busy));
+            else qCInfo(Log::performance).noquote() << QStringLiteral("Main thread busy for %1 ms").arg(busy, 0, 'f', 1);
         }
     }
     beatAt_.store(now, std::memory_order_relaxed);

@@ -115,6 +115,23 @@ TEST_F(MainWindowControllerTest, ClosingLetsTheWindowsPixelsGoAndTheNextShowPain
     EXPECT_TRUE(waitUntil(painted)) << "the first paint sizes the store to the window again";
 }
 
+TEST_F(MainWindowControllerTest, AClosedWindowTellsOnceItHasLetGoAndAnswersLaterWhetherItIsStillClosed) {
+    MainWindowController& c = controller();
+    std::vector<std::function<bool()>> closed;
+    c.onClosed = [&](std::function<bool()> isClosed) { closed.push_back(std::move(isClosed)); };
+    c.show(AppPage::home);
+    c.window()->close();
+    EXPECT_TRUE(closed.empty()) << "not inside the close";
+    ASSERT_TRUE(waitUntil([&] { return !closed.empty(); }));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_TRUE(closed[0]());
+    c.show(AppPage::home);
+    EXPECT_FALSE(closed[0]()) << "shown again since";
+    c.window()->setWindowState(Qt::WindowMinimized);
+    spin(20);
+    EXPECT_EQ(closed.size(), 1u) << "minimised is not closed";
+}
+
 TEST_F(MainWindowControllerTest, ACoordinatorChangeRefreshesTheRemindersOnlyWhileTheWindowIsVisible) {
     h.changes = 0;  // the harness's own callback, installed before the controller
     MainWindowController& c = controller();
