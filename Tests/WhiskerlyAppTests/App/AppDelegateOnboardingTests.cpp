@@ -108,4 +108,20 @@ TEST_F(AppDelegateOnboardingTest, FinishingWritesTheSettingsClosingKeepsTheWelco
     delegate.applicationWillTerminate();
 }
 
+TEST_F(AppDelegateOnboardingTest, AFirstRunGreetsWithTheLongMeowAndAReplayIsSilent) {
+    AppDelegate delegate(environment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(waitUntil([&] { return delegate.launchReadiness().isReady(); }));
+    ASSERT_NE(delegate.sounds(), nullptr);
+    spin(200);
+    ASSERT_FALSE(delegate.sounds()->isLoading() || delegate.sounds()->playing() > 0) << "quiet before";
+    delegate.showOnboarding(false);
+    EXPECT_TRUE(welcomeShown(delegate));
+    EXPECT_FALSE(delegate.sounds()->isLoading() || delegate.sounds()->playing() > 0) << "a replay plays nothing";
+    delegate.onboardingWindowController()->window()->close();
+    delegate.showOnboarding(true);
+    EXPECT_TRUE(delegate.sounds()->isLoading() || delegate.sounds()->playing() > 0) << "the first run's meow";
+    delegate.applicationWillTerminate();
+}
+
 }  // namespace
