@@ -27,40 +27,13 @@ source "$source_tree/bench/lib/desktop.sh"
 desktop_start "$display"
 cleanup() { desktop_stop; rm -rf "$prefix"; }
 trap cleanup EXIT
+# A new user's first start: no settings, so the welcome opens over the cat.
+rm -rf "$XDG_CONFIG_HOME/Whiskerly"
 trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
   --SetPartialStrut true >/dev/null 2>&1 &
 DESKTOP_PIDS+=($!)
 command -v dunst >/dev/null && { dunst >/dev/null 2>&1 & DESKTOP_PIDS+=($!); }
 
-# The first mapped window of PID whose role is ROLE; "main" is the large one without a role.
-find_window() {
-  local id role width
-  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    role=$(xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | sed -n 's/.*= "\(.*\)"/\1/p')
-    if [[ $2 == main ]]; then
-      width=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | sed -n 's/^WIDTH=//p')
-      [[ -z $role && ${width:-0} -ge 600 ]] && { echo "$id"; return 0; }
-    elif [[ $role == "$2" ]]; then
-      echo "$id"; return 0
-    fi
-  done
-  return 1
-}
-wait_window() {  # PID ROLE SECONDS
-  for _ in $(seq $(($3 * 10))); do
-    find_window "$1" "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# The paw's place in the tray: x y width height.
-icon_place() {
-  xwininfo -root -tree 2>/dev/null | awk '
-    /\("panel" "trayer"\)/ { inside = 1; next }
-    inside && !done && /"Mewtide"/ {
-      for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) { geo = $i; abs = $(i + 1) }
-      split(geo, g, /[x+]/); split(abs, a, "+"); print a[2], a[3], g[1], g[2]; done = 1 }'
-}
 shot() { import -window root "$out/$1.png"; echo "wrote $out/$1.png"; }
 # openbox closes the active window with Alt+F4 the way its close button does.
 close_window() { xdotool windowactivate --sync "$1" key alt+F4; sleep 1; }

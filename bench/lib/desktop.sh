@@ -204,3 +204,35 @@ reference_run() {
   wait "$ref" || true
   echo "$run"
 }
+
+# The first mapped window of process PID with the role ROLE (the cat's is "qa.cat"), or, for the
+# role "main", the first large one without a role: the main window.
+find_window() {
+  local id role width
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    role=$(xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | sed -n 's/.*= "\(.*\)"/\1/p')
+    if [[ $2 == main ]]; then
+      width=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | sed -n 's/^WIDTH=//p')
+      [[ -z $role && ${width:-0} -ge 600 ]] && { echo "$id"; return 0; }
+    elif [[ $role == "$2" ]]; then
+      echo "$id"; return 0
+    fi
+  done
+  return 1
+}
+wait_window() {  # PID ROLE SECONDS
+  for _ in $(seq $(($3 * 10))); do
+    find_window "$1" "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The docked tray icon as "X Y W H": the window of ours inside trayer's panel.
+icon_place() {
+  xwininfo -root -tree 2>/dev/null | awk '
+    /\("panel" "trayer"\)/ { inside = 1; next }
+    inside && !done && /"Mewtide"/ {
+      for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) { geo = $i; abs = $(i + 1) }
+      split(geo, g, /[x+]/); split(abs, a, "+"); print a[2], a[3], g[1], g[2]; done = 1 }'
+}

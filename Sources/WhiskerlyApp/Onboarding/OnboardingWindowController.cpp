@@ -31,6 +31,8 @@ OnboardingWindowController::OnboardingWindowController(Collaborators c, QObject*
     // Framed by the window manager with a close button only: no resizing, no minimising.
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setObjectName(windowName);
+    // Scripts and checks find the welcome by its X window role, as they find the cat.
+    window->setWindowRole(windowName);
     window->setWindowTitle(windowTitle);
     window->setWindowIcon(QGuiApplication::windowIcon());
     window->setFixedSize(OnboardingView::side, OnboardingView::side);

@@ -38,6 +38,7 @@ TEST_F(WelcomeWindow, IsAFixedFramedWindowWithOnlyACloseButton) {
     controller->show();
     QWidget* window = controller->window();
     EXPECT_EQ(window->objectName(), QStringLiteral("qa.welcome"));
+    EXPECT_EQ(window->windowRole(), QStringLiteral("qa.welcome")) << "the role scripts find it by";
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Welcome to Mewtide"));
     EXPECT_EQ(window->size(), QSize(600, 600));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
