@@ -2,11 +2,14 @@
 
 #include "Platform/Calendar.h"
 #include "Platform/Date.h"
+#include "Platform/Json.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace whiskerly::testing {
 
@@ -22,6 +25,13 @@ inline const Calendar berlin = calendarIn("Europe/Berlin");
 inline Date localTime(const Calendar& calendar, int year, int month, int day, int hour = 0, int minute = 0,
                       int second = 0) {
     return calendar.date(QDate(year, month, day), hour, minute, second);
+}
+
+// The JSON object a test writes out; a text that is not one fails the test and gives {}.
+inline QJsonObject jsonObject(const char* text) {
+    auto object = Json::parseObject(QByteArray(text));
+    EXPECT_TRUE(object.has_value()) << text;
+    return object.value_or(QJsonObject());
 }
 
 // Spins the event loop until `done` or the time limit; answers whether `done` came true.

@@ -8,7 +8,7 @@ namespace {
 
 const QString focusKey = QStringLiteral("focusSessions");
 const QString sinceKey = QStringLiteral("since");
-const QString startedKey = QStringLiteral("started");
+const QString lifetimeStartedKey = QStringLiteral("started");
 
 }  // namespace
 
@@ -51,7 +51,7 @@ qint64& LifetimeTotals::operator[](ReminderKind kind) {
 }
 
 QJsonObject LifetimeTotals::toJson() const {
-    QJsonObject object{{focusKey, focusSessions}, {startedKey, started}};
+    QJsonObject object{{focusKey, focusSessions}, {lifetimeStartedKey, started}};
     for (auto kind : ReminderKinds::allCases) object.insert(toString(kind), (*this)[kind]);
     if (since) object.insert(sinceKey, Json::encode(*since));
     return object;
@@ -65,7 +65,7 @@ std::expected<LifetimeTotals, JsonError> LifetimeTotals::fromJson(const QJsonVal
     totals.focusSessions = counter(focusKey);
     for (auto kind : ReminderKinds::allCases) totals[kind] = counter(toString(kind));
     totals.since = Json::optional<Date>(object, sinceKey);
-    totals.started = Json::lenient<bool>(object, startedKey, false);
+    totals.started = Json::lenient<bool>(object, lifetimeStartedKey, false);
     return totals;
 }
 

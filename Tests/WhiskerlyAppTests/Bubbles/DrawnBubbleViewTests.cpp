@@ -295,7 +295,7 @@ TEST(DrawnBubbleView, TheTrailIsAimedAndKeptInside) {
 
 namespace {
 
-struct PaintCounter : QObject {
+struct BubblePaintCounter : QObject {
     int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) ++paints;
@@ -305,7 +305,7 @@ struct PaintCounter : QObject {
 
 TEST(DrawnBubbleView, AFloatPaintsOnlyWhenItMovesAWholePixel) {
     DrawnHarness h;
-    PaintCounter counter;
+    BubblePaintCounter counter;
     h.view.installEventFilter(&counter);
     h.view.show();
     h.view.playShow();

@@ -247,7 +247,7 @@ TEST_F(MainWindowViewTest, ReleasingFreesThePageAndTheSidebarsCatAndRebuildingMa
 }
 
 // Counts the paint events of the widgets it watches.
-class PaintCounter final : public QObject {
+class WidgetPaintCounter final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) ++paints[watched];
@@ -268,7 +268,7 @@ TEST_F(MainWindowViewTest, TheSidebarCatRepaintsOnlyItselfOverAPictureOfWhatLies
     ASSERT_TRUE(waitUntil([&] { return cat->framesPainted() > 0; }));
 
     // A frame of the cat: no widget behind it paints again.
-    PaintCounter counter;
+    WidgetPaintCounter counter;
     const std::vector<QWidget*> watched{&v, v.sidebar(), card, cat};
     for (QWidget* w : watched) w->installEventFilter(&counter);
     const int made = cat->backdropsMade();
@@ -335,7 +335,7 @@ TEST_F(MainWindowViewTest, TheSidebarCatsFramesGoToTheWindowStraightAndOpaque) {
     ASSERT_TRUE(waitUntil([&] { return cat->framesPainted() > 0; }));
     QApplication::processEvents();
 
-    PaintCounter counter;
+    WidgetPaintCounter counter;
     cat->installEventFilter(&counter);
     windowing.presented.clear();
     // A new picture in the cat's scene, drawn by the next tick.

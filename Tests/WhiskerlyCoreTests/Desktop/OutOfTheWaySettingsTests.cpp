@@ -1,5 +1,7 @@
 #include "Desktop/OutOfTheWaySettings.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -7,7 +9,7 @@ using namespace whiskerly;
 
 namespace {
 
-QJsonObject parse(const char* text) { return Json::parseObject(QByteArray(text)).value_or(QJsonObject()); }
+using whiskerly::testing::jsonObject;
 
 TEST(OutOfTheWaySettings, EveryWayOfSettingADelaySnapsIt) {
     struct Case {
@@ -45,7 +47,7 @@ TEST(OutOfTheWaySettings, DecodingIsLenientAndSnaps) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(OutOfTheWaySettings::fromJson(parse(c.json)).value(), c.expected);
+        EXPECT_EQ(OutOfTheWaySettings::fromJson(jsonObject(c.json)).value(), c.expected);
     }
     EXPECT_FALSE(OutOfTheWaySettings::fromJson(QJsonValue(true)).has_value());
 }

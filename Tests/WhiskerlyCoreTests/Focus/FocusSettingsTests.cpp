@@ -1,5 +1,7 @@
 #include "Focus/FocusSettings.h"
 
+#include "TestSupport.h"
+
 #include <QJsonDocument>
 #include <climits>
 #include <gtest/gtest.h>
@@ -8,11 +10,7 @@ using namespace whiskerly;
 
 namespace {
 
-QJsonObject parse(const char* text) {
-    auto object = Json::parseObject(QByteArray(text));
-    EXPECT_TRUE(object.has_value()) << text;
-    return object.value_or(QJsonObject());
-}
+using whiskerly::testing::jsonObject;
 
 FocusSettings withLengths(qint64 focus, qint64 longBreak) {
     return FocusSettings(true, focus, 5, longBreak, 4, 4, false, true, 2);
@@ -80,7 +78,7 @@ TEST(FocusSettings, OtherNumbersAreClampedWithoutRounding) {
 }
 
 TEST(FocusSettings, DecodingIsLenientPerKeyAndNormalised) {
-    const auto clamped = FocusSettings::fromJson(parse(
+    const auto clamped = FocusSettings::fromJson(jsonObject(
         R"({"focusMinutes": 12, "breakMinutes": 0, "longBreakMinutes": 63, "longBreakEvery": 1,
             "dailyGoal": 40, "streakGoal": -3})"));
     EXPECT_EQ(clamped.focusMinutes, 10);
@@ -94,7 +92,7 @@ TEST(FocusSettings, DecodingIsLenientPerKeyAndNormalised) {
     EXPECT_TRUE(clamped.keepsCurrentFocus);
 
     // Wrong types and nulls fall back to that field's default alone.
-    const auto mixed = FocusSettings::fromJson(parse(
+    const auto mixed = FocusSettings::fromJson(jsonObject(
         R"({"focusMinutes": "25", "enabled": "yes", "breakMinutes": 9, "longBreakMinutes": null,
             "dailyGoal": 2.5, "doNotDisturb": true, "keepsCurrentFocus": 0, "streakGoal": 6, "extra": 1})"));
     EXPECT_EQ(mixed.focusMinutes, 25);
@@ -107,15 +105,15 @@ TEST(FocusSettings, DecodingIsLenientPerKeyAndNormalised) {
     EXPECT_EQ(mixed.streakGoal, 6);
 
     // A number too large for any integer is the wrong type; one that fits is clamped.
-    EXPECT_EQ(FocusSettings::fromJson(parse(R"({"focusMinutes": 1e300})")).focusMinutes, 25);
-    EXPECT_EQ(FocusSettings::fromJson(parse(R"({"focusMinutes": 10000000000})")).focusMinutes, 90);
+    EXPECT_EQ(FocusSettings::fromJson(jsonObject(R"({"focusMinutes": 1e300})")).focusMinutes, 25);
+    EXPECT_EQ(FocusSettings::fromJson(jsonObject(R"({"focusMinutes": 10000000000})")).focusMinutes, 90);
 }
 
 TEST(FocusSettings, DecodingAValueThatIsNotAnObjectFails) {
     EXPECT_EQ(FocusSettings::decode(QJsonValue(25)).error(), JsonError::wrongType);
     EXPECT_EQ(FocusSettings::decode(QJsonValue(QJsonArray())).error(), JsonError::wrongType);
     EXPECT_EQ(FocusSettings::decode(QJsonValue()).error(), JsonError::wrongType);
-    EXPECT_EQ(FocusSettings::decode(QJsonValue(parse(R"({"focusMinutes": 50})"))).value().focusMinutes, 50);
+    EXPECT_EQ(FocusSettings::decode(QJsonValue(jsonObject(R"({"focusMinutes": 50})"))).value().focusMinutes, 50);
 }
 
 TEST(FocusSettings, EncodingWritesAllNineKeysAndRoundTrips) {

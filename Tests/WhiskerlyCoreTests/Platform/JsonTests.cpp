@@ -1,19 +1,17 @@
 #include "Platform/Json.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
 
 namespace {
 
-QJsonObject parse(const char* text) {
-    auto object = Json::parseObject(QByteArray(text));
-    EXPECT_TRUE(object.has_value()) << text;
-    return object.value_or(QJsonObject());
-}
+using whiskerly::testing::jsonObject;
 
 TEST(Json, RequiredKeysMustBePresentAndTyped) {
-    const auto object = parse(R"({"n": 3, "s": "x", "f": 2.5, "b": true})");
+    const auto object = jsonObject(R"({"n": 3, "s": "x", "f": 2.5, "b": true})");
     EXPECT_EQ(Json::required<int>(object, QStringLiteral("n")).value(), 3);
     EXPECT_EQ(Json::required<int>(object, QStringLiteral("missing")).error(), JsonError::missingKey);
     EXPECT_EQ(Json::required<int>(object, QStringLiteral("s")).error(), JsonError::wrongType);
@@ -23,7 +21,7 @@ TEST(Json, RequiredKeysMustBePresentAndTyped) {
 }
 
 TEST(Json, StrictKeysMayBeMissingButNotWrong) {
-    const auto object = parse(R"({"n": "seven", "ok": 7, "nothing": null})");
+    const auto object = jsonObject(R"({"n": "seven", "ok": 7, "nothing": null})");
     EXPECT_EQ(Json::strict<int>(object, QStringLiteral("absent"), 42).value(), 42);
     EXPECT_EQ(Json::strict<int>(object, QStringLiteral("nothing"), 42).value(), 42);
     EXPECT_EQ(Json::strict<int>(object, QStringLiteral("ok"), 42).value(), 7);
@@ -31,7 +29,7 @@ TEST(Json, StrictKeysMayBeMissingButNotWrong) {
 }
 
 TEST(Json, LenientKeysFallBack) {
-    const auto object = parse(R"({"n": "seven", "ok": 7, "arr": [1]})");
+    const auto object = jsonObject(R"({"n": "seven", "ok": 7, "arr": [1]})");
     EXPECT_EQ(Json::lenient<int>(object, QStringLiteral("absent"), 42), 42);
     EXPECT_EQ(Json::lenient<int>(object, QStringLiteral("n"), 42), 42);
     EXPECT_EQ(Json::lenient<int>(object, QStringLiteral("ok"), 42), 7);
@@ -57,10 +55,10 @@ TEST(Json, IntegersAreIntegralNumbersInRange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(Json::optional<int>(parse(c.text), QStringLiteral("v")), c.expected);
+        EXPECT_EQ(Json::optional<int>(jsonObject(c.text), QStringLiteral("v")), c.expected);
     }
-    EXPECT_FALSE(Json::optional<qint64>(parse(R"({"v": 1e19})"), QStringLiteral("v")).has_value());
-    EXPECT_EQ(Json::optional<qint64>(parse(R"({"v": 4294967296})"), QStringLiteral("v")), 4294967296LL);
+    EXPECT_FALSE(Json::optional<qint64>(jsonObject(R"({"v": 1e19})"), QStringLiteral("v")).has_value());
+    EXPECT_EQ(Json::optional<qint64>(jsonObject(R"({"v": 4294967296})"), QStringLiteral("v")), 4294967296LL);
 }
 
 TEST(Json, UuidsAreReadInAnyCaseAndWrittenUpperCase) {

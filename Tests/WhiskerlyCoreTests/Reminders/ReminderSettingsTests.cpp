@@ -1,16 +1,14 @@
 #include "Reminders/ReminderSettings.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
 
 namespace {
 
-QJsonObject parse(const char* text) {
-    auto object = Json::parseObject(QByteArray(text));
-    EXPECT_TRUE(object.has_value()) << text;
-    return object.value_or(QJsonObject());
-}
+using whiskerly::testing::jsonObject;
 
 TEST(ReminderSettings, ClampingLimitsThenRoundsToTheStep) {
     struct Case {
@@ -97,10 +95,10 @@ TEST(ReminderSettings, KindDecodingIsStrictInItsTwoKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(ReminderTypeSettings::fromJson(parse(c.json)).has_value(), c.decodes);
+        EXPECT_EQ(ReminderTypeSettings::fromJson(jsonObject(c.json)).has_value(), c.decodes);
     }
     // No clamping when a kind is decoded on its own.
-    EXPECT_EQ(ReminderTypeSettings::fromJson(parse(R"({"enabled": true, "intervalMinutes": 7, "dailyGoal": 0})")).value(),
+    EXPECT_EQ(ReminderTypeSettings::fromJson(jsonObject(R"({"enabled": true, "intervalMinutes": 7, "dailyGoal": 0})")).value(),
               (ReminderTypeSettings{true, 7, 0}));
     EXPECT_FALSE(ReminderTypeSettings::fromJson(QJsonValue(QStringLiteral("x"))).has_value());
 }
@@ -137,7 +135,7 @@ TEST(ReminderSettings, SettingsDecodingFallsBackKeyByKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(ReminderSettings::fromJson(parse(c.json)).value(), c.expected);
+        EXPECT_EQ(ReminderSettings::fromJson(jsonObject(c.json)).value(), c.expected);
     }
     EXPECT_FALSE(ReminderSettings::fromJson(QJsonValue(QJsonArray())).has_value());
 }

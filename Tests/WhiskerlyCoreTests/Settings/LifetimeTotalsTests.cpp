@@ -1,12 +1,14 @@
 #include "Settings/LifetimeTotals.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
 
 namespace {
 
-QJsonObject parse(const char* text) { return Json::parseObject(QByteArray(text)).value_or(QJsonObject()); }
+using whiskerly::testing::jsonObject;
 
 TEST(LifetimeTotals, DecodingRaisesNegativesAndFallsBackPerKey) {
     struct Case {
@@ -25,7 +27,7 @@ TEST(LifetimeTotals, DecodingRaisesNegativesAndFallsBackPerKey) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(LifetimeTotals::fromJson(parse(c.json)).value(), c.expected);
+        EXPECT_EQ(LifetimeTotals::fromJson(jsonObject(c.json)).value(), c.expected);
     }
     EXPECT_FALSE(LifetimeTotals::fromJson(QJsonValue(QJsonArray())).has_value());
 }

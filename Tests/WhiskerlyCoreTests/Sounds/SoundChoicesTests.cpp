@@ -1,18 +1,20 @@
 #include "Sounds/SoundChoices.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
 
 namespace {
 
-QJsonObject parse(const char* text) { return Json::parseObject(QByteArray(text)).value_or(QJsonObject()); }
+using whiskerly::testing::jsonObject;
 
 TEST(SoundChoices, DecodingFallsBackPerKey) {
     SoundChoices chirrup;
     chirrup.pet = SoundChoice::chirrup;
-    EXPECT_EQ(SoundChoices::fromJson(parse(R"({"pet": "chirrup"})")).value(), chirrup);
-    EXPECT_EQ(SoundChoices::fromJson(parse(R"({"cheer": "trumpet", "reminder": 4, "puff": null})")).value(), SoundChoices());
+    EXPECT_EQ(SoundChoices::fromJson(jsonObject(R"({"pet": "chirrup"})")).value(), chirrup);
+    EXPECT_EQ(SoundChoices::fromJson(jsonObject(R"({"cheer": "trumpet", "reminder": 4, "puff": null})")).value(), SoundChoices());
     EXPECT_FALSE(SoundChoices::fromJson(QJsonValue(QStringLiteral("pet"))).has_value());
 }
 
