@@ -102,7 +102,7 @@ static void BM_ShareMakerMainThread(benchmark::State& state) {
     sources.cat = [cat] { return std::optional<QImage>(cat); };
     sources.dark = [] { return false; };
     ShareWeekMaker maker(share, queue, sources);
-    (void)maker.prepare();  // the first scene read fills the art kit's cache, as a second share finds it
+    (void)maker.prepare();  // the first call registers the font and makes the folder; the scene is the queue's
     for (auto _ : state) benchmark::DoNotOptimize(maker.prepare());
 }
 BENCHMARK(BM_ShareMakerMainThread)->Unit(benchmark::kMillisecond);

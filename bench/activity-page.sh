@@ -33,7 +33,7 @@ ref_run=$(reference_run "$window")
 
 "$generator" >"$DESKTOP_TMP/generator.out"
 mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-printf '{"perf.scenario": "hidden"}\n' >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+desktop_settings hidden
 "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
 pid=$!
 stop() {

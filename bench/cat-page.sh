@@ -46,7 +46,7 @@ configured=(WKCatCatalogURL=https://127.0.0.1:9/c.json
 ref_run=$(reference_run "$window")
 
 mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-printf '{"perf.scenario": "hidden"}\n' >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+desktop_settings hidden
 env "${configured[@]}" "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
 pid=$!
 sleep 35

@@ -28,7 +28,7 @@ log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
 ref_run=$(reference_run "$window")
 
 mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-printf '{"perf.scenario": "hidden"}\n' >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+desktop_settings hidden
 "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
 pid=$!
 sleep "$settle"

@@ -39,7 +39,7 @@ ref_run=$(reference_run "$window")
 launch() {
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
   mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-  printf '{"perf.scenario": "hidden"}\n' >"$prefs"
+  desktop_settings hidden
   "$mewtide" >/dev/null 2>&1 &
   local first=$!
   for _ in $(seq 100); do grep -q 'app.preferences' "$prefs" 2>/dev/null && break; sleep 0.1; done

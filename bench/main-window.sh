@@ -14,6 +14,9 @@
 #
 #   bench/main-window.sh [BUILD_DIR (build/rel)] [DISPLAY (:471)]
 #   SETTLE=35 WINDOW=20 by default: past the launch's own mark at 30 s.
+#   OPEN_ONLY=1: only the open window's cost, active and behind (for A/B runs of it).
+#   TIP=dismissed: the launches with the cat hidden start with the voice-commands tip hidden,
+#   whose turning microphone otherwise runs on home (bench/voice-orb.sh measures it).
 #
 # Targets: first show <= 300 ms, again <= 80 ms, page switch <= 50 ms (Reminders first and
 # again); 60 s on Reminders <= 0.05 x the reference, its main thread woken at most once a
@@ -38,7 +41,9 @@ ref_run=$(reference_run "$window")
 fresh() {
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
   mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-  [[ -n ${1:-} ]] && printf '{"perf.scenario": "%s"}\n' "$1" >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+  local tip=""
+  [[ ${TIP:-shown} == dismissed ]] && tip='"siriTip.dismissed": true'
+  desktop_settings "${1:-}" "$tip"
   "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
   echo $!
 }
@@ -51,10 +56,13 @@ stop() {
 run_of() { run_during "$1" "$window" | cut -d' ' -f1; }
 shown_ms() { grep -o 'Main window shown in [0-9]* ms' "$log" | sed -n "${1}p" | awk '{ print $5 }'; }
 
-pid=$(fresh)
-sleep "$settle"
-closed_run=$(run_of "$pid")
-stop "$pid"
+closed_run=0
+if [[ -z ${OPEN_ONLY:-} ]]; then
+  pid=$(fresh)
+  sleep "$settle"
+  closed_run=$(run_of "$pid")
+  stop "$pid"
+fi
 
 # The window's own cost: the desktop cat stays hidden, so its walks do not blur the figures.
 pid=$(fresh hidden)
@@ -66,7 +74,9 @@ before_rss=$(process_rss_mb "$pid")
 for _ in $(seq 50); do [[ -n $(shown_ms 1) ]] && break; sleep 0.1; done
 sleep 5
 open_rss=$(process_rss_mb "$pid")
-active_run=$(run_of "$pid")
+active_main0=$(main_thread_switches "$pid")
+read -r active_run active_switches < <(run_during "$pid" "$window")
+active_main=$(( $(main_thread_switches "$pid") - active_main0 ))
 xterm -geometry 80x20+1200+50 &
 other=$!
 sleep 2
@@ -74,6 +84,17 @@ xdotool windowactivate --sync "$(xdotool search --pid "$other" | tail -1)" 2>/de
 sleep 1
 behind_run=$(run_of "$pid")
 kill "$other" 2>/dev/null || true
+if [[ -n ${OPEN_ONLY:-} ]]; then
+  stop "$pid"
+  awk -v ref="$ref_run" -v act="$active_run" -v beh="$behind_run" -v w="$window" -v sw="$active_switches" \
+      -v mn="$active_main" 'BEGIN {
+    printf "reference-30: run time %s s over %s s\n", ref, w
+    printf "open on home, active:   %.4f x the reference (<= 0.05)\n", act / ref
+    printf "  wake-ups:             %.2f a second, %.2f of them the main thread\n", sw / w, mn / w
+    printf "open, behind a window:  %.4f x the reference (<= 0.05)\n", beh / ref
+  }'
+  exit 0
+fi
 wid=$(xdotool search --name '^Mewtide$' | tail -1)
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
 sleep 1

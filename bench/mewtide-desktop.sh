@@ -42,7 +42,7 @@ start_program() {
   stop_program
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
   mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-  [[ -n ${1:-} ]] && printf '{"perf.scenario": "%s"}\n' "$1" >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+  desktop_settings "${1:-}"
   "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
   program_pid=$!
   for _ in $(seq 50); do grep -q 'Cat visible' "$log" 2>/dev/null && break; sleep 0.1; done

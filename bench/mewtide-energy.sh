@@ -64,7 +64,7 @@ scenario() {
   local name=$1 value=$2 busy=${3:-}
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
   mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-  [[ -n $value ]] && printf '{"perf.scenario": "%s"}\n' "$value" >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+  desktop_settings "$value"
   "$mewtide" >"$DESKTOP_TMP/mewtide-$name.out" 2>&1 &
   local pid=$!
   local wait_for=$settle

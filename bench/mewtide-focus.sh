@@ -31,7 +31,8 @@ chosen=("$@")
 settle=${SETTLE:-35}
 window=${WINDOW:-30}
 break_window=${BREAK_WINDOW:-140}
-mewtide="$build/Sources/WhiskerlyApp/mewtide"
+# MEWTIDE names another program to measure, e.g. an installed one: PREFIX/bin/mewtide.
+mewtide=${MEWTIDE:-$build/Sources/WhiskerlyApp/mewtide}
 reference="$build/bench/sprite/sprite-reference"
 for program in "$mewtide" "$reference"; do
   [[ -x $program ]] || { echo "no $program; build it first" >&2; exit 1; }
@@ -69,6 +70,7 @@ echo "reference-30: run time ${ref_run} s, $(awk -v s="$ref_switches" -v w="$win
 # The settings of a first launch with focus 5 and break 2 minutes, for the break run.
 short_focus_settings() {
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
+  desktop_settings
   "$mewtide" >"$DESKTOP_TMP/mewtide-first.out" 2>&1 &
   local first=$!
   for _ in $(seq 100); do grep -q "starting on" "$XDG_DATA_HOME/Whiskerly/mewtide.log" 2>/dev/null && break; sleep 0.1; done
@@ -92,8 +94,8 @@ run() {
   [[ $name == break ]] && short_focus_settings
   [[ $name == break || $name == late ]] && span=$break_window
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
-  mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-  [[ $name == idle ]] && printf '{"perf.scenario": "hidden"}\n' >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+  desktop_settings
+  [[ $name == idle ]] && desktop_settings hidden
   [[ $name == break ]] && cp "$DESKTOP_TMP/short-focus.json" "$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
   "$mewtide" >"$DESKTOP_TMP/mewtide-$name.out" 2>&1 &
   local pid=$!

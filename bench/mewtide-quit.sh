@@ -18,6 +18,7 @@ now_ms() { date +%s%3N; }
 slowest=0
 for run in $(seq "$runs"); do
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
+  desktop_settings
   "$mewtide" >"$DESKTOP_TMP/mewtide-$run.out" 2>&1 &
   pid=$!
   log="$XDG_DATA_HOME/Whiskerly/mewtide.log"

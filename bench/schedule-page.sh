@@ -41,7 +41,7 @@ idle_of() {
 shown_ms() { grep -o 'Page schedule shown in [0-9]* ms' "$log" | sed -n "${1}p" | awk '{ print $5 }'; }
 
 mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-printf '{"perf.scenario": "hidden"}\n' >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+desktop_settings hidden
 QT_LOGGING_RULES="Whiskerly.settings.debug=true" "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
 pid=$!
 sleep "$settle"

@@ -30,20 +30,12 @@ trayer --edge top --align right --widthtype request --height 24 --SetDockType tr
   >"$DESKTOP_TMP/trayer.log" 2>&1 &
 DESKTOP_PIDS+=($!)
 
-# The docked icon as "X Y W H": the window of ours inside trayer's panel.
-icon_place() {
-  xwininfo -root -tree 2>/dev/null | awk '
-    /\("panel" "trayer"\)/ { inside = 1; next }
-    inside && !done && /"Mewtide"/ {
-      for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) { geo = $i; abs = $(i + 1) }
-      split(geo, g, /[x+]/); split(abs, a, "+"); print a[2], a[3], g[1], g[2]; done = 1 }'
-}
 
 ref_run=$(reference_run "$window")
 echo "reference-30: run time $ref_run s"
 
 mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
-printf '{"perf.scenario": "hidden"}\n' >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+desktop_settings hidden
 out="$DESKTOP_TMP/mewtide.out"
 QT_LOGGING_RULES="Whiskerly.popover.info=true" "$mewtide" >"$out" 2>&1 &
 pid=$!

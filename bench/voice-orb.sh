@@ -79,8 +79,7 @@ app_measure() {
   rm -rf "$XDG_CONFIG_HOME/Whiskerly" "$XDG_DATA_HOME/Whiskerly"
   mkdir -p "$XDG_CONFIG_HOME/Whiskerly"
   # The glow is taken as played in both, so only the orb differs.
-  printf '{"perf.scenario": "hidden", "siriTip.pulsed": true, "siriTip.dismissed": %s}\n' "$dismissed" \
-    >"$XDG_CONFIG_HOME/Whiskerly/Mewtide.json"
+  desktop_settings hidden "\"siriTip.pulsed\": true, \"siriTip.dismissed\": $dismissed"
   log="$XDG_DATA_HOME/Whiskerly/mewtide.log"
   "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
   pid=$!

@@ -48,28 +48,6 @@ trap finish EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The first mapped window of process PID with the role ROLE (the cat's is "qa.cat"), or, for the
-# role "main", the first large one without a role: the main window.
-find_window() {
-  local id role width
-  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    role=$(xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | sed -n 's/.*= "\(.*\)"/\1/p')
-    if [[ $2 == main ]]; then
-      width=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | sed -n 's/^WIDTH=//p')
-      [[ -z $role && ${width:-0} -ge 600 ]] && { echo "$id"; return 0; }
-    elif [[ $role == "$2" ]]; then
-      echo "$id"; return 0
-    fi
-  done
-  return 1
-}
-wait_window() {  # PID ROLE SECONDS
-  for _ in $(seq $(($3 * 10))); do
-    find_window "$1" "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # Distinct colours in a window's picture: one or two is an empty or flat window.
 colours() { import -window "$1" "$2" 2>/dev/null && identify -format '%k' "$2" 2>/dev/null; }
 

@@ -2,9 +2,10 @@
 # Xvfb, a compositor, a window manager, a private session bus and fresh XDG folders.
 # Source it, then call desktop_start (or desktop_start_two_screens); desktop_stop runs on exit.
 
+# DESKTOP_SIZE (1920x1080 by default) sets the screen.
 desktop_start() {
   local display=${1:-:97}
-  _desktop_server "$display" Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp
+  _desktop_server "$display" Xvfb "$display" -screen 0 "${DESKTOP_SIZE:-1920x1080}x24" -nolisten tcp
   _desktop_session
 }
 
@@ -37,6 +38,7 @@ _desktop_server() {
          XDG_CACHE_HOME="$DESKTOP_TMP/cache" XDG_RUNTIME_DIR="$DESKTOP_TMP/runtime"
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
+  desktop_settings
   "$@" >"$DESKTOP_TMP/xserver.log" 2>&1 &
   DESKTOP_PIDS=($!)
   export DISPLAY=$display QT_QPA_PLATFORM=xcb
@@ -52,6 +54,20 @@ _desktop_session() {
   DESKTOP_PIDS+=(${bus##* })
   trap desktop_stop EXIT
   sleep 1
+}
+
+# desktop_settings [SCENARIO [MEMBERS]]: fresh settings for the next start with the welcome
+# already finished, so that a first start measures the cat alone instead of opening the welcome
+# over it; "perf.scenario" when given, and MEMBERS (more "key": value pairs) added as they are.
+# A bench that measures the welcome removes the file.
+desktop_settings() {
+  local folder="$XDG_CONFIG_HOME/Whiskerly" scenario=""
+  # The six keys a stored record needs; every other field takes its default.
+  local record='{\"schemaVersion\":2,\"selectedCatID\":\"cat.dev-placeholder\",\"catName\":\"\",\"size\":140,\"activityLevel\":\"normal\",\"soundEnabled\":true,\"welcomeCompleted\":true}'
+  mkdir -p "$folder"
+  [[ -n ${1:-} ]] && scenario=$(printf ', "perf.scenario": "%s"' "$1")
+  [[ -n ${2:-} ]] && scenario="$scenario, $2"
+  printf '{"app.preferences.v1": {"$text": "%s"}%s}\n' "$record" "$scenario" >"$folder/Mewtide.json"
 }
 
 desktop_stop() {
@@ -118,6 +134,13 @@ process_rss_mb() {
   awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
 }
 
+# "ANON FILE" in MB: the resident memory the process itself holds (heaps, pictures, stacks) and
+# the resident pages of files it maps (code, fonts), which the kernel shares and can drop.
+process_rss_split_mb() {
+  awk '/^RssAnon/ { a = $2 } /^RssFile/ { f = $2 } /^RssShmem/ { s = $2 }
+       END { printf "%.1f %.1f\n", (a + s) / 1024, f / 1024 }' "/proc/$1/status"
+}
+
 # measure_window PID SETTLE WINDOW: prints "cpu_seconds wakeups_per_second rss_mb" over the window.
 measure_window() {
   local pid=$1 settle=$2 window=$3
@@ -180,4 +203,36 @@ reference_run() {
   read -r run _ < <(run_during "$ref" "$window")
   wait "$ref" || true
   echo "$run"
+}
+
+# The first mapped window of process PID with the role ROLE (the cat's is "qa.cat"), or, for the
+# role "main", the first large one without a role: the main window.
+find_window() {
+  local id role width
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    role=$(xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | sed -n 's/.*= "\(.*\)"/\1/p')
+    if [[ $2 == main ]]; then
+      width=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | sed -n 's/^WIDTH=//p')
+      [[ -z $role && ${width:-0} -ge 600 ]] && { echo "$id"; return 0; }
+    elif [[ $role == "$2" ]]; then
+      echo "$id"; return 0
+    fi
+  done
+  return 1
+}
+wait_window() {  # PID ROLE SECONDS
+  for _ in $(seq $(($3 * 10))); do
+    find_window "$1" "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The docked tray icon as "X Y W H": the window of ours inside trayer's panel.
+icon_place() {
+  xwininfo -root -tree 2>/dev/null | awk '
+    /\("panel" "trayer"\)/ { inside = 1; next }
+    inside && !done && /"Mewtide"/ {
+      for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) { geo = $i; abs = $(i + 1) }
+      split(geo, g, /[x+]/); split(abs, a, "+"); print a[2], a[3], g[1], g[2]; done = 1 }'
 }

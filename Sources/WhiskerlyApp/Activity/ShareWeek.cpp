@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <malloc.h>
@@ -30,6 +31,7 @@ void ShareWeek::present(const std::optional<QString>& file, std::optional<QElaps
         return;
     }
     file_ = file;
+    QImage drawn = handedFile_ == *file ? std::exchange(handed_, QImage()) : QImage();
     if (window_) {
         window_->close();
         window_->deleteLater();
@@ -37,7 +39,7 @@ void ShareWeek::present(const std::optional<QString>& file, std::optional<QElaps
     QPointer<ShareWeek> self(this);
     auto* window = new SocialShareWindow(*file, postText_, [self](QWidget* anchor) {
         if (self) self->showMenu(anchor);
-    }, services_.window);
+    }, services_.window, std::move(drawn));
     window_ = window;
     connect(window, &QObject::destroyed, this, [] {
         // The window's picture and drawing were freed: hand the memory back.
@@ -56,6 +58,18 @@ void ShareWeek::present(const std::optional<QString>& file, std::optional<QElaps
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void ShareWeek::handOver(const QString& file, const QImage& drawn) {
+    handedFile_ = file;
+    handed_ = drawn;
+    // A picture nobody presents is not kept.
+    QPointer<ShareWeek> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        self->handed_ = QImage();
+        self->handedFile_.clear();
+    });
 }
 
 QMenu* ShareWeek::makeMenu(QWidget* parent) {

@@ -44,6 +44,9 @@ public:
     // window for it, closing the one before.
     // `pressed`: when the user asked, for the log's "Share window shown in N ms".
     void present(const std::optional<QString>& file, std::optional<QElapsedTimer> pressed = std::nullopt);
+    // The picture of `file` as it was drawn, for the next present of that file, so the window
+    // need not decode it; forgotten at the end of this turn of the event loop if none comes.
+    void handOver(const QString& file, const QImage& drawn);
     // "More Options…": Save Image…, Copy Image, the six sites, Show in Folder.
     QMenu* makeMenu(QWidget* parent);
     void showMenu(QWidget* anchor);
@@ -60,6 +63,8 @@ private:
     QString postText_;
     ShareFolder folder_;
     QPointer<SocialShareWindow> window_;
+    QString handedFile_;
+    QImage handed_;
 };
 
 }  // namespace whiskerly

@@ -15,7 +15,10 @@ namespace whiskerly {
 
 ShareWeekMaker::ShareWeekMaker(ShareWeek& share, SerialQueue& queue, Sources sources)
     : share_(share), queue_(queue), sources_(std::move(sources)) {
-    if (!sources_.scene) sources_.scene = [](HomeScene scene) { return ArtLibrary::shareImage(scene); };
+    if (!sources_.scene)
+        sources_.scene = [folders = ArtLibrary::searchFolders()](HomeScene scene) {
+            return ArtLibrary::shareImage(scene, folders);
+        };
     if (!sources_.calendar) sources_.calendar = [] { return Calendar::current(); };
     if (!sources_.now) sources_.now = [] { return Date::fromQDateTime(QDateTime::currentDateTimeUtc()); };
 }
@@ -34,7 +37,7 @@ std::optional<ShareWeekMaker::Prepared> ShareWeekMaker::prepare() {
     share_.setPostText(SocialShare::postText(*content));
     Prepared prepared;
     prepared.view.content = *content;
-    prepared.view.scene = sources_.scene(scene);
+    prepared.scene = scene;
     prepared.view.cat = cat.value_or(QImage());
     prepared.view.dark = sources_.dark && sources_.dark();
     prepared.view.symbols = ShareCardRenderer::symbols(prepared.view.dark);
@@ -49,18 +52,24 @@ std::optional<ShareWeekMaker::Prepared> ShareWeekMaker::prepare() {
 void ShareWeekMaker::make(Done done) {
     std::optional<Prepared> prepared = prepare();
     QPointer<QObject> context(&context_);
-    auto reply = [context, done](std::optional<QString> file) {
+    // The drawn picture goes along, so the window shows it without reading the file back.
+    auto reply = [this, context, done](std::optional<QString> file, QImage drawn = {}) {
         if (!context) return;
-        QMetaObject::invokeMethod(context, [done, file] { if (done) done(file); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(context, [this, done, file, drawn] {
+            if (file && !drawn.isNull()) share_.handOver(*file, drawn);
+            if (done) done(file);
+        }, Qt::QueuedConnection);
     };
     if (!prepared) {
         reply(std::nullopt);
         return;
     }
-    queue_.async([prepared = std::move(*prepared), reply] {
-        const std::optional<QByteArray> png = ShareCardRenderer::pngData(ShareCardRenderer::render(prepared.view));
+    queue_.async([prepared = std::move(*prepared), scene = sources_.scene, reply]() mutable {
+        prepared.view.scene = scene(prepared.scene);
+        QImage card = ShareCardRenderer::render(prepared.view);
+        const std::optional<QByteArray> png = ShareCardRenderer::pngData(card);
         std::optional<QString> file = png ? ShareCardRenderer::writeFile(*png, prepared.folder, prepared.name) : std::nullopt;
-        reply(std::move(file));
+        reply(std::move(file), std::move(card));
         // The card's few megabytes were this thread's: hand them back rather than keep its arena.
         malloc_trim(0);
     }, [reply] { reply(std::nullopt); });

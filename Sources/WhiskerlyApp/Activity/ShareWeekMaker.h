@@ -17,7 +17,8 @@ class SerialQueue;
 class ShareWeek;
 
 // Makes the week's share picture: the content, the post text and the card on the main thread,
-// then the drawing and the PNG on the queue "share"; the file (or none) comes back queued.
+// then the scene's picture, the drawing and the PNG on the queue "share"; the file (or none)
+// comes back queued.
 class ShareWeekMaker {
 public:
     struct Sources {
@@ -30,7 +31,8 @@ public:
         std::function<bool()> dark;
         std::function<Date()> now;
         std::function<Calendar()> calendar;
-        // The share art of the scene; the art kit's by default.
+        // The share art of the scene; the art kit's by default. Called on the queue, so it
+        // touches nothing of the main thread's: the decoding stays off it.
         std::function<QImage(HomeScene)> scene;
     };
 
@@ -42,7 +44,9 @@ public:
     ShareWeekMaker& operator=(const ShareWeekMaker&) = delete;
 
     struct Prepared {
+        // All but the scene's picture, which the queue reads.
         ShareCardView view;
+        HomeScene scene = HomeScene::noon;
         QString folder;
         QString name;
     };

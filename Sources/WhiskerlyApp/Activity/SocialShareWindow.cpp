@@ -73,15 +73,18 @@ private:
 }  // namespace
 
 SocialShareWindow::SocialShareWindow(const QString& file, const QString& postText,
-                                     std::function<void(QWidget*)> moreOptions, Services services, QWidget* parent)
+                                     std::function<void(QWidget*)> moreOptions, Services services, QImage drawn,
+                                     QWidget* parent)
     : QDialog(parent), file_(file), fileName_(QFileInfo(file).fileName()), postText_(postText),
       services_(std::move(services)), moreOptions_(std::move(moreOptions)) {
     setObjectName(QStringLiteral("qa.dialog"));
     setWindowTitle(QStringLiteral("Share Card Preview"));
     // A closed window goes with its picture; the sharing object keeps the file.
     setAttribute(Qt::WA_DeleteOnClose, true);
-    QImageReader reader(file_);
-    card_ = reader.read();
+    // A 1080-pixel PNG takes longer to decode than a frame lasts: the drawn picture is taken
+    // as it is when there is one.
+    if (!drawn.isNull() && QFileInfo(file_).isFile()) card_ = std::move(drawn);
+    else card_ = QImageReader(file_).read();
     folder_ = saveFolder(services_.defaults, services_.downloads ? services_.downloads() : QString());
 
     auto* background = new ThemeBackground(this);

@@ -41,9 +41,11 @@ public:
 
     static inline const QString saveFolderKey = QStringLiteral("shareSaveFolder");
 
-    // `moreOptions` gets the More Options… button; without it there is no such button.
+    // `moreOptions` gets the More Options… button; without it there is no such button. `drawn`,
+    // the picture as it was drawn for `file`, spares reading the file back; it counts only while
+    // the file is there.
     SocialShareWindow(const QString& file, const QString& postText, std::function<void(QWidget*)> moreOptions,
-                      Services services, QWidget* parent = nullptr);
+                      Services services, QImage drawn = {}, QWidget* parent = nullptr);
     ~SocialShareWindow() override;
 
     // "shareSaveFolder" when it names a directory, else Downloads when it exists, else none.

@@ -2,6 +2,7 @@
 
 #include "App/CatInteractions.h"
 #include "App/ExitingCat.h"
+#include "App/LaunchSelfCheck.h"
 #include "App/LoginItemController.h"
 #include "App/ProcessStartTime.h"
 #include "App/UpdateController.h"
@@ -58,6 +59,7 @@
 #include "Platform/AccessibilityDockGeometryReader.h"
 #include "Platform/AccessibilityProbe.h"
 #include "Platform/ColdCodePages.h"
+#include "Platform/SerialQueue.h"
 #include "Platform/Debouncer.h"
 #include "Platform/InputRegion.h"
 #include "Platform/DisplaySleep.h"
@@ -73,6 +75,7 @@
 #include "Lines/CatLineService.h"
 #include "MainWindow/DashboardModel.h"
 #include "MainWindow/MainWindowController.h"
+#include "Onboarding/OnboardingWindowController.h"
 #include "Platform/SystemSettings.h"
 #include "Settings/AppSettingsViewModel.h"
 #include "Settings/CatSettingsViewModel.h"
@@ -166,6 +169,7 @@ AppDelegate::AppDelegate(Environment environment, QObject* parent)
         VoiceCommandsModel::Environment::standard(bundle ? std::optional<ResourceBundle>(*bundle) : std::nullopt));
     voiceCommandsWindow_ = std::make_unique<VoiceCommandsWindow>(*voiceCommands_);
     loginItems_ = std::make_unique<LoginItemController>();
+    selfCheck_ = std::make_unique<LaunchSelfCheck>();
 }
 
 AppDelegate::~AppDelegate() {
@@ -267,16 +271,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     looksChanged_ = [self] {
         if (self && self->catCatalog_) self->catCatalog_->scan();
     };
-    // The settings self-check (and its notice of a reset) comes with the launch self-check.
-    if (settingsStore_->recoveredFromCorruptPreferences())
-        qCWarning(Log::preferences) << "Stored settings were unreadable; kept aside, defaults in use";
-
-    // The chosen look. Only a downloaded look needs its files checked first, and those come
-    // with the installed looks; any other passes at once and the catalog is scanned now. The
-    // look counts as ready once the scan has put it on the cat, so the cat never comes out in
-    // the placeholder.
+    launchStep("settings self-check");
+    checkSettingsAtLaunch();
     launchStep("chosen look check");
-    catCatalog_->scan();
+    checkChosenLookAtLaunch();
 
     launchStep("appearance and clock format");
     buildAppearance();
@@ -328,7 +326,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     buildWrapUpPresenter();
     buildSuggestionPresenter();
     connectBubbleGate();
-    // The first window (onboarding or the main window) comes with the windows.
+    scheduleFirstWindow();
 }
 
 void AppDelegate::configurePerfScenario() {
@@ -555,15 +553,15 @@ void AppDelegate::settingsChanged(const AppPreferences& p) {
 void AppDelegate::applySelectedCat() {
     if (!catCatalog_ || !settingsStore_) return;
     const QString selected = settingsStore_->preferences().selectedCatID;
-    // A downloaded look under check stands aside too, once installed looks exist.
-    const QString wanted = selected == standInForLookID_ ? defaultLookID : selected;
+    // A look that failed to draw, or a downloaded look still under check, stands aside.
+    const QString wanted = selected == standInForLookID_ || selected == selfCheck_->checkingLookID() ? defaultLookID : selected;
     std::vector<CatCatalogEntry> valid;
     for (const auto& pack : catCatalog_->packs()) valid.push_back({pack.manifest.id, pack.manifest.displayName});
     const auto resolved = CatSelection::resolve(wanted, valid);
     const std::optional<CatPack> pack = resolved ? catCatalog_->pack(*resolved) : std::nullopt;
     if (!catCatalog_->hasScanned()) return;
-    // The self-checks that wait for the first scan come with the launch self-check.
     const bool firstScan = !std::exchange(selfCheckAfterScanDone_, true);
+    if (firstScan) runSelfChecksAfterFirstScan();
     qCInfo(Log::catlooks).noquote() << QStringLiteral("Showing look %1 (stored %2, downloaded: %3)")
                                            .arg(resolved.value_or(QStringLiteral("none")),
                                                 settingsStore_->preferences().selectedCatID,
@@ -596,16 +594,9 @@ void AppDelegate::catPackFailed(const QString& id) {
     }
     standInForLookID_ = id;
     applySelectedCat();
-    // Only a look from the installed-look store is repaired, and once per launch. The repair
-    // itself (and its notice 3 s later) comes with the installed-look services.
-    if (const auto pack = catCatalog_ ? catCatalog_->pack(id) : std::nullopt;
-        pack && isDownloadedLook(*pack))
-        (void)lookRepairs_.claim(id);
-}
-
-void AppDelegate::recheckChosenLookAfterWake() {
-    // The check needs the look services (installed looks and their index), which come later;
-    // until then there is no downloaded look to verify again and nothing to do.
+    // Only a look from the installed-look store is repaired, and once per launch.
+    if (const auto pack = catCatalog_ ? catCatalog_->pack(id) : std::nullopt; pack && isDownloadedLook(*pack))
+        repairLookThatFailedToDraw(id);
 }
 
 void AppDelegate::present(const UserNotice& notice) {
@@ -633,14 +624,6 @@ void AppDelegate::present(const UserNotice& notice) {
         return;
     }
     if (notifications_) notifications_->postMessage(QStringLiteral("self-check"), QStringLiteral("Mewtide"), text);
-}
-
-void AppDelegate::showRecovery(const QString& problem) {
-    // Once per problem and launch: a broken built-in look fails again on every rescan.
-    if (!recoveryProblems_.insert(problem).second) return;
-    ++recoveriesShown_;
-    // The recovery window comes with the windows; until then the log tells.
-    qCCritical(Log::selfcheck).noquote() << "Recovery needed:" << problem;
 }
 
 void AppDelegate::applyFullscreenSuppression() {
@@ -944,7 +927,14 @@ void AppDelegate::launchBecameReady() {
     for (auto& action : actions) action();
     // Once the entrance is over, the code only the launch ran is handed back: the cat idles for
     // hours on a small share of what start-up touched.
-    QTimer::singleShot(coldPagesDelayMs, this, [] {
+    QTimer::singleShot(coldPagesDelayMs, this, [this] { handBackColdCodePages(); });
+}
+
+void AppDelegate::handBackColdCodePages() {
+    // Every mapping is walked and each page reclaimed: a few hundred milliseconds the main
+    // thread should not spend.
+    if (!memoryQueue_) memoryQueue_ = std::make_unique<SerialQueue>(QStringLiteral("memory"));
+    memoryQueue_->async([] {
         QElapsedTimer took;
         took.start();
         const auto before = ColdCodePages::residentKilobytes();

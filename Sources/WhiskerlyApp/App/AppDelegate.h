@@ -113,6 +113,7 @@ class CatMenuController;
 class DashboardModel;
 class MainMenuActions;
 class MainWindowController;
+class OnboardingWindowController;
 class ReminderSettingsViewModel;
 class SystemSettings;
 class DrawnBubbleFactory;
@@ -123,6 +124,7 @@ class SpeechBubbleController;
 class SuggestionBubblePresenter;
 class WrapUpPresenter;
 class SerialQueue;
+class LaunchSelfCheck;
 class ShareWeek;
 class ShareWeekMaker;
 struct PresenterBubble;
@@ -165,6 +167,9 @@ public:
         QString customCatsFolder = {};
         // The tray item; Qt's system tray icon when unset.
         std::function<std::unique_ptr<StatusItem>()> statusItem = nullptr;
+        // Starts this program again once this process has gone; answers whether it started.
+        // The shell's wait for our process when unset.
+        std::function<bool()> relaunch = nullptr;
 
         static Environment standard();
     };
@@ -198,10 +203,11 @@ public:
     // Made on first use and kept.
     DiagnosticsExporter* diagnosticsExporter();
     SystemCheckProbe* systemCheckProbe();
-    // The qa-selfcheck's one-line result for the report; "not run" while unset.
-    std::function<QString()> launchSelfCheckSummary;
-    // The welcome flow; `firstRun` plays the long meow. The welcome window comes with onboarding.
+    // The welcome window, at its first step (AppDelegateOnboarding.cpp); `firstRun` plays the
+    // long meow. Nothing until the settings store, the reminders and the notifications exist.
     void showOnboarding(bool firstRun);
+    // Made by the first showOnboarding and kept; null before.
+    OnboardingWindowController* onboardingWindowController() const { return onboardingWindowController_.get(); }
     DashboardModel* dashboard() const { return dashboard_.get(); }
     MainWindowController* mainWindowController() const { return mainWindowController_.get(); }
     MainMenuActions* mainMenu() const { return mainMenu_.get(); }
@@ -281,8 +287,16 @@ public:
     void recheckChosenLookAfterWake();
     // Tells the user one notice: above the cat when it is out, else as a notification.
     void present(const UserNotice& notice);
-    // The recovery flow for a broken setup; raised at most once per problem and launch.
+    // The recovery flow for a broken built-in look, raised at most once per problem and launch:
+    // the reload dialog, or the problem report when a reload within the hour did not help.
     void showRecovery(const QString& problem);
+    // Records the relaunch, starts the program again once this process has gone, and quits.
+    void reload();
+    // The one notice the self-checks ask for; 3 s after the first scan's checks, a repaired
+    // draw failure and a wake re-check. Clears the recorded relaunch when every check passed.
+    void presentSelfCheckNotice();
+    // Made with the delegate.
+    LaunchSelfCheck* selfCheck() const { return selfCheck_.get(); }
     int recoveriesShown() const { return recoveriesShown_; }
     // Hides the cat while another window is full screen on its display, when the user asks so.
     void applyFullscreenSuppression();
@@ -352,6 +366,11 @@ private:
     };
 
     void configurePerfScenario();
+    // The launch self-check (AppDelegateSelfCheck.cpp).
+    void checkSettingsAtLaunch();
+    void checkChosenLookAtLaunch();
+    void runSelfChecksAfterFirstScan();
+    void repairLookThatFailedToDraw(const QString& id);
     void buildSessionEvents();
     void buildCat();
     void observeSettings();
@@ -368,6 +387,8 @@ private:
     void setOnlyActiveSpace(bool only);
     void markLaunchPart(LaunchReadiness::Part part);
     void launchBecameReady();
+    // Hands back the code pages nothing has touched lately, on the queue "memory"; logs the figures.
+    void handBackColdCodePages();
     void buildAppearance();
     void buildReminders();
     // Focus sessions (AppDelegateFocus.cpp).
@@ -411,6 +432,9 @@ private:
     void buildSettingsModels();
     // The hooks of the application settings model, set on every show of the main window.
     void connectAppSettingsHooks();
+    // The end of launch: the welcome on a first run, the main window when no tray icon would
+    // show, either once launch is ready (AppDelegateOnboarding.cpp).
+    void scheduleFirstWindow();
 
     // Crash and hang records, the diagnostics report and the problem report (AppDelegateDiagnostics.cpp).
     void startCrashCollector();
@@ -516,6 +540,9 @@ private:
     std::set<QString> recoveryProblems_;
     int recoveriesShown_ = 0;
     LookRepairs lookRepairs_;
+    std::unique_ptr<LaunchSelfCheck> selfCheck_;
+    // The main thread's share of the launch self-checks, for the log.
+    qint64 selfCheckNanoseconds_ = 0;
     bool launched_ = false;
     bool terminated_ = false;
 
@@ -540,6 +567,8 @@ private:
     std::unique_ptr<ShareWeekMaker> homeShareMaker_;
     std::unique_ptr<ShareWeek> shareWeek_;
     std::unique_ptr<SerialQueue> shareQueue_;
+    // Hands code pages back off the main thread (after the launch, after the main window).
+    std::unique_ptr<SerialQueue> memoryQueue_;
     std::unique_ptr<SuggestionBubblePresenter> suggestionPresenter_;
     // Petting, the menu, sad moments and stepping aside.
     std::unique_ptr<RandomSource> petRandom_;
@@ -559,6 +588,7 @@ private:
     std::unique_ptr<ReminderSettingsViewModel> reminderSettings_;
     std::unique_ptr<AppSettingsViewModel> appSettings_;
     std::unique_ptr<MainWindowController> mainWindowController_;
+    std::unique_ptr<OnboardingWindowController> onboardingWindowController_;
     // Made with the main window; its text windows open on the window's screen.
     std::unique_ptr<AboutWindows> aboutWindows_;
     // The tray panel's own cat settings model, then the tray; they go first.

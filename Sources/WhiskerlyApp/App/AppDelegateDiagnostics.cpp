@@ -1,5 +1,7 @@
 #include "App/AppDelegate.h"
 
+#include "App/LaunchSelfCheck.h"
+
 #include "Diagnostics/AboutInfo.h"
 #include "Diagnostics/CrashCollector.h"
 #include "Diagnostics/DiagnosticsExporter.h"
@@ -163,7 +165,7 @@ DiagnosticsExporter::Builder AppDelegate::diagnosticsSnapshot() {
                                               onOff(appReduced) + QStringLiteral(", effective ") +
                                               (desktopReduced || appReduced ? QStringLiteral("reduced") : QStringLiteral("full"))});
     captured.capabilities.push_back({QStringLiteral("Launch self-check"),
-                                     launchSelfCheckSummary ? launchSelfCheckSummary() : QStringLiteral("not run")});
+                                     selfCheck_->diagnosticsLine()});
     captured.catState = QStringLiteral("unknown");
     captured.sections.push_back(
         {QStringLiteral("Computer check"),

@@ -18,6 +18,7 @@
 #include "Reminders/HealthyStatsModel.h"
 #include "Reminders/NotificationPresenting.h"
 #include "Platform/SystemSettings.h"
+#include "Platform/X11FrameOutput.h"
 #include "Platform/ResourceBundle.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/AboutWindows.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace whiskerly {
@@ -166,6 +168,9 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         c.models.voiceCommands = voiceCommands_.get();
         c.models.voiceCommandsWindow = voiceCommandsWindow_.get();
         c.models.windowing = desktop_ ? desktop_->windowing.get() : nullptr;
+        // The sidebar cat's frames are shown by a thread of their own, on a connection of its own.
+        if (c.models.windowing)
+            c.models.framePlayers = [] { return std::make_unique<ThreadFramePlayer>(x11FrameOutput()); };
         mainWindowController_ = std::make_unique<MainWindowController>(std::move(c));
         mainWindowController_->refreshModels = [self] {
             if (!self) return;
@@ -174,6 +179,13 @@ void AppDelegate::showMainWindow(AppPage page, std::optional<QString> spotlight)
         };
         mainWindowController_->refreshFromCoordinator = [self] {
             if (self && self->reminderSettings_) self->reminderSettings_->refreshFromCoordinator();
+        };
+        // The window's code stays mapped once it has run; after the window has stayed closed a
+        // while it goes back like the launch's.
+        mainWindowController_->onClosed = [self](std::function<bool()> isClosed) {
+            QTimer::singleShot(coldPagesDelayMs, self, [self, isClosed = std::move(isClosed)] {
+                if (self && isClosed()) self->handBackColdCodePages();
+            });
         };
         if (mainMenu_) mainMenu_->attach(mainWindowController_->window());
     }
@@ -185,11 +197,6 @@ void AppDelegate::showMainWindowNamed(const QString& name) {
     const std::optional<AppPage> page = appPageFromString(name);
     if (!page) qCWarning(Log::launch).noquote() << "Main window: no page named" << name << "- showing home";
     showMainWindow(page.value_or(AppPage::home));
-}
-
-void AppDelegate::showOnboarding(bool firstRun) {
-    (void)firstRun;
-    qCDebug(Log::onboarding) << "The welcome flow is not part of this build";
 }
 
 void AppDelegate::hideApplication() {

@@ -47,6 +47,7 @@ void AppDelegate::buildSettingsModels() {
         services.updates = updates();
         services.systemSettings = systemSettings_.get();
         appSettings_ = std::make_unique<AppSettingsViewModel>(*settingsStore_, std::move(services));
+        appSettings_->systemCheck = systemCheckProbe();
     }
 }
 
@@ -69,7 +70,10 @@ std::optional<QImage> AppDelegate::selectedCatPose(const QString& clip) {
 
 void AppDelegate::connectAppSettingsHooks() {
     if (!appSettings_) return;
-    // The welcome row stays out until the welcome flow exists: showOnboarding only logs so far.
+    QPointer<AppDelegate> self(this);
+    appSettings_->onShowWelcome = [self] {
+        if (self) self->showOnboarding(false);
+    };
     connectDiagnosticsHooks();
 }
 

@@ -16,10 +16,16 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <malloc.h>
 
 namespace whiskerly {
 
 int runApplication(int argc, char* argv[]) {
+    // Pictures (decoded art, window stores, share cards) are large blocks. From this size up each
+    // gets a mapping of its own that goes back to the system when freed. glibc would otherwise
+    // raise the size to the largest block freed so far and keep later ones in its heaps, where
+    // a worker thread's share outlives every malloc_trim.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
     QCoreApplication::setApplicationName(QStringLiteral("Mewtide"));
     QCoreApplication::setOrganizationName(QStringLiteral("Whiskerly"));
     QCoreApplication::setApplicationVersion(BuildConfiguration::version());

@@ -3,6 +3,7 @@
 #include "Theme/ArtLibrary.h"
 #include "Theme/ArtNames.h"
 #include "Theme/ArtSlot.h"
+#include "Theme/SmallSpinner.h"
 #include "Theme/TextStyle.h"
 #include "Theme/Theme.h"
 #include "Theme/ThemeAccessibility.h"
@@ -15,47 +16,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <QWindow>
 
 namespace whiskerly {
-
-namespace {
-
-// An indeterminate progress indicator at the small control size: an accent arc that turns.
-class SplashSpinner final : public QWidget {
-public:
-    explicit SplashSpinner(QWidget* parent) : QWidget(parent) {
-        setFixedSize(16, 16);
-        setAccessibleName(QStringLiteral("Loading"));
-        turn_ = new QVariantAnimation(this);
-        turn_->setStartValue(0.0);
-        turn_->setEndValue(360.0);
-        turn_->setDuration(900);
-        turn_->setLoopCount(-1);
-        connect(turn_, &QVariantAnimation::valueChanged, this, [this](const QVariant&) { update(); });
-        turn_->start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        QColor track = Theme::textSecondary.resolve(this);
-        track.setAlphaF(0.25);
-        painter.setPen(QPen(track, 2.0));
-        painter.drawEllipse(box);
-        painter.setPen(QPen(Theme::accent.resolve(this), 2.0, Qt::SolidLine, Qt::RoundCap));
-        const int start = int(-turn_->currentValue().toDouble() * 16);
-        painter.drawArc(box, start, 100 * 16);
-    }
-
-private:
-    QVariantAnimation* turn_ = nullptr;
-};
-
-}  // namespace
 
 LaunchSplashView::LaunchSplashView(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Mewtide"));
@@ -73,7 +36,7 @@ LaunchSplashView::LaunchSplashView(QWidget* parent) : QWidget(parent) {
     label->setWordWrap(true);
     stack->addWidget(label);
 
-    stack->addWidget(new SplashSpinner(this), 0, Qt::AlignHCenter);
+    stack->addWidget(new SmallSpinner(this), 0, Qt::AlignHCenter);
 
     setFixedWidth(splashWidth);
     setFixedHeight(stack->totalHeightForWidth(splashWidth));

@@ -40,6 +40,13 @@ CatPreviewView::CatPreviewView(QWidget* parent, const Clock* clock) : SpriteView
     stallTimer_.setSingleShot(true);
     connect(&stallTimer_, &QTimer::timeout, this, &CatPreviewView::checkForStall);
     previewTimer_.setSingleShot(true);
+    // Frames shown by the player do not wait on this thread's loop: nothing to watch meanwhile.
+    connect(this, &SpriteView::offThreadChanged, this, [this](bool playing) {
+        if (playing)
+            stallTimer_.stop();
+        else if (isOnScreen() && !isPaused())
+            watchForStall(true, true);
+    });
 }
 
 CatPreviewView::~CatPreviewView() {
@@ -366,7 +373,7 @@ void CatPreviewView::frameUpdated() {
 }
 
 void CatPreviewView::checkForStall() {
-    if (isPaused() || stopped_ || !catScene_) return;
+    if (isPaused() || stopped_ || !catScene_ || isPlayingOffThread()) return;
     const Date now = this->now();
     const double limit = stallLimit();
     if (!(now - catScene_->lastFrameAt > limit)) {

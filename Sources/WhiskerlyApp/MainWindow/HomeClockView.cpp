@@ -4,9 +4,12 @@
 #include "Today/WorkdayStatus.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
 #include <QtMath>
+#include <algorithm>
+#include <initializer_list>
 
 namespace whiskerly {
 
@@ -17,23 +20,31 @@ constexpr double clockLineGap = 2;
 constexpr int clockHalo = 4;
 
 
-// A soft halo in the background colour around the text, standing in for a blurred shadow. The
-// text is laid out once and drawn nine times.
-void drawHaloText(QPainter& painter, const QRectF& rect, bool trailing, const QString& text, const QColor& color,
-                  const QColor& halo) {
-    QStaticText laid(text);
-    laid.setTextFormat(Qt::PlainText);
-    laid.prepare(painter.transform(), painter.font());
-    const QSizeF size = laid.size();
-    const QPointF at(trailing ? rect.right() - size.width() : rect.left(), rect.center().y() - size.height() / 2);
+// A soft halo in the background colour around the text, standing in for a blurred shadow: the
+// parts, laid out beforehand and set side by side, drawn nine times.
+void drawHaloText(QPainter& painter, const QRectF& rect, bool trailing, std::initializer_list<const QStaticText*> parts,
+                  const QColor& color, const QColor& halo) {
+    double width = 0;
+    double height = 0;
+    for (const QStaticText* part : parts) {
+        width += part->size().width();
+        height = std::max(height, part->size().height());
+    }
+    const QPointF at(trailing ? rect.right() - width : rect.left(), rect.center().y() - height / 2);
+    const auto draw = [&](QPointF origin) {
+        for (const QStaticText* part : parts) {
+            painter.drawStaticText(origin, *part);
+            origin.rx() += part->size().width();
+        }
+    };
     QColor soft = halo;
     soft.setAlphaF(halo.alphaF() * 0.22f);
     painter.setPen(soft);
     for (const QPointF d : {QPointF(-1.5, 0), QPointF(1.5, 0), QPointF(0, -1.5), QPointF(0, 1.5), QPointF(-1, -1),
                             QPointF(1, 1), QPointF(-1, 1), QPointF(1, -1)})
-        painter.drawStaticText(at + d, laid);
+        draw(at + d);
     painter.setPen(color);
-    painter.drawStaticText(at, laid);
+    draw(at);
 }
 
 }  // namespace
@@ -110,7 +121,19 @@ QSize HomeClockView::sizeHint() const {
     return {qCeil(width) + 2 * clockHalo, qCeil(height) + 2 * clockHalo};
 }
 
-void HomeClockView::paintEvent(QPaintEvent*) {
+QStaticText HomeClockView::laidOut(const QString& text, const QFont& font) {
+    // Kept per text: laying text out was most of a tick's paint, and the seconds repeat every minute.
+    auto found = laidOut_.find(text);
+    if (found != laidOut_.end() && found->font == font) return found->text;
+    if (laidOut_.size() > 200) laidOut_.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), font);
+    return laidOut_.insert(text, {font, laid})->text;
+}
+
+void HomeClockView::paintEvent(QPaintEvent* event) {
     ++paints_;
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -118,20 +141,36 @@ void HomeClockView::paintEvent(QPaintEvent*) {
     const int align = (trailing_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     QColor halo = Theme::backgroundTop.resolve(this);
     halo.setAlphaF(0.9f);
+    // A line whose text and halo lie outside the repainted part (the weekday, when the time alone
+    // changed) is not drawn at all.
+    const QRect dirty = event->rect();
+    const auto reaches = [&dirty](const QRectF& line) {
+        return dirty.intersects(line.adjusted(-clockHalo, -clockHalo, clockHalo, clockHalo).toAlignedRect());
+    };
     double y = area.top();
     const QFontMetricsF weekday(weekdayFont_);
-    painter.setFont(weekdayFont_);
-    Theme::drawLiftedText(painter, QRectF(area.left(), y, area.width(), weekday.height()), align, face_.weekday,
-                          face_.weekdayColor.resolve(this), Theme::textLift.resolve(this));
+    const QRectF weekdayLine(area.left(), y, area.width(), weekday.height());
+    if (reaches(weekdayLine)) {
+        painter.setFont(weekdayFont_);
+        Theme::drawLiftedText(painter, weekdayLine, align, face_.weekday, face_.weekdayColor.resolve(this),
+                              Theme::textLift.resolve(this));
+    }
     y += weekday.height() + clockLineGap;
     const QFontMetricsF date(dateFont_);
-    painter.setFont(dateFont_);
-    drawHaloText(painter, QRectF(area.left(), y, area.width(), date.height()), trailing_, face_.date,
-                 Theme::textSecondary.resolve(this), halo);
+    const QRectF dateLine(area.left(), y, area.width(), date.height());
+    if (reaches(dateLine)) {
+        painter.setFont(dateFont_);
+        const QStaticText laid = laidOut(face_.date, dateFont_);
+        drawHaloText(painter, dateLine, trailing_, {&laid}, Theme::textSecondary.resolve(this), halo);
+    }
     y += date.height() + clockLineGap;
     const QFontMetricsF time(timeFont_);
     painter.setFont(timeFont_);
-    drawHaloText(painter, QRectF(area.left(), y, area.width(), time.height()), trailing_, face_.time,
+    // Up to the last colon (new once a minute), then the seconds and any day period.
+    const qsizetype split = face_.time.lastIndexOf(QLatin1Char(':')) + 1;
+    const QStaticText head = laidOut(face_.time.left(split), timeFont_);
+    const QStaticText tail = laidOut(face_.time.mid(split), timeFont_);
+    drawHaloText(painter, QRectF(area.left(), y, area.width(), time.height()), trailing_, {&head, &tail},
                  Theme::textPrimary.resolve(this), halo);
 }
 

@@ -6,6 +6,8 @@
 #include "Theme/Theme.h"
 
 #include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QWidget>
 
 namespace whiskerly {
@@ -49,6 +51,7 @@ protected:
 
 private:
     void takeFonts();
+    QStaticText laidOut(const QString& text, const QFont& font);
 
     Face face_;
     QFont weekdayFont_;
@@ -56,6 +59,11 @@ private:
     QFont timeFont_;
     bool trailing_ = false;
     int paints_ = 0;
+    struct LaidOut {
+        QFont font;
+        QStaticText text;
+    };
+    QHash<QString, LaidOut> laidOut_;
 };
 
 }  // namespace whiskerly

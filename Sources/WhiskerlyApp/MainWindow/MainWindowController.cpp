@@ -7,6 +7,7 @@
 #include "Platform/WindowActivation.h"
 #include "Reminders/ReminderCoordinator.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QGuiApplication>
@@ -161,6 +162,9 @@ void MainWindowController::windowHidden() {
     frameSave_.stop();
     saveFrame();
     view_->releaseContent();
+    // The window's pixels (4 bytes a pixel of its frame) stay with Qt while it is hidden; a
+    // one-pixel store lets them go, and the first paint after a show sizes it to the window again.
+    if (QBackingStore* store = view_->backingStore(); store && store->size() != QSize(1, 1)) store->resize(QSize(1, 1));
     // The page's and the cat's pictures go back to the system, not only to the allocator.
     malloc_trim(0);
     // Another window closing may be what hid this one: look once the hiding is over.
@@ -171,6 +175,11 @@ void MainWindowController::releaseHoldIfHidden() {
     if (!holdsDashboard_ || view_->isVisible()) return;
     holdsDashboard_ = false;
     if (dashboard_) dashboard_->stop();
+    view_->releaseNativeWindow();
+    if (onClosed) {
+        QPointer<MainWindowController> self(this);
+        onClosed([self] { return self && !self->view_->isVisible(); });
+    }
 }
 
 void MainWindowController::painted() {

@@ -69,6 +69,8 @@ public:
     std::function<void()> refreshFromCoordinator;
     // Asks the window manager to activate the window when it kept focus elsewhere.
     std::function<bool(QWidget*)> requestActivation;
+    // Once the window has closed and let its hold go; `isClosed` answers later whether it still is.
+    std::function<void(std::function<bool()> isClosed)> onClosed;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

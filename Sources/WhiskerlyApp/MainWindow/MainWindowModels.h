@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -21,6 +22,7 @@ class DesktopCatPose;
 class DoNotDisturbController;
 class FocusController;
 class FocusSettingsModel;
+class FramePlayer;
 class HealthyStatsModel;
 class MainWindowRouter;
 class OverlayWindowing;
@@ -75,6 +77,9 @@ struct MainWindowModels {
     VoiceCommandsWindow* voiceCommandsWindow = nullptr;
     // Puts the sidebar cat's frames on the window past Qt's backing store; none: through Qt.
     OverlayWindowing* windowing = nullptr;
+    // Makes the player that shows the sidebar cat's coming frames off the main thread, with
+    // `windowing`; none: the main thread draws each.
+    std::function<std::unique_ptr<FramePlayer>()> framePlayers;
 };
 
 }  // namespace whiskerly

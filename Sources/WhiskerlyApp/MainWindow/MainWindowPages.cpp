@@ -3,6 +3,7 @@
 #include "Activity/ActivityPageView.h"
 #include "CatLooks/CatLookConfig.h"
 #include "Diagnostics/AboutInfo.h"
+#include "Diagnostics/SystemCheckSheet.h"
 #include "Focus/FocusPageView.h"
 #include "MainWindow/HomePageContent.h"
 #include "MainWindow/MainWindowModels.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <memory>
 
 namespace whiskerly {
 
@@ -85,7 +87,8 @@ QWidget* myCatPage(const MainWindowModels& models) {
     return new CatSettingsView(std::move(environment));
 }
 
-// The report and check rows stay out until their windows exist.
+// The report row stays out until the application handles reports; the check row is always
+// there, and its sheet says so when there is no probe.
 QWidget* generalPage(const MainWindowModels& models) {
     if (!models.appModel) return nullptr;
     GeneralSettingsView::Environment environment;
@@ -114,7 +117,15 @@ QWidget* generalPage(const MainWindowModels& models) {
                 });
         };
     }
-    return new GeneralSettingsView(*model, std::move(environment));
+    // The sheet belongs to the page: a fix that turns the window to the Focus page closes it.
+    auto page = std::make_shared<QPointer<QWidget>>();
+    environment.checkComputer = [hooks = QPointer<AppSettingsViewModel>(model), page] {
+        SystemCheckSheet::present(*page ? page->data() : QApplication::activeWindow(),
+                                  hooks ? hooks->systemCheck : nullptr);
+    };
+    auto* view = new GeneralSettingsView(*model, std::move(environment));
+    *page = view;
+    return view;
 }
 
 }  // namespace

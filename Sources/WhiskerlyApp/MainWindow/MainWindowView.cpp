@@ -386,6 +386,8 @@ void MainWindowView::rebuildContent() {
                                                                           QPoint at) {
                 return windowing->presentPixels(window()->internalWinId(), pixels, area, at);
             });
+        // And the frames it can foresee are shown by a player of their own, off this thread.
+        if (models_.windowing && models_.framePlayers) cat->setFramePlayer(models_.framePlayers());
         catSlot_->layout()->addWidget(cat);
         sidebarCat_ = cat;
         refreshSidebarCat();

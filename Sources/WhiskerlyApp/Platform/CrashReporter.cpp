@@ -15,6 +15,10 @@ public:
     bool startWatchdog(const QString& folder, const QString& appVersion) override {
         if (watchdog_) return true;
         watchdog_ = std::make_unique<HangWatchdog>(folder, appVersion);
+        // Measuring runs (bench/share.sh) ask for the loop's long turns in the log.
+        bool given = false;
+        const double busyMs = qEnvironmentVariable("WHISKERLY_STALL_REPORT_MS").toDouble(&given);
+        if (given && busyMs > 0) watchdog_->busyReportMs = busyMs;
         if (!watchdog_->start()) {
             watchdog_.reset();
             return false;

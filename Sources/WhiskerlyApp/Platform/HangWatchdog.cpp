@@ -116,7 +116,15 @@ void HangWatchdog::awake() {
 }
 
 void HangWatchdog::aboutToBlock() {
-    beatAt_.store(monotonicNs(), std::memory_order_relaxed);
+    const qint64 now = monotonicNs();
+    if (busyReportMs > 0 && !stopped_.load(std::memory_order_relaxed)) {
+        const double busy = double(now - awakeAt_.load(std::memory_order_relaxed)) / 1e6;
+        if (busy > busyReportMs) {
+            if (onBusy) onBusy(busy);
+            else qCInfo(Log::performance).noquote() << QStringLiteral("Main thread busy for %1 ms").arg(busy, 0, 'f', 1);
+        }
+    }
+    beatAt_.store(now, std::memory_order_relaxed);
     beats_.fetch_add(1, std::memory_order_release);
     const itimerspec off{};
     timerfd_settime(timer_, 0, &off, nullptr);

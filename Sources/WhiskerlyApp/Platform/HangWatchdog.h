@@ -32,6 +32,12 @@ public:
     bool start();
     std::function<void(double seconds)> onHang;
 
+    // Every loop turn that keeps the thread from its next wait for longer than `busyReportMs`
+    // (off at 0) is passed to `onBusy` on the watched thread, in milliseconds; the default logs
+    // "Main thread busy for N ms". For measuring runs: a turn that long is a visible stall.
+    double busyReportMs = 0;
+    std::function<void(double ms)> onBusy;
+
     // "2.4 s".
     static QString durationText(double seconds);
     static QByteArray payload(double endUnixSeconds, double seconds, const QString& appVersion);

@@ -149,6 +149,12 @@ void AppSettingsViewModel::checkForUpdates() {
     if (updates_) updates_->checkForUpdates();
 }
 
+void AppSettingsViewModel::setAccessibilityTrusted(bool trusted) {
+    if (accessibilityTrusted_ == trusted) return;
+    accessibilityTrusted_ = trusted;
+    Q_EMIT accessibilityTrustedChanged();
+}
+
 bool AppSettingsViewModel::openAccessibilitySettings() {
     return services_.systemSettings && services_.systemSettings->open(SettingsPane::accessibility);
 }

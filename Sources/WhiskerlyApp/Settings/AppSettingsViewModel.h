@@ -22,6 +22,7 @@ class DisplayManager;
 class MotionPreference;
 class SettingsObservation;
 class SettingsStore;
+class SystemCheckProbe;
 class SystemSettings;
 class UpdateController;
 struct AppPreferences;
@@ -91,6 +92,9 @@ public:
     std::function<void()> onExportDiagnostics;
     std::function<void(const QString&)> onReportProblem;
     std::function<void()> onShowWelcome;
+    // The computer check's probe for the welcome and the General page's sheet; absent until the
+    // application sets it, which both show as the check being unavailable. Outlives the model.
+    SystemCheckProbe* systemCheck = nullptr;
 
     const DisplayInfos& displays() const { return displays_; }
     const OptionalText& preferredDisplayID() const { return preferredDisplayID_; }
@@ -135,6 +139,8 @@ public:
     void setShowMenuBarIcon(bool on);
     void setSoundVolume(double volume);
     void setOnlyActiveSpace(bool on);
+    // What a window learned of the trust after asking; an unchanged answer publishes nothing.
+    void setAccessibilityTrusted(bool trusted);
 
     void refresh();
     void setLaunchAtLogin(bool enabled);

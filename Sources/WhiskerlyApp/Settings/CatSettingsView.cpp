@@ -12,11 +12,13 @@
 #include "Platform/Log.h"
 #include "Settings/CatPickerView.h"
 #include "Theme/AdaptiveStack.h"
+#include "Theme/FieldBox.h"
 #include "Theme/IconBadge.h"
 #include "Theme/IconSwitchRow.h"
 #include "Theme/SettingRow.h"
 #include "Theme/SettingsSection.h"
 #include "Theme/Symbol.h"
+#include "Theme/SymbolButton.h"
 #include "Theme/SymbolView.h"
 #include "Theme/TextStyle.h"
 #include "Theme/ThemeCard.h"
@@ -49,35 +51,6 @@ QColor faded(const ThemeColor& color, const QWidget* widget, double alpha) {
     c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
     return c;
 }
-
-// A plain symbol button: no bezel, the symbol in the given colour, dimmed while disabled.
-class SymbolButton : public QAbstractButton {
-public:
-    SymbolButton(QString symbol, double side, ThemeColor tint, QWidget* parent = nullptr)
-        : QAbstractButton(parent), symbol_(std::move(symbol)), side_(side), tint_(tint) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-    }
-    QSize sizeHint() const override {
-        const int s = static_cast<int>(std::ceil(side_ + 8));
-        return {s, s};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor color = tint_.resolve(this);
-        if (!isEnabled()) color.setAlphaF(color.alphaF() * 0.3f);
-        if (isDown()) color.setAlphaF(color.alphaF() * 0.6f);
-        Symbol::paint(painter, symbol_, QRectF((width() - side_) / 2, (height() - side_) / 2, side_, side_), color);
-    }
-
-private:
-    QString symbol_;
-    double side_;
-    ThemeColor tint_;
-};
 
 // One animation chip: a capsule with its symbol and title, filled with the accent while it plays.
 class PreviewChip : public QAbstractButton {
@@ -123,22 +96,6 @@ private:
     CatSettingsView::PreviewAnimation animation_;
 };
 
-// The name box's rounded fill and border.
-class NameBox : public QWidget {
-public:
-    using QWidget::QWidget;
-    bool following = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(faded(Theme::textSecondary, this, 0.35), 1));
-        painter.setBrush(faded(Theme::textPrimary, this, following ? 0.03 : 0.07));
-        painter.drawRoundedRect(box, 10, 10);
-    }
-};
 
 // The column beside the preview: 440 points while side by side, the full width when stacked.
 class DetailsSlot : public QWidget {
@@ -330,7 +287,7 @@ QWidget* CatSettingsView::buildNameSection() {
     nameSection_ = new SettingsSection(QStringLiteral("Name"));
     auto* content = nameSection_->contentLayout();
     content->setSpacing(10);
-    auto* box = new NameBox;
+    auto* box = new FieldBox;
     nameBox_ = box;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 9, 12, 9);
@@ -377,8 +334,8 @@ void CatSettingsView::followName() {
     const bool following = model_.nameFollowsLook();
     if (nameField_->text() != name) nameField_->setText(name);
     nameField_->setEnabled(!following);
-    auto* box = static_cast<NameBox*>(nameBox_);
-    box->following = following;
+    auto* box = static_cast<FieldBox*>(nameBox_);
+    box->setDimmed(following);
     if (!box->graphicsEffect()) box->setGraphicsEffect(new QGraphicsOpacityEffect(box));
     static_cast<QGraphicsOpacityEffect*>(box->graphicsEffect())->setOpacity(following ? 0.7 : 1.0);
     box->update();

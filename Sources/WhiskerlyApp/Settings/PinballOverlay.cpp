@@ -58,6 +58,7 @@ void PinballOverlay::sync() {
         if (const auto home = homeProvider()) flight_.setHome(*home);
     flight_.setReduceMotion(ThemeEnvironment::reducesMotion(this));
     dark_ = ThemeEnvironment::isDark(this);
+    ball_ = QPixmap();
     // A tick, a new layout or new settings change the content: the next frame copies it again.
     dropBackdrop();
 }
@@ -68,12 +69,13 @@ void PinballOverlay::cover() {
     sync();
 }
 
-bool PinballOverlay::backdropCurrent() const {
+bool PinballOverlay::backdropCurrent(QPoint origin) const {
     // A new pixel ratio comes with a screen change, which drops the copy; asking the screen for
     // it every frame would cost more than the frame's painting.
-    return !backdrop_.isNull() && backdrop_.deviceIndependentSize().toSize() == size() &&
-           mapTo(window(), QPoint(0, 0)) == backdropAt_;
+    return !backdrop_.isNull() && backdrop_.deviceIndependentSize().toSize() == size() && origin == backdropAt_;
 }
+
+bool PinballOverlay::backdropCurrent() const { return backdropCurrent(mapTo(window(), QPoint(0, 0))); }
 
 bool PinballOverlay::contentCopies() const {
     const QWidget* area = parentWidget();
@@ -90,6 +92,7 @@ void PinballOverlay::makeBackdrop() {
     // The window as it is under the overlay, the overlay left out (its own paint returns).
     backdrop_ = WindowBackdrop::under(*this, capturing_);
     backdropAt_ = mapTo(window(), QPoint(0, 0));
+    place_ = {window(), backdropAt_};
     ++backdropsMade_;
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     // Qt drops what the content beneath asks to repaint while the overlay is opaque; the
@@ -101,6 +104,7 @@ void PinballOverlay::makeBackdrop() {
 
 void PinballOverlay::dropBackdrop() {
     backdrop_ = QImage();
+    place_.reset();
     if (!paintsOpaque()) return;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     qApp->removeEventFilter(this);
@@ -153,6 +157,11 @@ bool PinballOverlay::eventFilter(QObject* watched, QEvent* event) {
     // than its older copy.
     if (presentedWindow_.is(watched) && event->type() == QEvent::Expose && toolkitBehind_ && isVisible())
         catchUpToolkit();
+    // The overlay or one of its parents moved (a scroll, a new layout) or changed window: where it
+    // lies is found again at the next frame.
+    if (place_ && (event->type() == QEvent::Move || event->type() == QEvent::ParentChange) &&
+        watched->isWidgetType() && (watched == this || static_cast<QWidget*>(watched)->isAncestorOf(this)))
+        place_.reset();
     if (paintsOpaque() && watched != this && watched->isWidgetType()) {
         switch (event->type()) {
         case QEvent::Enter:
@@ -204,19 +213,22 @@ void PinballOverlay::moved(QPointF from, QPointF to) {
 }
 
 bool PinballOverlay::presentDirectly(QRect from, QRect to) {
-    if (!presenter_ || !paintsOpaque() || !isVisible() || !backdropCurrent() ||
-        flight_.phase() == PinballFlight::Phase::resting)
+    if (!presenter_ || !paintsOpaque() || !isVisible() || flight_.phase() == PinballFlight::Phase::resting)
         return false;
-    if (!presentedWindow_.exposed(*this)) return false;
-    // Overlapping squares go as one picture; apart, as two.
+    // Where the overlay lies in its window, kept while nothing above it moves: walking up the
+    // tree each frame cost more than drawing the frame.
+    if (!place_) place_ = {window(), mapTo(window(), QPoint(0, 0))};
+    const QPoint origin = place_->second;
+    if (!place_->first || !backdropCurrent(origin) || !presentedWindow_.exposed(*this, *place_->first)) return false;
+    // Near squares go as one picture, one request and one write to the server; far apart, as two.
     std::array<QRect, 2> areas{from.united(to), QRect()};
-    if (!from.intersects(to)) areas = {from, to};
+    const auto pixels = [](QRect r) { return qint64(r.width()) * r.height(); };
+    if (pixels(areas[0]) > 2 * (pixels(from) + pixels(to))) areas = {from, to};
     const double ratio = backdrop_.devicePixelRatio();
-    const QPoint origin = mapTo(window(), QPoint(0, 0));
     for (const QRect& area : areas) {
-        const QRect shown = area & rect();
+        const QRect shown = canvasFor(area & rect());
         if (shown.isEmpty()) continue;
-        const QImage picture = composed(shown, ratio);
+        const QImage& picture = composed(shown, ratio);
         const QPointF at = QPointF(origin + shown.topLeft()) * ratio;
         if (!presenter_(picture, picture.rect(), QPoint(int(std::lround(at.x())), int(std::lround(at.y())))))
             return false;
@@ -226,19 +238,38 @@ bool PinballOverlay::presentDirectly(QRect from, QRect to) {
     return true;
 }
 
-QImage PinballOverlay::composed(QRect area, double ratio) const {
-    // What paintEvent would put in Qt's copy for `area`: the backdrop, the ball over it.
-    QImage picture((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    QPainter painter(&picture);
+QRect PinballOverlay::canvasFor(QRect area) const {
+    // As large as the largest frame so far, in steps, and kept inside the overlay, so that the
+    // frames reuse one picture; the extra pixels are drawn like the rest, so showing them is harmless.
+    if (area.isEmpty()) return area;
+    const QSize kept = canvas_.isNull() ? QSize() : canvas_.deviceIndependentSize().toSize();
+    const auto grown = [](int length, int keptLength, int room) {
+        return std::min(room, std::max(keptLength, (length + canvasStep - 1) / canvasStep * canvasStep));
+    };
+    QRect canvas(area.topLeft(),
+                 QSize(grown(area.width(), kept.width(), width()), grown(area.height(), kept.height(), height())));
+    canvas.moveLeft(std::max(0, std::min(canvas.left(), width() - canvas.width())));
+    canvas.moveTop(std::max(0, std::min(canvas.top(), height() - canvas.height())));
+    return canvas;
+}
+
+const QImage& PinballOverlay::composed(QRect area, double ratio) {
+    // What paintEvent would put in Qt's copy for `area`: the backdrop, the ball over it. The
+    // picture and its paint engine are kept between frames.
+    const QSize size = (QSizeF(area.size()) * ratio).toSize();
+    if (canvas_.size() != size || canvas_.devicePixelRatio() != ratio) {
+        canvas_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        canvas_.setDevicePixelRatio(ratio);
+    }
+    QPainter painter(&canvas_);
     painter.translate(-QPointF(area.topLeft()));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(area, backdrop_, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (ball_.isNull() || ball_.devicePixelRatio() != ratio) ball_ = PinballBall::pixmap(dark_, ratio);
     const QPointF centre = flight_.position();
-    painter.drawPixmap(QPointF(centre.x() - PinballBall::extent / 2, centre.y() - PinballBall::extent / 2),
-                       PinballBall::pixmap(dark_, ratio));
-    return picture;
+    painter.drawPixmap(QPointF(centre.x() - PinballBall::extent / 2, centre.y() - PinballBall::extent / 2), ball_);
+    return canvas_;
 }
 
 void PinballOverlay::paintEvent(QPaintEvent* event) {

@@ -3,12 +3,14 @@
 #include "Theme/FramePresenter.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace whiskerly {
 
@@ -60,13 +62,15 @@ private:
     void phaseChanged();
     void cover();
     bool backdropCurrent() const;
+    bool backdropCurrent(QPoint origin) const;
     bool contentCopies() const;
     void makeBackdrop();
     void dropBackdrop();
     void refreshBackdrop();
     void queueRefresh();
     bool presentDirectly(QRect from, QRect to);
-    QImage composed(QRect area, double ratio) const;
+    QRect canvasFor(QRect area) const;
+    const QImage& composed(QRect area, double ratio);
     // Qt's copy of the window lags the screen: the whole overlay is painted through Qt again.
     void catchUpToolkit();
 
@@ -82,6 +86,12 @@ private:
     // The screen shows a frame Qt's copy of the window lacks: an expose must repaint it first.
     bool toolkitBehind_ = false;
     int framesPresented_ = 0;
+    // The picture a frame is composed in, kept between frames, and the ball drawn into it.
+    QImage canvas_;
+    QPixmap ball_;
+    // The overlay's window and its place there, while the backdrop is current and nothing moved.
+    std::optional<std::pair<QPointer<QWidget>, QPoint>> place_;
+    static constexpr int canvasStep = 16;
 };
 
 }  // namespace whiskerly

@@ -32,8 +32,10 @@ ThemedDialog stillBroken(const QString& email, std::function<void()> onSendRepor
     dialog.art = QStringLiteral("empty-state");
     dialog.title = QStringLiteral("Still missing after a reload");
     dialog.message = QStringLiteral("Sorry about this. Send us a report and we'll help. Your reminders and history are safe.");
-    dialog.actions.emplace_back(QStringLiteral("Send Email"), ThemedDialog::Role::cancel,
-                                [email, opener] { openEmail(email, opener); });
+    // No address to write to: no mail button that would do nothing.
+    if (mailUrl(email))
+        dialog.actions.emplace_back(QStringLiteral("Send Email"), ThemedDialog::Role::cancel,
+                                    [email, opener] { openEmail(email, opener); });
     dialog.actions.emplace_back(QStringLiteral("Send Report"), ThemedDialog::Role::primary, std::move(onSendReport));
     return dialog;
 }

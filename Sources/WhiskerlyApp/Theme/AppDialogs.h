@@ -17,6 +17,7 @@ using UrlOpener = std::function<bool(const QUrl&)>;
 // QDesktopServices::openUrl.
 UrlOpener systemOpener();
 
+// Without an address (empty: none configured) only the report is offered.
 ThemedDialog stillBroken(const QString& email, std::function<void()> onSendReport, UrlOpener opener = systemOpener());
 ThemedDialog reportWithoutMail(const QString& email, UrlOpener opener = systemOpener());
 // `replacement`: the look that takes the cat's place on the desktop (the cat model's

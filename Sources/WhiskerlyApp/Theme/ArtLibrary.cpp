@@ -75,17 +75,6 @@ void dropWhenUnused() {
     QTimer::singleShot(0, QCoreApplication::instance(), dropDecoded);
 }
 
-QImage readArt(const QString& path) {
-    if (!QFileInfo(path).isFile()) return {};
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() * 4 > artByteLimit) return {};
-    QImage image;
-    if (!reader.read(&image) || image.isNull() || image.size() != size) return {};
-    if (QFileInfo(path).completeBaseName().endsWith(QLatin1String("@2x"))) image.setDevicePixelRatio(2);
-    return image;
-}
-
 QString animationFolder(const QString& folder) { return QDir(folder).filePath(QStringLiteral("Animations")); }
 
 QString frameFile(const QString& name, int index) {
@@ -153,12 +142,23 @@ QStringList searchFolders() {
     return *store.folders;
 }
 
+QImage read(const QString& path) {
+    if (!QFileInfo(path).isFile()) return {};
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() * 4 > artByteLimit) return {};
+    QImage image;
+    if (!reader.read(&image) || image.isNull() || image.size() != size) return {};
+    if (QFileInfo(path).completeBaseName().endsWith(QLatin1String("@2x"))) image.setDevicePixelRatio(2);
+    return image;
+}
+
 QImage image(const QString& file) {
     ArtStore& store = artStore();
     if (const auto found = store.stills.constFind(file); found != store.stills.constEnd()) return *found;
     if (store.missing.contains(file)) return {};
     for (const QString& folder : searchFolders()) {
-        const QImage loaded = readArt(QDir(folder).filePath(file));
+        const QImage loaded = read(QDir(folder).filePath(file));
         if (loaded.isNull()) continue;
         store.stills.insert(file, loaded);
         dropWhenUnused();
@@ -176,9 +176,14 @@ QImage still(const QString& name, ThemeAppearanceMode mode) { return image(still
 
 QImage sceneImage(HomeScene scene) { return image(HomeScenes::artName(scene) + QStringLiteral("@2x.jpg")); }
 
-QImage shareImage(HomeScene scene) {
-    const QImage share = image(QStringLiteral("share-scene-") + toString(scene) + QStringLiteral("@2x.jpg"));
-    return share.isNull() ? sceneImage(scene) : share;
+QImage shareImage(HomeScene scene) { return shareImage(scene, searchFolders()); }
+
+QImage shareImage(HomeScene scene, const QStringList& folders) {
+    for (const QString& file : {QStringLiteral("share-scene-") + toString(scene) + QStringLiteral("@2x.jpg"),
+                                HomeScenes::artName(scene) + QStringLiteral("@2x.jpg")})
+        for (const QString& folder : folders)
+            if (QImage loaded = read(QDir(folder).filePath(file)); !loaded.isNull()) return loaded;
+    return {};
 }
 
 QImage trimmed(const QImage& source) {
@@ -218,7 +223,7 @@ std::vector<QImage> frames(const QString& name) {
     for (const QString& folder : searchFolders()) {
         const QString animations = animationFolder(folder);
         for (int i = 0;; ++i) {
-            const QImage frame = readArt(QDir(animations).filePath(frameFile(name, i)));
+            const QImage frame = read(QDir(animations).filePath(frameFile(name, i)));
             if (frame.isNull()) break;
             sequence.push_back(frame);
         }

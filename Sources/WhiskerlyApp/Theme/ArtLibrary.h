@@ -35,12 +35,18 @@ public:
 // when no folder has a readable picture of that name; a damaged, truncated or oversized file
 // counts as missing. "@2x" pictures have a device pixel ratio of 2.
 QImage image(const QString& file);
+// Decodes one file with the same limits as `image`, on any thread, keeping nothing: for checks
+// that must not fill the library or hold the main thread.
+QImage read(const QString& path);
 // "<name>_dark@2x.png" or "<name>_light@2x.png": no variant stands in for the other.
 QString stillFile(const QString& name, ThemeAppearanceMode mode);
 QImage still(const QString& name, ThemeAppearanceMode mode);
 QImage sceneImage(HomeScene scene);
-// The share picture of the scene, else the scene's home picture.
+// The share picture of the scene, else the scene's home picture, read from the files each time
+// and never kept: a card is drawn once a share, and its picture is the largest the art has.
+// With `folders` given (from searchFolders()) it may be read on any thread.
 QImage shareImage(HomeScene scene);
+QImage shareImage(HomeScene scene, const QStringList& folders);
 // Cropped to its visible pixels (alpha 9 and above); the very same image when it has none, is
 // not 32 bits deep or is null. Cached by the image's data.
 QImage trimmed(const QImage& image);

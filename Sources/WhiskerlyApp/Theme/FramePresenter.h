@@ -21,10 +21,11 @@ using FramePresenter = std::function<bool(const QImage& pixels, const QRect& are
 class PresentedWindow {
 public:
     ~PresentedWindow() { stop(); }
-    QWindow* exposed(QWidget& widget) {
-        QWidget* top = widget.window();
-        QWindow* handle = top->windowHandle();
-        if (top == &widget || !handle || !handle->isExposed()) return nullptr;
+    QWindow* exposed(QWidget& widget) { return exposed(widget, *widget.window()); }
+    // The same, with the widget's top-level window already known (finding it walks up the tree).
+    QWindow* exposed(QWidget& widget, const QWidget& top) {
+        QWindow* handle = top.windowHandle();
+        if (&top == &widget || !handle || !handle->isExposed()) return nullptr;
         if (watched_ != handle) {
             stop();
             watched_ = handle;

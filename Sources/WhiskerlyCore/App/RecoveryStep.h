@@ -2,6 +2,8 @@
 
 #include "Platform/Date.h"
 
+#include <QString>
+
 #include <optional>
 
 namespace whiskerly {
@@ -11,6 +13,9 @@ namespace whiskerly {
 enum class RecoveryStep { reload, contactSupport };
 
 namespace RecoverySteps {
+
+// When the application last relaunched itself for repair: a `Date` in the standard defaults.
+inline const QString lastReloadKey = QStringLiteral("recovery.lastReloadAt");
 
 // Seconds after a self-repair relaunch during which another one is not offered.
 inline constexpr double reloadHelpsWithin = 3600;

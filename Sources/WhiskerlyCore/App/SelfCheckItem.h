@@ -37,4 +37,8 @@ struct SelfCheckItem {
     bool operator==(const SelfCheckItem&) const = default;
 };
 
+// For the log and the diagnostics report: `bundledLook`, `settingsFile`,
+// `chosenLook(id: "calico")`, `pageArt("home-hero,empty-state")`.
+QString toString(const SelfCheckItem& item);
+
 }  // namespace whiskerly

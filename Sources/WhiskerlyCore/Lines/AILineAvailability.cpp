@@ -31,7 +31,7 @@ std::optional<QString> settingsCaption(AILineAvailability availability) {
         return QStringLiteral("Turn on Apple Intelligence in System Settings to use this.");
     case AILineAvailability::modelNotReady:
         return QStringLiteral("Apple Intelligence is still getting ready. Try again later.");
-    case AILineAvailability::unknown: return QStringLiteral("On-device lines aren't available on this Mac.");
+    case AILineAvailability::unknown: return QStringLiteral("On-device lines aren't available on this computer.");
     }
     return std::nullopt;
 }

@@ -21,10 +21,12 @@ QString settingsApplication(const QString& currentDesktop) {
         const QString id = desktop.trimmed().toUpper();
         if (id == QStringLiteral("GNOME") || id == QStringLiteral("UNITY") || id == QStringLiteral("BUDGIE"))
             return QStringLiteral("Settings");
-        if (id == QStringLiteral("KDE")) return QStringLiteral("System Settings");
+        if (id == QStringLiteral("KDE") || id == QStringLiteral("X-CINNAMON")) return QStringLiteral("System Settings");
         if (id == QStringLiteral("XFCE")) return QStringLiteral("Settings Manager");
+        if (id == QStringLiteral("MATE")) return QStringLiteral("Control Center");
     }
-    return QStringLiteral("System Settings");
+    // A desktop we don't know: no application name to promise.
+    return QStringLiteral("your desktop's settings");
 }
 
 }  // namespace

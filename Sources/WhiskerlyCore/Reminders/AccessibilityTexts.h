@@ -25,7 +25,7 @@ inline const QString skip = QStringLiteral("k");
 namespace AccessPermission {
 QString name();
 // "<settings application> → Accessibility" for a session's XDG_CURRENT_DESKTOP value (a
-// colon-separated list); "System Settings" when the desktop is not one we know.
+// colon-separated list); "your desktop's settings" when the desktop is not one we know.
 QString path(const QString& currentDesktop);
 // The same for the running session, read at each use.
 QString path();

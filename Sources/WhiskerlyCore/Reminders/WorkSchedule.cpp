@@ -57,6 +57,15 @@ WorkSchedule WorkSchedule::validated() const {
     return copy;
 }
 
+WorkSchedule WorkSchedule::settingHours(qint64 start, qint64 end) const {
+    WorkSchedule copy = *this;
+    for (auto& day : copy.days) {
+        day.startMinute = start;
+        day.endMinute = end;
+    }
+    return copy;
+}
+
 std::optional<WorkDay> WorkSchedule::day(Date moment, const Calendar& calendar) const {
     const auto index = std::size_t(calendar.weekday(moment) - 1);
     if (index >= days.size()) return std::nullopt;

@@ -58,6 +58,9 @@ struct WorkSchedule {
     // keeping the flag), any other number of days replaced by seven standard days, and the
     // threshold limited to its range.
     WorkSchedule validated() const;
+    // Every day with these hours, each keeping its flag; the threshold and pause unchanged.
+    // Not validated: the store does that when the schedule is saved.
+    WorkSchedule settingHours(qint64 start, qint64 end) const;
 
     // The entry of the weekday of `moment`; nothing when the list has no such entry.
     std::optional<WorkDay> day(Date moment, const Calendar& calendar) const;

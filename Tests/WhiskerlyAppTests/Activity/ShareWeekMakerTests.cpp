@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace whiskerly::testing {
@@ -110,6 +112,30 @@ TEST(ShareWeekMakerTests, TheDoorsDegradeAsTheirSourcesDo) {
         EXPECT_EQ(prepared->view.cat.size(), QSize(20, 20));
         EXPECT_FALSE(prepared->view.dark);
     }
+}
+
+TEST(ShareWeekMakerTests, TheScenesPictureIsReadOnTheQueueAndDrawnOnTheCard) {
+    MakerFixture f;
+    ShareWeekMaker::Sources sources = f.sources();
+    std::atomic<int> readsOnMain = 0, readsElsewhere = 0;
+    QThread* main = QThread::currentThread();
+    sources.scene = [&, main](HomeScene) {
+        ++(QThread::currentThread() == main ? readsOnMain : readsElsewhere);
+        QImage scene(1080, 1080, QImage::Format_RGB32);
+        scene.fill(QColor(220, 0, 0));
+        return scene;
+    };
+    ShareWeekMaker maker(*f.share, f.queue, sources);
+    const std::optional<ShareWeekMaker::Prepared> prepared = maker.prepare();
+    ASSERT_TRUE(prepared);
+    EXPECT_TRUE(prepared->view.scene.isNull());
+    const std::optional<QString> file = f.makeAndWait(maker);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(readsOnMain, 0);
+    EXPECT_EQ(readsElsewhere, 1);
+    const QColor top = QImageReader(*file).read().pixelColor(60, 340);
+    EXPECT_GT(top.red(), 120);
+    EXPECT_LT(top.green(), 80);
 }
 
 TEST(ShareWeekMakerTests, TheShareButtonWaitsDisabledForItsPicture) {

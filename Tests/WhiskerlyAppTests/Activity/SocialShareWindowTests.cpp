@@ -39,6 +39,7 @@ struct ShareFixture {
     QString picture = QDir(pictures).filePath(pictureName);
     InMemoryUserDefaults defaults;
     int copies = 0;
+    QSize copiedSize;
     std::vector<QUrl> opened;
     std::vector<QString> revealed;
     std::vector<QString> openedFolders;
@@ -58,6 +59,7 @@ struct ShareFixture {
         s.copyImage = [this](const QImage& image) {
             if (image.isNull()) return false;
             ++copies;
+            copiedSize = image.size();
             return true;
         };
         s.openUrl = [this](const QUrl& url) { opened.push_back(url); };
@@ -273,6 +275,39 @@ TEST(SocialShareWindowTests, ShareWeekKeepsOneFreshWindowAndBeepsWithoutAFile) {
 
     QTest::keyClick(second, Qt::Key_Escape);
     EXPECT_FALSE(second->isVisible());
+}
+
+TEST(SocialShareWindowTests, TheDrawnPictureHandedOverIsShownInsteadOfTheFileOnlyForItsOwnPresent) {
+    struct Case {
+        const char* rule;
+        bool sameFile;
+        bool turnPasses;
+        bool fileGone;
+        QSize copied;  // invalid: no picture
+    };
+    const Case cases[] = {
+        {"handed over for the file presented: the drawn picture, nothing decoded", true, false, false, QSize(30, 30)},
+        {"handed over for another file: the file's own picture", false, false, false, QSize(40, 40)},
+        {"a turn of the loop later it is forgotten: the file's own picture", true, true, false, QSize(40, 40)},
+        {"the file gone before the window opens: no picture, drawn or not", true, false, true, QSize()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ShareFixture f;
+        ShareWeek::Services services;
+        services.window = f.services();
+        ShareWeek share(services);
+        QImage drawn(30, 30, QImage::Format_RGB32);
+        drawn.fill(Qt::blue);
+        share.handOver(c.sameFile ? f.picture : f.root.filePath(QStringLiteral("other.png")), drawn);
+        if (c.turnPasses) spin(20);
+        if (c.fileGone) QFile::remove(f.picture);
+        share.present(f.picture);
+        ASSERT_TRUE(share.window());
+        EXPECT_EQ(share.window()->hasCard(), c.copied.isValid());
+        share.window()->saveImage();
+        EXPECT_EQ(f.copiedSize, c.copied);
+    }
 }
 
 TEST(SocialShareWindowTests, ReturnIsDoneAndMoreOptionsListsSaveFirst) {

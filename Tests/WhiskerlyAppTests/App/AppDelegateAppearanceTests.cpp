@@ -1,4 +1,5 @@
 #include "App/AppDelegate.h"
+#include "App/WelcomeSeed.h"
 
 #include "Platform/PrivateBus.h"
 #include "Settings/SettingsStore.h"
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(bus->isRunning());
         connection = bus->connect();
+        seedWelcomeCompleted(environment().defaultsFolder);
     }
     void TearDown() override {
         PrivateBus::close(connection);

@@ -425,7 +425,7 @@ TEST_F(AppDelegateLivingCatTest, TheHiddenScenarioAndSafeModeStartTheCatHiddenWi
 TEST_F(AppDelegateLivingCatTest, TheLaunchRunsItsStepsInOrderWithTheCatBeforeTheReminders) {
     const QStringList withCat{
         "main menu", "crash collector", "bubble stage", "performance scenario", "launch health", "settings", "updates", "look services",
-        "look catalog", "chosen look check",
+        "look catalog", "settings self-check", "chosen look check",
         "appearance and clock format", "bubble art", "session events and monitors", "surfaces", "overlay panel",
         "displays", "behaviour and cat controller", "overlay callbacks", "look list and chosen look", "sound level",
         "settings observer", "first-draw hooks", "start the cat", "motion preference and energy monitors",

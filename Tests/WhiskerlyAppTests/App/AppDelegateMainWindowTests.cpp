@@ -10,6 +10,7 @@
 #include "MainWindow/MainWindowController.h"
 #include "MainWindow/MainWindowRouter.h"
 #include "MainWindow/MainWindowView.h"
+#include "Onboarding/OnboardingWindowController.h"
 #include "Platform/UserDefaults.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/AboutWindows.h"
@@ -322,9 +323,15 @@ TEST_F(AppDelegateMainWindowTest, TheGeneralPagePreviewsSoundsAndReadsTheTipFlag
     link->click();
     EXPECT_FALSE(defaults->object(GeneralSettingsView::siriTipKey).toBool());
 
-    // No welcome flow in this build: its row is left out.
+    // The welcome tour's row opens the welcome again.
+    QAbstractButton* tour = nullptr;
     for (QAbstractButton* button : general->findChildren<QAbstractButton*>())
-        EXPECT_NE(button->text(), QStringLiteral("Show…"));
+        if (button->text() == QStringLiteral("Show…")) tour = button;
+    ASSERT_NE(tour, nullptr);
+    tour->click();
+    ASSERT_NE(delegate.onboardingWindowController(), nullptr);
+    EXPECT_TRUE(delegate.onboardingWindowController()->window()->isVisible());
+    delegate.onboardingWindowController()->window()->close();
     delegate.applicationWillTerminate();
 }
 

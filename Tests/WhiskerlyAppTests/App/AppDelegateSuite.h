@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppDelegate.h"
+#include "App/WelcomeSeed.h"
 #include "Platform/PrivateBus.h"
 #include "Platform/UserDefaults.h"
 
@@ -16,7 +17,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(this->bus->isRunning());
         connection = this->bus->connect();
+        seedWelcomeCompleted(environment().defaultsFolder);
     }
+    // Empty settings, as on a real first run: the welcome opens at the end of launch.
+    void forgetSettings() const { standard().remove(UserDefaultsPreferencesRepository::key); }
     void TearDown() override { PrivateBus::close(connection); }
 
     AppDelegate::Environment environment() const {

@@ -24,6 +24,7 @@ namespace {
 class AppDelegateTest : public AppDelegateSuite<AppDelegateTest> {};
 
 TEST_F(AppDelegateTest, AFirstLaunchSavesTheDefaultsMarksTheLaunchAndStartsTheReminders) {
+    forgetSettings();
     {
         AppDelegate delegate(environment());
         delegate.applicationDidFinishLaunching();
@@ -99,6 +100,7 @@ TEST_F(AppDelegateTest, ALaunchMarkedStableOnAFullDiskIsNoFailedStart) {
 }
 
 TEST_F(AppDelegateTest, OlderSettingsAreImportedOnce) {
+    forgetSettings();
     {
         FileUserDefaults older(environment().defaultsFolder, AppDelegate::importDomain);
         UserDefaultsPreferencesRepository repository(older);

@@ -46,9 +46,10 @@ public:
         return process;
     }
 
-    int startsLogged() const {
+    int startsLogged() const { return int(logged().count("starting on")); }
+    QByteArray logged() const {
         QFile file(logFile());
-        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count("starting on")) : 0;
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // Every file of the program's folders with its bytes and modification time.
@@ -89,9 +90,10 @@ TEST(ApplicationInstance, TheLockHolderRemovesLeftoversASecondStartChangesNothin
 
     auto first = home.start();
     ASSERT_TRUE(first->waitForStarted(30000));
+    // The settings file is there from the start (the finished welcome is seeded): the clean-up's
+    // own lines, one per folder, tell that the launch got past it.
     ASSERT_TRUE(whiskerly::testing::waitUntil(
-        [&] { return home.startsLogged() == 1 && QFile::exists(QDir(home.configFolder()).filePath("Mewtide.json")); },
-        60000));
+        [&] { return home.startsLogged() == 1 && home.logged().count("left by an interrupted write") == 2; }, 60000));
     EXPECT_TRUE(QFile::exists(QDir(home.dataFolder()).filePath(InstanceLock::fileName)));
     for (const auto& path : leftovers) EXPECT_FALSE(QFile::exists(path)) << "removed at launch: " << path.toStdString();
     for (const auto& path : others) EXPECT_TRUE(QFile::exists(path)) << "not ours: " << path.toStdString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "App/WelcomeSeed.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -51,6 +53,8 @@ public:
         const QString noBus = QStringLiteral("unix:path=") + temp.filePath(QStringLiteral("no-bus"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus_.isEmpty() ? noBus : sessionBus_);
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), noBus);
+        // A shared folder keeps the other process's settings.
+        if (seedsWelcomeCompleted) seedWelcomeCompleted(configFolder());
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(WHISKERLY_MEWTIDE_PATH), {});
         return process;
@@ -67,6 +71,8 @@ public:
     QProcess process;
     // The X display to run on; empty: offscreen.
     QByteArray display;
+    // False starts on empty settings, where the welcome opens.
+    bool seedsWelcomeCompleted = true;
 
 private:
     QString sessionBus_;

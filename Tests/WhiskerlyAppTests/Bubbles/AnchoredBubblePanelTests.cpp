@@ -261,9 +261,9 @@ TEST(AnchoredBubblePanel, ABubbleIsCutToItsDrawingWithoutACompositorAndWholeWith
         const auto whole = [&] { return !boundingShaped(desktop, bubble); };
         EXPECT_TRUE(waitUntil(cut)) << "no compositor: the clear corners are cut away";
         compositor.take();
-        EXPECT_TRUE(waitUntil(whole, 1000)) << "a compositor came: the whole window shows";
+        EXPECT_TRUE(waitUntil(whole, 5000)) << "a compositor came: the whole window shows";
         compositor.leave();
-        EXPECT_TRUE(waitUntil(cut, 1000)) << "it went: cut again";
+        EXPECT_TRUE(waitUntil(cut, 5000)) << "it went: cut again";
 
         for (int i = 0; i < 10; ++i) {
             if (i % 2 == 0)

@@ -485,8 +485,13 @@ TEST_F(FocusPageViewTest, PausedRepaintsNothing) {
     buildPage();
     control("Start focus")->click();
     control("Pause")->click();
-    spin(50);
-    QApplication::processEvents();
+    // The pause's own repaints come first, later on a loaded machine: wait for two quiet spells.
+    for (int quiet = 0, tries = 0; quiet < 2 && tries < 60; ++tries) {
+        PaintRecorder settling(page);
+        spin(50);
+        QApplication::processEvents();
+        quiet = settling.painted.isEmpty() ? quiet + 1 : 0;
+    }
     PaintRecorder recorder(page);
     for (int tick = 0; tick < 3; ++tick) {
         tickAfter(1);

@@ -89,7 +89,10 @@ TEST(VoiceOrb, TicksPaintOverACopyOfWhatLiesBehindRenewedEachTurn) {
     auto* layout = new QVBoxLayout(&window);
     auto* orb = new VoiceOrb(18, &window);
     layout->addWidget(orb);
+    // The orb's own ticks stay off, so that only the test turns it, however slow the machine.
+    ThemeEnvironment::set(&window, ThemeEnvironment::reduceMotion, true);
     window.show();
+    ASSERT_FALSE(orb->isTurning());
     ASSERT_TRUE(waitUntil([&] { return orb->paintsOpaque(); })) << "the first paint schedules the copy";
     EXPECT_EQ(orb->backdropsMade(), 1);
 

@@ -11,6 +11,7 @@
 #include "Theme/ThemeEnvironment.h"
 #include "Theme/ThemeText.h"
 
+#include <QPainter>
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
@@ -273,6 +274,44 @@ TEST(HomeClockView, TheWeekdayTurnsToTheAccentAtSixAndBackAtSix) {
     EXPECT_EQ(face.weekday, QStringLiteral("Wednesday"));
     EXPECT_EQ(face.date, QStringLiteral("Apr 15, 2026"));
     EXPECT_EQ(face.time, QStringLiteral("2:05 PM"));
+}
+
+TEST(HomeClockView, ARepaintOfTheTimeAloneLooksLikeAWholeRepaint) {
+    struct Case {
+        const char* rule;
+        bool trailing;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {{"a new second", false, "10:20:05", "10:20:06"},
+                          {"a new minute, trailing", true, "2:05:59 PM", "2:06:00 PM"},
+                          {"a new hour", false, "09:59:59", "10:00:00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        HomeClockView::Face face{QStringLiteral("Wednesday"), QStringLiteral("Apr 15, 2026"), QString::fromLatin1(c.before),
+                                 Theme::accentText};
+        HomeClockView clock;
+        clock.setTrailing(c.trailing);
+        clock.setFace(face);
+        clock.resize(clock.sizeHint());
+        QImage shown(clock.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        clock.render(&shown);
+        face.time = QString::fromLatin1(c.after);
+        clock.setFace(face);
+        // What a tick repaints: the time's rectangle, cleared, then painted.
+        const QRect part = clock.timeRect();
+        {
+            QPainter painter(&shown);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(part, Qt::transparent);
+        }
+        clock.render(&shown, part.topLeft(), QRegion(part));
+        QImage whole(clock.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        clock.render(&whole);
+        EXPECT_EQ(shown, whole);
+    }
 }
 
 class HomeSceneTest : public ArtFolders {};

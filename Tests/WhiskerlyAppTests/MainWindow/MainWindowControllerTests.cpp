@@ -6,6 +6,7 @@
 #include "Reminders/CoordinatorHarness.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,40 @@ TEST_F(MainWindowControllerTest, ClosingReleasesTheHoldOnTheNextTurnAndFreesTheP
     EXPECT_TRUE(c.holdsDashboard());
     EXPECT_EQ(dashboard.holders, 1);
     EXPECT_TRUE(c.window()->hasContent());
+}
+
+TEST_F(MainWindowControllerTest, ClosingLetsTheWindowsPixelsGoAndTheNextShowPaintsAFullStoreAgain) {
+    MainWindowController& c = controller();
+    c.show(AppPage::about);
+    QWidget* window = c.window();
+    ASSERT_TRUE(window->backingStore());
+    const auto painted = [window] { return window->backingStore()->size() == window->size(); };
+    ASSERT_TRUE(waitUntil(painted));
+    window->close();
+    EXPECT_EQ(window->backingStore()->size(), QSize(1, 1)) << "a hidden window keeps no pixels";
+    ASSERT_TRUE(waitUntil([&] { return !c.holdsDashboard(); }));
+    EXPECT_FALSE(window->testAttribute(Qt::WA_WState_Created)) << "nor its native window, a turn later";
+    c.show(AppPage::home);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(window->backingStore());
+    EXPECT_TRUE(waitUntil(painted)) << "the first paint sizes the store to the window again";
+}
+
+TEST_F(MainWindowControllerTest, AClosedWindowTellsOnceItHasLetGoAndAnswersLaterWhetherItIsStillClosed) {
+    MainWindowController& c = controller();
+    std::vector<std::function<bool()>> closed;
+    c.onClosed = [&](std::function<bool()> isClosed) { closed.push_back(std::move(isClosed)); };
+    c.show(AppPage::home);
+    c.window()->close();
+    EXPECT_TRUE(closed.empty()) << "not inside the close";
+    ASSERT_TRUE(waitUntil([&] { return !closed.empty(); }));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_TRUE(closed[0]());
+    c.show(AppPage::home);
+    EXPECT_FALSE(closed[0]()) << "shown again since";
+    c.window()->setWindowState(Qt::WindowMinimized);
+    spin(20);
+    EXPECT_EQ(closed.size(), 1u) << "minimised is not closed";
 }
 
 TEST_F(MainWindowControllerTest, ACoordinatorChangeRefreshesTheRemindersOnlyWhileTheWindowIsVisible) {

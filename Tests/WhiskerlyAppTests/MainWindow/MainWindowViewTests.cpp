@@ -9,6 +9,7 @@
 #include "MainWindow/DashboardModel.h"
 #include "MainWindow/MainWindowRouter.h"
 #include "Platform/FakeOverlayWindowing.h"
+#include "Platform/FramePlayer.h"
 #include "Platform/Sprite/SpriteNode.h"
 #include "Reminders/CoordinatorHarness.h"
 #include "Theme/ThemeEnvironment.h"
@@ -364,6 +365,92 @@ TEST_F(MainWindowViewTest, TheSidebarCatsFramesGoToTheWindowStraightAndOpaque) {
     const QImage grabbed = cat->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(grabbed.size(), shown.pixels.size());
     EXPECT_EQ(grabbed, shown.pixels);
+}
+
+// Plays nothing: keeps what the sidebar cat hands it.
+struct PlayerLog {
+    std::vector<FrameTimeline> timelines;
+    int stops = 0;
+};
+
+class RecordingPlayer final : public FramePlayer {
+public:
+    explicit RecordingPlayer(PlayerLog& log) : log_(log) {}
+    bool play(FrameTimeline timeline, Clock::time_point) override {
+        log_.timelines.push_back(std::move(timeline));
+        return true;
+    }
+    void stop() override { ++log_.stops; }
+
+private:
+    PlayerLog& log_;
+};
+
+// With a player, the frames the sidebar cat can foresee go to it for the main window, where the
+// cat sits, opaque, starting from the picture the window shows; deactivating the window takes
+// them back and the cat rests.
+TEST_F(MainWindowViewTest, TheSidebarCatsComingFramesGoToItsPlayerUntilTheWindowIsDeactivated) {
+    FakeOverlayWindowing windowing;
+    windowing.acceptsPixels = true;
+    PlayerLog log;
+    MainWindowModels m = models();
+    m.windowing = &windowing;
+    m.framePlayers = [&log] { return std::make_unique<RecordingPlayer>(log); };
+    window = std::make_unique<MainWindowView>(m);
+    window->resize(1100, 720);
+    window->rebuildContent();
+    MainWindowView& v = *window;
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &v; }));
+    CatPreviewView* cat = v.sidebarCat();
+    ASSERT_NE(cat, nullptr);
+    // A looping mark in the cat's scene: its frames can be foreseen for good.
+    auto mark = std::make_shared<SpriteNode>(Size{20, 20});
+    std::vector<SpriteTexture> marks;
+    for (const QColor c : {QColor(220, 30, 30, 160), QColor(30, 90, 220, 200)}) {
+        QImage picture(20, 20, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(c);
+        marks.push_back(std::make_shared<SpriteImage>(picture));
+    }
+    mark->texture = marks[0];
+    mark->position = {30, 30};
+    cat->catScene()->addChild(mark);
+    mark->run(SpriteAction::repeatForever(SpriteAction::animate(marks, 0.1)));
+    ASSERT_TRUE(waitUntil([&] { return cat->isPlayingOffThread(); }, 10000));
+    ASSERT_FALSE(log.timelines.empty());
+    ASSERT_FALSE(windowing.presented.empty());
+
+    const FrameTimeline& t = log.timelines.back();
+    EXPECT_EQ(t.window, v.internalWinId());
+    const double ratio = cat->devicePixelRatioF();
+    const QPoint at = cat->mapTo(&v, QPoint(0, 0));
+    EXPECT_EQ(t.at, QPoint(int(std::lround(at.x() * ratio)), int(std::lround(at.y() * ratio))));
+    ASSERT_GE(t.frames.size(), 2u);
+    EXPECT_EQ(t.pictures[t.frames[0].picture], windowing.presented.back().pixels)
+        << "the player starts from what the window shows";
+    int translucent = 0;
+    for (const QImage& picture : t.pictures) {
+        EXPECT_EQ(picture.size(), windowing.presented.back().pixels.size());
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qAlpha(picture.pixel(x, y)) != 255) ++translucent;
+    }
+    EXPECT_EQ(translucent, 0) << "a window without alpha shows every pixel as it is";
+    EXPECT_FALSE(cat->isStallWatchRunning()) << "nothing to watch while the player shows the frames";
+
+    const int stops = log.stops;
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &other; }));
+    EXPECT_FALSE(cat->isPlayingOffThread());
+    EXPECT_GT(log.stops, stops);
+    EXPECT_TRUE(cat->isPaused());
+    const std::size_t handed = log.timelines.size();
+    whiskerly::testing::spin(300);
+    EXPECT_EQ(log.timelines.size(), handed) << "nothing handed off while the window is not active";
 }
 
 }  // namespace

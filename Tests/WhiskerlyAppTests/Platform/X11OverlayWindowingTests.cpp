@@ -1,5 +1,8 @@
 #include "Platform/X11OverlayWindowing.h"
 
+#include "Platform/ThreadFramePlayer.h"
+#include "Platform/X11FrameOutput.h"
+
 #include "AppTestSupport.h"
 #include "Platform/ProbeProcess.h"
 #include "Platform/X11Desktop.h"
@@ -452,6 +455,49 @@ TEST(X11OverlayWindowing, PutsAPicturesRowsStraightOnComposited32And24BitWindows
     compositor.leave();
     EXPECT_TRUE(waitUntil([&] { return !windowing.presentPixels(WId(window), picture, picture.rect(), QPoint()); }))
         << "without a compositor an expose would show Qt's older copy: refused";
+}
+
+// A frame player's own connection, opened on its thread, puts the timeline's pictures on an
+// opaque window as this layer does: the last frame's colours are what the window holds.
+TEST(X11OverlayWindowing, APlayerThreadPutsItsFramesOnAWindowThroughAConnectionOfItsOwn) {
+    X11Desktop desktop;
+    START_DESKTOP(desktop, (X11Desktop::Parts{false, false}));
+    xcb_connection_t* c = desktop.connection();
+    StandInCompositor compositor(desktop);
+    ASSERT_TRUE(compositor.isReady());
+    compositor.take();
+    const QSize size(24, 16);
+    const xcb_window_t window = mappedWindow(desktop, 24, QRect(QPoint(30, 30), QSize(60, 40)));
+    FrameTimeline t;
+    t.window = WId(window);
+    t.at = QPoint(10, 6);
+    for (const QColor colour : {QColor(200, 40, 40), QColor(40, 160, 60), QColor(30, 60, 210)}) {
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(colour);
+        t.pictures.push_back(picture);
+    }
+    t.frames = {{0, 0, QRect(QPoint(0, 0), size)}, {0.01, 1, QRect(QPoint(0, 0), size)}, {0.02, 2, QRect(QPoint(0, 0), size)}};
+    t.end = 0.03;
+    ThreadFramePlayer player(x11FrameOutput(desktop.displayName().toUtf8()));
+    ASSERT_TRUE(player.play(t, FramePlayer::Clock::now()));
+    const auto shown = [&] { return windowPixels(c, window, QSize(60, 40)); };
+    // A window without alpha: its colours alone count.
+    const auto colour = [](const QImage& image, int x, int y) { return image.pixel(x, y) & 0xffffffu; };
+    EXPECT_TRUE(waitUntil([&] { return player.framesPut() >= 2 && colour(shown(), 10 + 12, 6 + 8) == 0x1e3cd2u; }))
+        << "the last frame's colour where the pictures go";
+    player.stop();
+    EXPECT_EQ(player.refusals(), 0u);
+    const QImage held = shown();
+    ASSERT_EQ(held.size(), QSize(60, 40));
+    int wrong = 0, outside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const bool inside = QRect(t.at, size).contains(x, y);
+            if (inside && colour(held, x, y) != colour(t.pictures[2], x - 10, y - 6)) ++wrong;
+            if (!inside && colour(held, x, y) != 0) ++outside;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(outside, 0) << "nothing outside the pictures";
 }
 
 TEST(X11OverlayWindowing, OffX11ThereIsNoWindowLayer) {

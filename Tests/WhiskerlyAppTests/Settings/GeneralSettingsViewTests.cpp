@@ -3,6 +3,11 @@
 #include "AppTestSupport.h"
 #include "App/LoginItemController.h"
 #include "App/UpdateController.h"
+#include "Diagnostics/SystemCheckHarness.h"
+#include "Diagnostics/SystemCheckList.h"
+#include "Diagnostics/SystemCheckSheet.h"
+#include "MainWindow/MainWindowModels.h"
+#include "MainWindow/MainWindowPages.h"
 #include "Platform/Clock.h"
 #include "Settings/AppSettingsViewModel.h"
 #include "Settings/LoginItemSection.h"
@@ -18,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -202,6 +208,42 @@ TEST_F(GeneralPageFixture, HelpRowsWithoutATargetAreLeftOut) {
     GeneralSettingsView withWelcome(*model, {});
     EXPECT_FALSE(withWelcome.helpSection()->isHidden());
     EXPECT_EQ(captions(withWelcome.helpSection()), QStringList{QStringLiteral("See the welcome steps again.")});
+}
+
+TEST_F(GeneralPageFixture, CheckOpensTheComputerCheckSheetOverTheModelsProbe) {
+    struct Case {
+        const char* rule;
+        bool probe;
+    };
+    for (const Case& c : {Case{"the application's probe", true}, Case{"no probe yet: the sheet still opens", false}}) {
+        SCOPED_TRACE(c.rule);
+        ProbeHarness desk;
+        if (!model) makeModel();
+        model->systemCheck = c.probe ? desk.probe.get() : nullptr;
+        MainWindowModels models;
+        models.appModel = model.get();
+        std::unique_ptr<QWidget> page(pageContent(AppPage::settings, models));
+        ASSERT_NE(qobject_cast<GeneralSettingsView*>(page.get()), nullptr);
+        page->show();
+        QPushButton* check = nullptr;
+        for (auto* button : page->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Check…")) check = button;
+        ASSERT_NE(check, nullptr);
+        check->click();
+
+        SystemCheckSheet* sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<SystemCheckSheet*>(top); found && found->isVisible()) sheet = found;
+            return sheet != nullptr;
+        }));
+        EXPECT_EQ(sheet->list()->probe(), model->systemCheck);
+        EXPECT_EQ(sheet->list()->context(), SystemCheck::Context::settings);
+        QPointer<SystemCheckSheet> open(sheet);
+        sheet->doneButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return open.isNull(); }));
+        desk.finishRefreshes();
+    }
 }
 
 TEST_F(GeneralPageFixture, TheDismissedTipLinkBringsTheTipBackAndGoes) {

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace whiskerly;
 using namespace whiskerly::testing;
@@ -476,8 +477,11 @@ TEST_F(ScheduleFixture, AFlyingBallsFramesGoToThePresenterWithThePixelsQtWouldPa
             QPoint at;
         };
         std::vector<Presented> presented;
+        // Each picture made, by its serial number (the high half of its cache key).
+        std::set<qint64> pictures;
         overlay->setFramePresenter([&](const QImage& pixels, const QRect& area, QPoint at) {
             if (c.layer) presented.push_back({pixels.copy(), area, at});
+            pictures.insert(pixels.cacheKey() >> 32);
             return c.layer;
         });
 
@@ -521,8 +525,34 @@ TEST_F(ScheduleFixture, AFlyingBallsFramesGoToThePresenterWithThePixelsQtWouldPa
             EXPECT_TRUE(holdsBall) << "frame " << i;
             paints.paints = paintsBefore;  // the grabs above are the test's own paints
         }
-        if (c.layer)
+        if (c.layer) {
             EXPECT_EQ(overlay->framesPresented(), presentedAtRelease + 20);
+            // Frames are drawn into kept pictures, one per size, not into a new one each.
+            EXPECT_LE(pictures.size(), 4u) << presented.size() << " pictures presented";
+
+            // Something above the content moves it within the window (as a scroll does): the
+            // frames after it show where the overlay lies now.
+            QWidget* above = overlay->parentWidget()->parentWidget();
+            above->move(above->pos() + QPoint(0, 7));
+            const QPoint moved = overlay->mapTo(view.get(), QPoint(0, 0));
+            ASSERT_NE(moved, origin);
+            presented.clear();
+            for (int i = 0; i < 6; ++i) {
+                const std::size_t before = presented.size();
+                steady.advance(1.0 / 60);
+                timer->fire();
+                QCoreApplication::processEvents();
+                ASSERT_NE(view->flight().phase(), PinballFlight::Phase::resting);
+                for (std::size_t k = before; k < presented.size(); ++k) {
+                    const QRect shown(presented[k].at - moved, presented[k].pixels.size());
+                    EXPECT_TRUE(overlay->rect().contains(shown)) << "frame " << i;
+                    EXPECT_EQ(presented[k].pixels.convertToFormat(QImage::Format_ARGB32),
+                              overlay->grab(shown).toImage().convertToFormat(QImage::Format_ARGB32))
+                        << "frame " << i;
+                }
+            }
+            EXPECT_FALSE(presented.empty()) << "frames go to the presenter again once copied anew";
+        }
         else {
             EXPECT_TRUE(presented.empty());
             EXPECT_EQ(overlay->framesPresented(), 0);

@@ -58,6 +58,21 @@ TEST(AppDialogs, StillBrokenEscapeMailsReturnReportsTheCloseButtonNothing) {
     }
 }
 
+TEST(AppDialogs, StillBrokenWithoutAnAddressOffersOnlyTheReport) {
+    int reports = 0;
+    int opened = 0;
+    ThemedDialog dialog = AppDialogs::stillBroken(QString(), [&] { ++reports; }, [&](const QUrl&) {
+        ++opened;
+        return true;
+    });
+    ASSERT_EQ(dialog.actions.size(), 1u);
+    EXPECT_EQ(dialog.actions[0].title, QStringLiteral("Send Report"));
+    EXPECT_EQ(ThemedDialogs::escapeAction(dialog), nullptr);
+    dialog.actions[0].run();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(opened, 0);
+}
+
 TEST(AppDialogs, ReportWithoutMailUsesOurPlatformsWords) {
     int opened = 0;
     ThemedDialog dialog = AppDialogs::reportWithoutMail(QStringLiteral("x@y.z"), [&](const QUrl&) {

@@ -78,6 +78,15 @@ TEST_F(ArtLibraryTest, TheSharePictureFallsBackToTheHomeSceneThenToNothing) {
     EXPECT_EQ(ArtLibrary::shareImage(HomeScene::midnight).size(), QSize(10, 10)) << "its own share picture";
     EXPECT_EQ(ArtLibrary::shareImage(HomeScene::noon).size(), QSize(16, 9)) << "the home picture stands in";
     EXPECT_TRUE(ArtLibrary::shareImage(HomeScene::earlyMorning).isNull());
+    EXPECT_EQ(ArtLibrary::shareImage(HomeScene::noon, {second, first}).size(), QSize(16, 9)) << "the folders given";
+    EXPECT_TRUE(ArtLibrary::shareImage(HomeScene::noon, {second}).isNull());
+}
+
+TEST_F(ArtLibraryTest, TheSharePictureIsNeverKeptEvenWhileAWindowShowsArt) {
+    writeArt(first, QStringLiteral("share-scene-midnight@2x.jpg"), QSize(10, 10), QColor(200, 0, 0));
+    const ArtLibrary::Use use;
+    ASSERT_FALSE(ArtLibrary::shareImage(HomeScene::midnight).isNull());
+    EXPECT_FALSE(ArtLibrary::holdsDecodedArt());
 }
 
 TEST_F(ArtLibraryTest, DamagedTruncatedOrOversizedFilesCountAsMissing) {

@@ -18,7 +18,7 @@ TEST(AILineAvailability, OnlyAvailableHasNoCaption) {
     EXPECT_EQ(settingsCaption(AILineAvailability::modelNotReady),
               QStringLiteral("Apple Intelligence is still getting ready. Try again later."));
     EXPECT_EQ(settingsCaption(AILineAvailability::unknown),
-              QStringLiteral("On-device lines aren't available on this Mac."));
+              QStringLiteral("On-device lines aren't available on this computer."));
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ TEST(AccessibilityTexts, PermissionPathNamesTheDesktopsSettings) {
         {"KDE", "System Settings \u2192 Accessibility"},
         {"XFCE", "Settings Manager \u2192 Accessibility"},
         {"X-Cinnamon", "System Settings \u2192 Accessibility"},
-        {"", "System Settings \u2192 Accessibility"},
+        {"MATE", "Control Center \u2192 Accessibility"},
+        {"Hyprland", "your desktop's settings \u2192 Accessibility"},
+        {"", "your desktop's settings \u2192 Accessibility"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desktop);

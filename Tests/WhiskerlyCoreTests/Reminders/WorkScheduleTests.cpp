@@ -176,4 +176,24 @@ TEST(WorkSchedule, EncodingLeavesOutAnAbsentPauseAndRoundTrips) {
     EXPECT_EQ(WorkSchedule::fromJson(*reparsed).value(), s);
 }
 
+TEST(WorkSchedule, SettingHoursGivesEveryDayTheHoursAndKeepsFlagsThresholdAndPause) {
+    WorkSchedule schedule;
+    schedule.days[0].enabled = false;
+    schedule.days[6].enabled = false;
+    schedule.days[3] = {true, 600, 700};
+    schedule.idleThresholdMinutes = 12;
+    schedule.pausedUntil = Date{800000000.0};
+    const WorkSchedule set = schedule.settingHours(480, 1020);
+    for (std::size_t i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(set.days[i], (WorkDay{i != 0 && i != 6, 480, 1020}));
+    }
+    EXPECT_EQ(set.idleThresholdMinutes, 12);
+    EXPECT_EQ(set.pausedUntil, schedule.pausedUntil);
+
+    const WorkSchedule overnight = schedule.settingHours(1320, 360);
+    EXPECT_EQ(overnight.days[1], (WorkDay{true, 1320, 360})) << "past midnight, stored as given";
+    EXPECT_EQ(schedule.settingHours(-5, 2000).days[2], (WorkDay{true, -5, 2000})) << "the store validates, not this";
+}
+
 }  // namespace

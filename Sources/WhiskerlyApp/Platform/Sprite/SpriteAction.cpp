@@ -138,6 +138,10 @@ std::optional<double> SpriteActionRun::advance(SpriteNode& node, double seconds,
         if (elapsed_ < a.seconds_) return std::nullopt;
         return elapsed_ - a.seconds_;
     case Kind::block:
+        if (blocked_) {
+            *blocked_ = true;
+            return std::nullopt;
+        }
         if ((!a.hasOwner_ || a.owner_) && a.block_) a.block_();
         return seconds;
     case Kind::scale:
@@ -203,11 +207,29 @@ double SpriteActionRun::secondsToChange(double step, double horizon, double pixe
     return 0;
 }
 
+std::unique_ptr<SpriteActionRun> SpriteActionRun::rehearsal(bool* blocked) const {
+    auto copy = std::make_unique<SpriteActionRun>(action_);
+    copy->started_ = started_;
+    copy->elapsed_ = elapsed_;
+    copy->startX_ = startX_;
+    copy->startY_ = startY_;
+    copy->startAlpha_ = startAlpha_;
+    copy->restoreTexture_ = restoreTexture_;
+    copy->index_ = index_;
+    copy->passes_ = passes_;
+    copy->blocked_ = blocked;
+    if (child_) copy->child_ = child_->rehearsal(blocked);
+    return copy;
+}
+
 std::optional<double> SpriteActionRun::advanceChildren(SpriteNode& node, double seconds, const bool& alive) {
     const SpriteAction& a = *action_;
     if (a.kind_ == SpriteAction::Kind::sequence) {
         while (index_ < a.children_.size()) {
-            if (!child_) child_ = std::make_unique<SpriteActionRun>(a.children_[index_]);
+            if (!child_) {
+                child_ = std::make_unique<SpriteActionRun>(a.children_[index_]);
+                child_->blocked_ = blocked_;
+            }
             const auto left = child_->advance(node, seconds, alive);
             if (!alive || !left) return std::nullopt;
             seconds = *left;
@@ -219,7 +241,10 @@ std::optional<double> SpriteActionRun::advanceChildren(SpriteNode& node, double 
     if (a.children_.empty()) return seconds;
     const SpriteActionPtr& child = a.children_.front();
     while (a.count_ < 0 || passes_ < a.count_) {
-        if (!child_) child_ = std::make_unique<SpriteActionRun>(child);
+        if (!child_) {
+            child_ = std::make_unique<SpriteActionRun>(child);
+            child_->blocked_ = blocked_;
+        }
         const auto left = child_->advance(node, seconds, alive);
         if (!alive || !left) return std::nullopt;
         child_.reset();

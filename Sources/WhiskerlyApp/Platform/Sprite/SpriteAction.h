@@ -80,6 +80,10 @@ public:
     // further than `horizon`; 0 when it may change on any tick. `pixels`: device pixels one
     // scale unit spans when the node's scales are snapped to whole pixels, else 0.
     double secondsToChange(double step, double horizon, double pixels) const;
+    bool isStarted() const { return started_; }
+    // A copy that goes on from where this one is, for working out what comes without doing
+    // it: instead of running a block it stays put before it and sets `*blocked`.
+    std::unique_ptr<SpriteActionRun> rehearsal(bool* blocked) const;
 
 private:
     void begin(SpriteNode& node);
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<SpriteActionRun> child_;
     std::size_t index_ = 0;
     int passes_ = 0;
+    bool* blocked_ = nullptr;  // set on a rehearsal
 };
 
 }  // namespace whiskerly

@@ -40,6 +40,8 @@ void SpriteNode::run(SpriteActionPtr action, const QString& key) {
     entry->key = key;
     entry->run = std::make_unique<SpriteActionRun>(std::move(action));
     actions_.push_back(std::move(entry));
+    // A view that sleeps until its actions next change something must hear of new ones.
+    setNeedsUpdate();
 }
 
 void SpriteNode::removeAction(const QString& key) {
@@ -79,20 +81,50 @@ void forEachOfSnapshot(const std::vector<std::shared_ptr<T>>& list, F&& f) {
 
 }  // namespace
 
-void SpriteNode::advanceActions(double seconds) {
+void SpriteNode::advanceActions(double seconds) { advance(seconds, false); }
+
+void SpriteNode::catchUpActions(double seconds) { advance(seconds, true); }
+
+void SpriteNode::advance(double seconds, bool begunOnly) {
     // Speeds multiply down the tree, so a frozen node freezes everything below it.
     if (!(speed > 0)) return;
     const double own = seconds * speed;
     // Blocks may add or drop actions while this runs: walk a snapshot, skip the dropped ones.
     forEachOfSnapshot(actions_, [&](const std::shared_ptr<Entry>& entry) {
-        if (!entry->alive) return;
+        if (!entry->alive || (begunOnly && !entry->run->isStarted())) return;
         const auto left = entry->run->advance(*this, own, entry->alive);
         if (left && entry->alive) {
             entry->alive = false;
             std::erase(actions_, entry);
         }
     });
-    forEachOfSnapshot(children_, [own](const std::shared_ptr<SpriteNode>& child) { child->advanceActions(own); });
+    forEachOfSnapshot(children_, [own, begunOnly](const std::shared_ptr<SpriteNode>& child) { child->advance(own, begunOnly); });
+}
+
+std::shared_ptr<SpriteNode> SpriteNode::rehearsal(bool* blocked) const {
+    auto copy = std::make_shared<SpriteNode>(size);
+    copy->position = position;
+    copy->anchorPoint = anchorPoint;
+    copy->zPosition = zPosition;
+    copy->alpha = alpha;
+    copy->isHidden = isHidden;
+    copy->xScale = xScale;
+    copy->yScale = yScale;
+    copy->scaleSnapLength = scaleSnapLength;
+    copy->speed = speed;
+    copy->texture = texture;
+    copy->color = color;
+    copy->colorBlendFactor = colorBlendFactor;
+    copy->takesInput = takesInput;
+    for (const auto& entry : actions_) {
+        if (!entry->alive) continue;
+        auto run = std::make_shared<Entry>();
+        run->key = entry->key;
+        run->run = entry->run->rehearsal(blocked);
+        copy->actions_.push_back(std::move(run));
+    }
+    for (const auto& child : children_) copy->addChild(child->rehearsal(blocked));
+    return copy;
 }
 
 double SpriteNode::secondsToChange(double step, double horizon, double devicePerPoint) const {

@@ -61,6 +61,12 @@ public:
 
     // Advances the actions of this node and its children by `seconds` of the parent's time.
     void advanceActions(double seconds);
+    // The same for the actions already begun: those added since the last advance begin on the
+    // next one, from their own start.
+    void catchUpActions(double seconds);
+    // A detached copy of this node and everything below it, actions included, to run ahead on:
+    // its blocks are not run (see SpriteActionRun::rehearsal).
+    std::shared_ptr<SpriteNode> rehearsal(bool* blocked) const;
 
     // Seconds of the parent's time until the actions of this node or its children next change
     // what is drawn, on ticks `step` apart, looking no further than `horizon`; 0 when they may
@@ -78,6 +84,8 @@ private:
         std::unique_ptr<SpriteActionRun> run;
         bool alive = true;
     };
+
+    void advance(double seconds, bool begunOnly);
 
     SpriteNode* parent_ = nullptr;
     SpriteScene* scene_ = nullptr;  // set on a scene's root only

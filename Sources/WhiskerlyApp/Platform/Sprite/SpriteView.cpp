@@ -90,12 +90,15 @@ SpriteView::SpriteView(QWidget* parent) : QWidget(parent) {
 }
 
 SpriteView::~SpriteView() {
+    if (player_) player_->stop();
     if (scene_) scene_->view_ = nullptr;
 }
 
 void SpriteView::presentScene(std::shared_ptr<SpriteScene> scene) {
+    takeBackFrames();
     if (scene_) scene_->view_ = nullptr;
     keptFrames_.clear();
+    planned_.clear();
     scene_ = std::move(scene);
     if (scene_) scene_->view_ = this;
     lastTick_.reset();
@@ -106,6 +109,7 @@ void SpriteView::presentScene(std::shared_ptr<SpriteScene> scene) {
 void SpriteView::setPreferredFramesPerSecond(int fps) {
     fps = std::clamp(fps, 1, 120);
     if (fps == fps_) return;
+    takeBackFrames();
     fps_ = fps;
     timer_.setInterval(frameMilliseconds());
 }
@@ -113,6 +117,7 @@ void SpriteView::setPreferredFramesPerSecond(int fps) {
 int SpriteView::frameMilliseconds() const { return int(std::lround(1000.0 / fps_)); }
 
 void SpriteView::wakeTicking() {
+    takeBackFrames();
     if (timer_.isActive() && timer_.interval() != frameMilliseconds()) timer_.start(frameMilliseconds());
 }
 
@@ -135,6 +140,7 @@ void SpriteView::scheduleNextTick() {
 
 void SpriteView::setPaused(bool paused) {
     if (paused == paused_) return;
+    takeBackFrames();
     paused_ = paused;
     // Time spent paused is not handed to the actions.
     lastTick_.reset();
@@ -173,19 +179,30 @@ void SpriteView::setTracksOpaqueRegion(bool on) {
 }
 
 void SpriteView::setFrameClock(std::function<double()> clock) {
+    takeBackFrames();
     frameClock_ = std::move(clock);
     lastTick_.reset();
 }
 
 void SpriteView::advanceFrame() {
     if (!scene_) return;
+    // The end of what the player was given: the scene goes on from there, by a tick of its own,
+    // which sends the picture whole, as the player's last frame may not be quite the view's.
+    const bool resumed = offThread_;
+    if (offThread_) {
+        offThread_ = false;
+        if (player_) player_->stop();
+        presentedCurrent_ = false;
+        emit offThreadChanged(false);
+    }
     const double now = frameClock_();
     const double elapsed = lastTick_ ? std::max(0.0, now - *lastTick_) : 0.0;
     lastTick_ = now;
     scene_->root().advanceActions(elapsed);
     scene_->update(now);
-    refreshDrawing(scene_->wantsEveryFramePainted(), true);
+    refreshDrawing(scene_->wantsEveryFramePainted() || resumed, true);
     scheduleNextTick();
+    handOffFrames();
 }
 
 void SpriteView::redisplay() { refreshDrawing(true); }
@@ -201,14 +218,14 @@ QTransform SpriteView::appearTransform() const {
     return t;
 }
 
-void SpriteView::buildDrawList(std::vector<SpriteDrawItem>& items) {
+void SpriteView::buildDrawList(std::vector<SpriteDrawItem>& items, const SpriteNode* root) {
     // Both buffers live on between ticks, so a steady scene allocates nothing here.
     items.clear();
     ordered_.clear();
-    if (!scene_) return;
+    if (!scene_ || !root) return;
     const auto fit = spriteViewFit(*this, scene_->size());
     const double ratio = pixelRatio();
-    collectSpriteItems(scene_->root(), {}, fit, scene_->size().height, ratio, ordered_);
+    collectSpriteItems(*root, {}, fit, scene_->size().height, ratio, ordered_);
     // By z only; equal z keeps the tree's order. (No stable sort: it allocates every tick.)
     std::sort(ordered_.begin(), ordered_.end(),
               [](const auto& a, const auto& b) { return a.z < b.z || (a.z == b.z && a.order < b.order); });
@@ -224,6 +241,7 @@ QRect SpriteView::drawnBounds(const std::vector<SpriteDrawItem>& items) const {
 }
 
 void SpriteView::refreshDrawing(bool force, bool paintNow) {
+    takeBackFrames();
     auto& items = nextDrawList_;
     buildDrawList(items);
     const bool changed = items != drawList_;
@@ -257,6 +275,7 @@ void SpriteView::refreshDrawing(bool force, bool paintNow) {
 }
 
 void SpriteView::setFramePresenter(FramePresenter presenter) {
+    takeBackFrames();
     presenter_ = std::move(presenter);
     presentedCurrent_ = false;
 }
@@ -323,6 +342,9 @@ bool SpriteView::presentDirectly(const QRect& dirty) {
 
 const QImage& SpriteView::keptFrame(const QImage& backdrop) {
     const QTransform appear = appearTransform();
+    // The timeline last handed off holds every picture of a clip going round.
+    for (const KeptFrame& kept : planned_)
+        if (kept.opacity == opacity_ && kept.appear == appear && kept.items == drawList_) return kept.image;
     for (KeptFrame& kept : keptFrames_) {
         if (kept.opacity == opacity_ && kept.appear == appear && kept.items == drawList_) {
             kept.lastUsed = paintSerial_;
@@ -331,18 +353,136 @@ const QImage& SpriteView::keptFrame(const QImage& backdrop) {
     }
     if (keptFrames_.size() >= keptFramesLimit)
         keptFrames_.erase(std::ranges::min_element(keptFrames_, {}, &KeptFrame::lastUsed));
+    keptFrames_.push_back({drawList_, opacity_, appear, composeOver(backdrop, drawList_), paintSerial_});
+    return keptFrames_.back().image;
+}
+
+QImage SpriteView::composeOver(const QImage& backdrop, const std::vector<SpriteDrawItem>& items) {
     QImage image = backdrop.copy();
     image.setDevicePixelRatio(backdrop.devicePixelRatio());
     {
         QPainter painter(&image);
-        paintItems(painter);
+        paintItems(painter, items);
     }
     ++framesComposed_;
-    keptFrames_.push_back({drawList_, opacity_, appear, std::move(image), paintSerial_});
-    return keptFrames_.back().image;
+    return image;
+}
+
+void SpriteView::setFramePlayer(std::unique_ptr<FramePlayer> player) {
+    takeBackFrames();
+    player_ = std::move(player);
+    planned_.clear();
+    if (!player_) return;
+    // From the player's thread, while this view still holds the player (its stop waits for
+    // the call): the view draws its frames itself from then on.
+    player_->onRefused = [this] {
+        QMetaObject::invokeMethod(this, [this] { setFramePlayer(nullptr); }, Qt::QueuedConnection);
+    };
+}
+
+bool SpriteView::handOffFrames() {
+    if (!player_ || !presenter_ || !backdrop_ || !scene_ || paused_ || tracksOpaqueRegion_ || !presentedCurrent_ ||
+        !lastTick_ || !timer_.isActive() || scene_->wantsEveryFramePainted())
+        return false;
+    QWidget* top = window();
+    const QWindow* handle = top->windowHandle();
+    if (!handle || !handle->isExposed()) return false;
+    const double ratio = pixelRatio();
+    const QImage* backdrop = backdropImage(ratio);
+    if (!backdrop) return false;
+    const QRect device(QPoint(0, 0), backdrop->size());
+    const QTransform appear = appearTransform();
+    FrameTimeline timeline;
+    timeline.window = top->internalWinId();
+    const QPoint offset = mapTo(top, QPoint(0, 0));
+    timeline.at = QPoint(int(std::lround(offset.x() * ratio)), int(std::lround(offset.y() * ratio)));
+    std::vector<KeptFrame> pictures;
+    const auto pictureFor = [&](const std::vector<SpriteDrawItem>& items) -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            if (pictures[i].items == items) return i;
+        if (pictures.size() >= timelinePictureLimit) return std::nullopt;
+        const auto same = [&](const KeptFrame& k) { return k.opacity == opacity_ && k.appear == appear && k.items == items; };
+        QImage image;
+        if (auto found = std::ranges::find_if(planned_, same); found != planned_.end())
+            image = found->image;
+        else if (auto kept = std::ranges::find_if(keptFrames_, same); kept != keptFrames_.end())
+            image = kept->image;
+        else
+            image = composeOver(*backdrop, items);
+        timeline.pictures.push_back(image);
+        pictures.push_back({items, opacity_, appear, std::move(image), 0});
+        return pictures.size() - 1;
+    };
+    const auto deviceArea = [&](const QRect& logical) {
+        return QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
+                   .toAlignedRect() &
+               device;
+    };
+    // Run ahead on a copy, on the ticks the view itself would take.
+    bool blocked = false;
+    const auto rehearsal = scene_->root().rehearsal(&blocked);
+    const double step = frameMilliseconds() / 1000.0;
+    const double devicePerPoint = spriteViewFit(*this, scene_->size()).scale * ratio;
+    timeline.frames.push_back({0, *pictureFor(drawList_), device});
+    std::vector<SpriteDrawItem> last = drawList_, items;
+    double t = 0;
+    // The copy runs a microsecond ahead of its ticks, so that a change due on a tick shows on
+    // it rather than, by a rounding error, on the next.
+    rehearsal->advanceActions(1e-6);
+    while (t < timelineHorizon) {
+        const double wait = rehearsal->secondsToChange(step, timelineHorizon - t, devicePerPoint);
+        const double ticks = wait > 0 ? std::max(1.0, std::ceil(wait / step - 1e-6)) : 1.0;
+        t += ticks * step;
+        rehearsal->advanceActions(ticks * step);
+        if (blocked) break;
+        buildDrawList(items, rehearsal.get());
+        if (items == last) continue;
+        const auto picture = pictureFor(items);
+        if (!picture || timeline.frames.size() >= timelineFrameLimit) break;
+        timeline.frames.push_back({t, *picture, deviceArea(drawnBounds(last) | drawnBounds(items))});
+        last.swap(items);
+    }
+    // Not worth a hand-off: the view would be back within a frame or two.
+    if (t < 3 * step) return false;
+    timeline.end = t;
+    const double sinceTick = std::max(0.0, frameClock_() - *lastTick_);
+    const auto start = FramePlayer::Clock::now() -
+                       std::chrono::duration_cast<FramePlayer::Clock::duration>(std::chrono::duration<double>(sinceTick));
+    if (!player_->play(std::move(timeline), start)) return false;
+    planned_ = std::move(pictures);
+    offThread_ = true;
+    offThreadEnd_ = t;
+    ++timelinesHandedOff_;
+    // Back at the end of what the player knows.
+    timer_.start(std::max(1, int(std::lround((t - sinceTick) * 1000))));
+    emit offThreadChanged(true);
+    return true;
+}
+
+void SpriteView::takeBackFrames() {
+    if (!offThread_) return;
+    offThread_ = false;
+    if (player_) player_->stop();
+    if (scene_ && lastTick_) {
+        // To the moment on screen, short of the first one the player was not given: what
+        // happens then (a block) is left to the next tick.
+        const double upTo = std::min(frameClock_(), *lastTick_ + offThreadEnd_ - 1e-4);
+        if (upTo > *lastTick_) {
+            scene_->root().catchUpActions(upTo - *lastTick_);
+            lastTick_ = upTo;
+            scene_->update(upTo);
+        }
+        buildDrawList(nextDrawList_);
+        if (nextDrawList_ != drawList_) drawList_.swap(nextDrawList_);
+    }
+    // The screen shows the player's last frame: the next one from here goes whole.
+    presentedCurrent_ = false;
+    if (timer_.isActive()) timer_.start(frameMilliseconds());
+    emit offThreadChanged(false);
 }
 
 bool SpriteView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::Expose) takeBackFrames();
     // Marked dirty before Qt handles the expose, so that Qt paints the current picture before
     // it flushes, rather than show its older copy until the next frame.
     if (watched == watchedWindow_ && event->type() == QEvent::Expose && toolkitBehind_ && isVisible()) {
@@ -565,12 +705,13 @@ void SpriteView::pruneComposed() {
     std::erase_if(composed_, [](const auto& entry) { return entry.second.empty(); });
 }
 
-const QImage& SpriteView::composedFor(std::size_t first, std::size_t last, const QRectF& bounds, double ratio) {
-    const SpriteDrawItem& lead = spriteGroupLead(drawList_, first, last);
+const QImage& SpriteView::composedFor(const std::vector<SpriteDrawItem>& items, std::size_t first, std::size_t last,
+                                      const QRectF& bounds, double ratio) {
+    const SpriteDrawItem& lead = spriteGroupLead(items, first, last);
     std::vector<ComposedPart> parts;
     parts.reserve(last - first);
     for (std::size_t i = first; i < last; ++i) {
-        const auto& item = drawList_[i];
+        const auto& item = items[i];
         parts.push_back({item.rect.topLeft() - bounds.topLeft(), item.silhouette, item.alpha, item.mirroredX});
     }
     auto& list = composed_[lead.texture.get()];
@@ -603,7 +744,7 @@ const QImage& SpriteView::composedFor(std::size_t first, std::size_t last, const
         std::vector<Tint> tints;
         QPainter p(&image);
         for (std::size_t i = first; i < last; ++i) {
-            const auto& item = drawList_[i];
+            const auto& item = items[i];
             const QImage* source = &sized;
             if (item.mirroredX) {
                 if (!mirrored) {
@@ -651,6 +792,8 @@ double SpriteView::pixelRatio() {
 }
 
 void SpriteView::paintEvent(QPaintEvent* event) {
+    // Qt paints this area now: the player must not put an older frame over it afterwards.
+    takeBackFrames();
     ++framesPainted_;
     ++paintSerial_;
     // Asking the screen on every tick shows in a profile; a new ratio always brings a paint,
@@ -670,10 +813,12 @@ void SpriteView::paintEvent(QPaintEvent* event) {
 }
 
 void SpriteView::setBackdrop(Backdrop backdrop) {
+    takeBackFrames();
     backdrop_ = std::move(backdrop);
     backdropImage_ = QImage();
     backdropCurrent_ = false;
     keptFrames_.clear();
+    planned_.clear();
     // Opaque: Qt paints nothing behind the view when only the view changed.
     setAttribute(Qt::WA_OpaquePaintEvent, bool(backdrop_));
     presentedCurrent_ = false;
@@ -682,6 +827,7 @@ void SpriteView::setBackdrop(Backdrop backdrop) {
 
 void SpriteView::invalidateBackdrop() {
     if (!backdrop_) return;
+    takeBackFrames();
     backdropCurrent_ = false;
     presentedCurrent_ = false;
     update();
@@ -706,30 +852,31 @@ const QImage* SpriteView::backdropImage(double ratio) {
         backdropCurrent_ = true;
         ++backdropsMade_;
         keptFrames_.clear();
+        planned_.clear();
     }
     return &backdropImage_;
 }
 
-void SpriteView::paintItems(QPainter& painter) {
+void SpriteView::paintItems(QPainter& painter, const std::vector<SpriteDrawItem>& items) {
     const double ratio = ratio_;
     const QTransform appear = appearTransform();
     const bool transformed = !appear.isIdentity();
     painter.setTransform(appear);
-    for (std::size_t i = 0; i < drawList_.size();) {
+    for (std::size_t i = 0; i < items.size();) {
         std::size_t end = i + 1;
-        while (end < drawList_.size() && spriteItemsCompose(drawList_[i], drawList_[end], ratio)) ++end;
+        while (end < items.size() && spriteItemsCompose(items[i], items[end], ratio)) ++end;
         if (end - i >= 2) {
             // A frame and its outline copies: one picture made once, then one draw a paint.
-            const QSizeF size = spriteGroupLead(drawList_, i, end).rect.size();
+            const QSizeF size = spriteGroupLead(items, i, end).rect.size();
             QRectF bounds;
-            for (std::size_t k = i; k < end; ++k) bounds |= QRectF(drawList_[k].rect.topLeft(), size);
+            for (std::size_t k = i; k < end; ++k) bounds |= QRectF(items[k].rect.topLeft(), size);
             painter.setOpacity(opacity_);
             setSpriteSmoothing(painter, transformed);
-            painter.drawImage(bounds.topLeft(), composedFor(i, end, bounds, ratio));
+            painter.drawImage(bounds.topLeft(), composedFor(items, i, end, bounds, ratio));
             i = end;
             continue;
         }
-        const auto& item = drawList_[i];
+        const auto& item = items[i];
         const QImage& image = item.silhouette.isValid() ? silhouetteFor(item.texture, item.silhouette) : *item.texture;
         painter.setOpacity(opacity_ * item.alpha);
         drawSpriteItem(painter, item.rect, image, item.mirroredX, item.mirroredY, ratio, transformed);
@@ -753,6 +900,17 @@ void SpriteView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ratio_ = 0;
     refreshDrawing(true);
+}
+
+void SpriteView::moveEvent(QMoveEvent* event) {
+    // The player's frames are placed for where the view was in its window.
+    if (!isWindow()) takeBackFrames();
+    QWidget::moveEvent(event);
+}
+
+void SpriteView::hideEvent(QHideEvent* event) {
+    takeBackFrames();
+    QWidget::hideEvent(event);
 }
 
 }  // namespace whiskerly

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/FramePlayer.h"
 #include "Platform/Sprite/SpriteScene.h"
 
 #include <QElapsedTimer>
@@ -104,6 +105,19 @@ public:
     int framesComposed() const { return framesComposed_; }
     std::size_t framesKept() const { return keptFrames_.size(); }
 
+    // With a player, over a backdrop and with frames going straight to the window: after a
+    // tick, the frames of the next seconds are worked out on a copy of the scene, composed (each
+    // picture once) and handed to the player, which shows them off the main thread while the
+    // view sleeps, up to the first moment it could not foresee (a block to run, or the
+    // horizon). A change to the scene, a pause, a paint through Qt, an expose, a move or a hide
+    // takes the frames back first, and the scene goes on from the moment on screen.
+    void setFramePlayer(std::unique_ptr<FramePlayer> player);
+    bool isPlayingOffThread() const { return offThread_; }
+    int timelinesHandedOff() const { return timelinesHandedOff_; }
+    static constexpr double timelineHorizon = 30;
+    static constexpr std::size_t timelinePictureLimit = 64;
+    static constexpr std::size_t timelineFrameLimit = 2048;
+
     int framesPainted() const { return framesPainted_; }
     // Pictures made once and reused: a texture drawn together with its silhouette copies
     // (the cat's frame with its outline) becomes one image per texture and layout.
@@ -120,6 +134,8 @@ public:
 signals:
     void opaqueRegionChanged();
     void framePainted();
+    // The frames went to the player, or came back from it.
+    void offThreadChanged(bool playing);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -127,15 +143,22 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void syncTimer();
     int frameMilliseconds() const;
     void scheduleNextTick();
-    void buildDrawList(std::vector<SpriteDrawItem>& items);
+    void buildDrawList(std::vector<SpriteDrawItem>& items) { buildDrawList(items, scene_ ? &scene_->root() : nullptr); }
+    void buildDrawList(std::vector<SpriteDrawItem>& items, const SpriteNode* root);
     void refreshDrawing(bool force, bool paintNow = false);
-    void paintItems(QPainter& painter);
+    void paintItems(QPainter& painter) { paintItems(painter, drawList_); }
+    void paintItems(QPainter& painter, const std::vector<SpriteDrawItem>& items);
+    // After a tick that went straight to the window: the coming frames to the player.
+    bool handOffFrames();
+    void takeBackFrames();
     // The tick's frame drawn into presented_ and handed to the presenter; false: not shown.
     bool presentDirectly(const QRect& dirty);
     // The view pixels the items cover, whole pixels with a pixel to spare.
@@ -148,7 +171,8 @@ private:
     double pixelRatio();
     const QImage& silhouetteFor(const SpriteTexture& texture, QColor color);
     // Items [first, last) share one texture and size: the image of them drawn together.
-    const QImage& composedFor(std::size_t first, std::size_t last, const QRectF& bounds, double ratio);
+    const QImage& composedFor(const std::vector<SpriteDrawItem>& items, std::size_t first, std::size_t last,
+                              const QRectF& bounds, double ratio);
     void pruneComposed();
 
     std::shared_ptr<SpriteScene> scene_;
@@ -226,6 +250,14 @@ private:
     int framesComposed_ = 0;
     // The picture of what is drawn now over the backdrop's copy, made when not kept.
     const QImage& keptFrame(const QImage& backdrop);
+    QImage composeOver(const QImage& backdrop, const std::vector<SpriteDrawItem>& items);
+    std::unique_ptr<FramePlayer> player_;
+    bool offThread_ = false;
+    // Seconds after the last tick up to which the player's frames were foreseen.
+    double offThreadEnd_ = 0;
+    // The pictures of the timeline last handed off, for the next one.
+    std::vector<KeptFrame> planned_;
+    int timelinesHandedOff_ = 0;
     struct Mask {
         SpriteTexture texture;
         QRegion region;  // texture pixels

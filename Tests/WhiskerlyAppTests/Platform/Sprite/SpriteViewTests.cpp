@@ -1,5 +1,6 @@
 #include "Platform/Sprite/SpriteView.h"
 #include "AppTestSupport.h"
+#include "Platform/ThreadFramePlayer.h"
 
 #include <QExposeEvent>
 #include <QImage>
@@ -7,6 +8,11 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -590,6 +596,340 @@ TEST(SpriteView, AnIdleSceneSleepsUntilItsNextChangeAndWakesWhenTold) {
     view.setPaused(false);
     scene->watching = false;
     EXPECT_EQ(view.tickInterval(), 33);
+}
+
+}  // namespace
+
+namespace {
+
+// What a view hands its player; it plays nothing itself.
+struct PlayerLog {
+    std::vector<FrameTimeline> timelines;
+    int stops = 0;
+    bool refuses = false;
+};
+
+class RecordingPlayer final : public FramePlayer {
+public:
+    explicit RecordingPlayer(PlayerLog& log) : log_(log) {}
+    bool play(FrameTimeline timeline, Clock::time_point) override {
+        if (log_.refuses) return false;
+        log_.timelines.push_back(std::move(timeline));
+        return true;
+    }
+    void stop() override { ++log_.stops; }
+
+private:
+    PlayerLog& log_;
+};
+
+// A 120 × 80 view over a green backdrop at 10 frames a second, its cat looping three pictures
+// a tenth of a second each, its ticks going straight to the window.
+struct HandOffHarness {
+    double now = 0;
+    SpriteView view;
+    std::shared_ptr<FrameWatchingScene> scene = std::make_shared<FrameWatchingScene>(Size{120, 80});
+    std::shared_ptr<SpriteNode> cat = std::make_shared<SpriteNode>(Size{30, 30});
+    std::vector<SpriteTexture> frames{solid(30, 30, QColor(240, 150, 60, 200)), solid(30, 30, QColor(60, 90, 240)),
+                                      solid(30, 30, QColor(200, 40, 40, 120))};
+    std::vector<QImage> presented;
+    bool presenterTakes = true;
+    PlayerLog log;
+
+    explicit HandOffHarness(bool withPlayer = true, bool withBackdrop = true) {
+        view.resize(120, 80);
+        view.setFrameClock([this] { return now; });
+        view.setPreferredFramesPerSecond(10);
+        if (withBackdrop) view.setBackdrop([](QPainter& p) { p.fillRect(QRect(0, 0, 120, 80), QColor(30, 120, 90)); });
+        cat->position = {60, 10};
+        cat->anchorPoint = {0.5, 0};
+        cat->texture = frames[0];
+        scene->addChild(cat);
+        scene->setSkipsIdleTicks(true);
+        view.presentScene(scene);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        whiskerly::testing::spin(30);
+        view.setFramePresenter([this](const QImage& pixels, const QRect&, QPoint) {
+            if (presenterTakes) presented.push_back(pixels.copy());
+            return presenterTakes;
+        });
+        if (withPlayer) view.setFramePlayer(std::make_unique<RecordingPlayer>(log));
+    }
+    void loop() { cat->run(SpriteAction::repeatForever(SpriteAction::animate(frames, 0.1))); }
+    // The first tick starts the actions; the second shows their next picture, straight.
+    void twoTicks() {
+        view.advanceFrame();
+        now += 0.1;
+        view.advanceFrame();
+    }
+    const FrameTimeline& last() const { return log.timelines.back(); }
+};
+
+// The frames a view hands off are the ones it would have shown itself, at the ticks it would
+// have shown them, each picture composed once; it then sleeps until the end of them.
+TEST(SpriteView, WhatItForeseesGoesToThePlayerAsTheFramesItWouldHaveShown) {
+    // The same view without a player, ticked by hand: what it presents is the reference.
+    HandOffHarness reference(false);
+    reference.loop();
+    reference.view.advanceFrame();
+    std::vector<QImage> expected;
+    for (int i = 0; i < 13; ++i) {
+        // Just past each tick, so that no rounding puts a picture a tick late.
+        reference.now = (i + 1) * 0.1 + 1e-6;
+        reference.view.advanceFrame();
+        ASSERT_FALSE(reference.presented.empty());
+        expected.push_back(reference.presented.back());
+    }
+
+    HandOffHarness h;
+    h.loop();
+    h.twoTicks();
+    ASSERT_EQ(h.log.timelines.size(), 1u);
+    EXPECT_TRUE(h.view.isPlayingOffThread());
+    const FrameTimeline& t = h.last();
+    EXPECT_EQ(t.window, h.view.window()->internalWinId());
+    EXPECT_EQ(t.at, QPoint(0, 0));
+    ASSERT_GE(t.frames.size(), 13u);
+    EXPECT_EQ(t.pictures.size(), 3u) << "a picture for each of the loop's frames, shared by every turn";
+    EXPECT_EQ(h.view.framesComposed(), 3);
+    EXPECT_EQ(t.pictures[t.frames[0].picture], h.presented.back()) << "the first is what the tick showed";
+    for (int i = 0; i < 13; ++i) {
+        SCOPED_TRACE(i);
+        const auto& frame = t.frames[std::size_t(i)];
+        EXPECT_NEAR(frame.at, 0.1 * i, 1e-9);
+        EXPECT_EQ(t.pictures[frame.picture], expected[std::size_t(i)]);
+        EXPECT_FALSE(frame.area.isEmpty());
+        EXPECT_TRUE(QRect(QPoint(0, 0), t.pictures[0].size()).contains(frame.area));
+    }
+    EXPECT_GE(t.end, SpriteView::timelineHorizon);
+    EXPECT_NEAR(h.view.tickInterval(), t.end * 1000, 1) << "asleep until the end of what the player knows";
+
+    // The next hand-off after a take-back composes nothing again.
+    h.cat->setNeedsUpdate();
+    h.now += 0.1;
+    h.view.advanceFrame();
+    EXPECT_EQ(h.log.timelines.size(), 2u);
+    EXPECT_EQ(h.view.framesComposed(), 3);
+}
+
+// Every event after which the player's frames could be wrong, or shown where Qt paints, takes
+// them back: the player is stopped, the view ticks itself again, and the scene goes on from the
+// moment on screen. The next tick hands off again wherever the view still shows.
+TEST(SpriteView, ChangesPausesPaintsExposesAndHidesTakeTheFramesBack) {
+    HandOffHarness h;
+    h.loop();
+    h.twoTicks();
+    ASSERT_TRUE(h.view.isPlayingOffThread());
+    enum class After { handsOffAgain, paused, hidden };
+    struct Case {
+        const char* event;
+        std::function<void()> act;
+        After after = After::handsOffAgain;
+    };
+    const Case cases[] = {
+        {"a change made outside the actions", [&] { h.cat->setNeedsUpdate(); }},
+        {"a new action", [&] { h.cat->run(SpriteAction::wait(0.05)); }},
+        {"a pause", [&] { h.view.setPaused(true); }, After::paused},
+        {"a new backdrop", [&] { h.view.invalidateBackdrop(); }},
+        {"a paint through Qt", [&] { h.view.repaint(); }},
+        {"an expose",
+         [&] {
+             QExposeEvent expose(QRegion(0, 0, 120, 80));
+             QCoreApplication::sendEvent(h.view.windowHandle(), &expose);
+         }},
+        {"a new opacity", [&] { h.view.setOpacity(0.5); }},
+        {"a new rate", [&] { h.view.setPreferredFramesPerSecond(12); }},
+        {"a hide", [&] { h.view.hide(); }, After::hidden},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        if (h.view.isHidden()) {
+            h.view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.view));
+        }
+        if (h.view.isPaused()) h.view.setPaused(false);
+        whiskerly::testing::spin(10);
+        h.twoTicks();
+        ASSERT_TRUE(h.view.isPlayingOffThread());
+        const int stops = h.log.stops;
+        const std::size_t handed = h.log.timelines.size();
+        h.now += 0.05;
+        c.act();
+        EXPECT_FALSE(h.view.isPlayingOffThread());
+        EXPECT_EQ(h.log.stops, stops + 1);
+        if (c.after == After::paused) {
+            EXPECT_FALSE(h.view.isTicking());
+            continue;
+        }
+        EXPECT_EQ(h.view.tickInterval(), int(std::lround(1000.0 / h.view.preferredFramesPerSecond())));
+        whiskerly::testing::spin(10);
+        h.now += 0.1;
+        h.view.advanceFrame();
+        EXPECT_EQ(h.log.timelines.size(), handed + (c.after == After::handsOffAgain ? 1 : 0));
+    }
+}
+
+// Taken back, the scene stands where the player's frames had got to, not where it was handed off.
+TEST(SpriteView, TakenBackTheSceneGoesOnFromTheMomentOnScreen) {
+    HandOffHarness h;
+    h.loop();
+    h.twoTicks();
+    ASSERT_TRUE(h.view.isPlayingOffThread());
+    h.now = 0.45;  // the fifth picture of the loop: 4 % 3
+    h.cat->setNeedsUpdate();
+    ASSERT_EQ(h.view.drawList().size(), 1u);
+    EXPECT_EQ(h.view.drawList()[0].texture, h.frames[1]);
+    EXPECT_EQ(h.cat->texture, h.frames[1]);
+    // An action added before the take-back starts from its own beginning on the next tick.
+    h.now = 0.52;
+    h.view.advanceFrame();
+    ASSERT_TRUE(h.view.isPlayingOffThread());
+    h.now = 1.0;
+    int fired = 0;
+    h.cat->run(SpriteAction::sequence({SpriteAction::wait(0.2), SpriteAction::perform([&] { ++fired; })}));
+    EXPECT_EQ(fired, 0);
+    h.now = 1.1;
+    h.view.advanceFrame();
+    EXPECT_EQ(fired, 0) << "0.1 s of the wait gone, not the 0.55 s since the hand-off";
+}
+
+// The player is given frames up to the first block the scene would run, never further; the
+// block runs on the view's own tick, once.
+TEST(SpriteView, AHandedOffTimelineEndsAtABlockWhichOnlyTheViewsTickRuns) {
+    HandOffHarness h;
+    int fired = 0;
+    h.cat->run(SpriteAction::sequence(
+        {SpriteAction::repeat(SpriteAction::animate(h.frames, 0.1), 2), SpriteAction::perform([&] { ++fired; })}));
+    h.twoTicks();
+    ASSERT_EQ(h.log.timelines.size(), 1u);
+    // Handed off at 0.1 s; the block is due at 0.6 s.
+    EXPECT_NEAR(h.last().end, 0.5, 1e-9);
+    EXPECT_NEAR(h.last().frames.back().at, 0.4, 1e-9);
+    EXPECT_EQ(fired, 0) << "working out the frames runs no block";
+    h.now = 0.55;
+    h.view.repaint();
+    EXPECT_EQ(fired, 0) << "a take-back stops short of the block";
+    h.view.advanceFrame();
+    EXPECT_EQ(fired, 0);
+    h.now = 0.62;
+    h.view.advanceFrame();
+    EXPECT_EQ(fired, 1);
+}
+
+// With a real player, its thread puts the pictures the view would have presented, and none
+// after the view takes them back.
+TEST(SpriteView, ItsPlayersThreadPutsTheForeseenPicturesAndNoneOnceTakenBack) {
+    HandOffHarness reference(false);
+    reference.loop();
+    reference.view.advanceFrame();
+    for (int i = 0; i < 3; ++i) {
+        reference.now = (i + 1) * 0.1 + 1e-6;
+        reference.view.advanceFrame();
+    }
+    ASSERT_GE(reference.presented.size(), 3u);
+    const std::vector<QImage> pictures(reference.presented.end() - 3, reference.presented.end());
+
+    struct Output {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<QImage> puts;
+        bool takenBack = false;
+        int putsAfter = 0;
+    } out;
+    HandOffHarness h;
+    h.view.setFramePlayer(std::make_unique<ThreadFramePlayer>([&out]() -> ThreadFramePlayer::Output {
+        return [&out](WId, const QImage& pixels, const QRect&, QPoint) {
+            std::lock_guard lock(out.mutex);
+            if (out.takenBack) ++out.putsAfter;
+            out.puts.push_back(pixels.copy());
+            out.changed.notify_all();
+            return true;
+        };
+    }));
+    h.loop();
+    h.twoTicks();
+    ASSERT_TRUE(h.view.isPlayingOffThread());
+    {
+        std::unique_lock lock(out.mutex);
+        ASSERT_TRUE(out.changed.wait_for(lock, std::chrono::seconds(10), [&] { return out.puts.size() >= 3; }));
+    }
+    h.view.setPaused(true);
+    {
+        std::lock_guard lock(out.mutex);
+        out.takenBack = true;
+        for (std::size_t i = 0; i < out.puts.size(); ++i)
+            EXPECT_NE(std::ranges::find(pictures, out.puts[i]), pictures.end()) << "put " << i << " is a frame of the clip";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::lock_guard lock(out.mutex);
+    EXPECT_EQ(out.putsAfter, 0);
+}
+
+// A player whose frames cannot be put (the window system refused one) says so from its thread;
+// the view takes its frames back, lets the player go and draws every frame itself.
+TEST(SpriteView, APlayerThatCannotPutItsFramesIsLetGo) {
+    HandOffHarness h;
+    FramePlayer* player = nullptr;
+    auto owned = std::make_unique<RecordingPlayer>(h.log);
+    player = owned.get();
+    h.view.setFramePlayer(std::move(owned));
+    h.loop();
+    h.twoTicks();
+    ASSERT_TRUE(h.view.isPlayingOffThread());
+    std::thread([player] { player->onRefused(); }).join();
+    EXPECT_TRUE(h.view.isPlayingOffThread()) << "heard of on this thread's next turn";
+    whiskerly::testing::spin(10);
+    EXPECT_FALSE(h.view.isPlayingOffThread());
+    EXPECT_EQ(h.view.tickInterval(), 100);
+    const std::size_t handed = h.log.timelines.size();
+    const int presented = int(h.presented.size());
+    const double from = h.now;
+    for (int i = 0; i < 5; ++i) {
+        h.now = from + (i + 1) * 0.1 + 1e-6;
+        h.view.advanceFrame();
+    }
+    EXPECT_EQ(h.log.timelines.size(), handed);
+    EXPECT_EQ(int(h.presented.size()), presented + 5) << "each frame straight from this thread";
+}
+
+// Without all of a backdrop, a tick that went straight to the window, a player that takes the
+// frames and a scene that can be foreseen for a while, the view draws each frame itself.
+TEST(SpriteView, NoHandOffWhereThePlayersFramesCouldNotBeRight) {
+    struct Case {
+        const char* rule;
+        bool withBackdrop = true;
+        bool presenterTakes = true;
+        bool playerRefuses = false;
+        bool watching = false;
+        bool tracksInput = false;
+        bool endsSoon = false;
+    };
+    const Case cases[] = {
+        {"no backdrop: the pictures would not be whole", false},
+        {"the tick went through Qt", true, false},
+        {"the player refuses", true, true, true},
+        {"someone waits for every frame to be drawn", true, true, false, true},
+        {"the input shape follows the frames", true, true, false, false, true},
+        {"a block is due within two ticks", true, true, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        HandOffHarness h(true, c.withBackdrop);
+        h.presenterTakes = c.presenterTakes;
+        h.log.refuses = c.playerRefuses;
+        h.scene->watching = c.watching;
+        if (c.tracksInput) h.view.setTracksOpaqueRegion(true);
+        if (c.endsSoon)
+            h.cat->run(SpriteAction::sequence(
+                {SpriteAction::animate({h.frames[0], h.frames[1]}, 0.1), SpriteAction::perform([] {})}));
+        else
+            h.loop();
+        h.twoTicks();
+        EXPECT_FALSE(h.view.isPlayingOffThread());
+        EXPECT_TRUE(h.log.timelines.empty());
+        EXPECT_LE(h.view.tickInterval(), 1000) << "the view goes on ticking";
+    }
 }
 
 }  // namespace
