@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
-#include <QWindow>
+#include <qwindowdefs.h>
 #include <chrono>
 #include <cstddef>
 #include <functional>
