@@ -16,6 +16,9 @@
 #   bench/home-page.sh [BUILD_DIR (build/rel)] [DISPLAY (:501)]
 #   SETTLE=10 WINDOW=60 by default. TIP=dismissed starts with the voice-commands tip hidden, whose
 #   turning microphone otherwise runs while the tip shows (bench/voice-orb.sh measures it).
+#   STILL=1 turns the app's reduce-motion setting on: the window's sidebar cat stands still also
+#   while the window is active, and what is left is the page's (the tip's microphone follows the
+#   desktop's setting and still turns).
 #
 # Targets: first show <= 300 ms; switch to home <= 50 ms; idle on home <= 0.05 x the reference
 # and <= 0.3 wake-ups a second more than About with seconds off; with seconds on the same CPU and
@@ -44,12 +47,14 @@ launch() {
   local first=$!
   for _ in $(seq 100); do grep -q 'app.preferences' "$prefs" 2>/dev/null && break; sleep 0.1; done
   stop "$first"
-  python3 - "$prefs" "$1" "${TIP:-shown}" <<'PY'
+  python3 - "$prefs" "$1" "${TIP:-shown}" "${STILL:-0}" <<'PY'
 import json, sys
 path, seconds = sys.argv[1], sys.argv[2] == "true"
 doc = json.load(open(path))
 prefs = json.loads(doc["app.preferences.v1"]["$text"])
 prefs["clockShowsSeconds"] = seconds
+if sys.argv[4] == "1":
+    prefs["reduceMotion"] = True
 doc["app.preferences.v1"]["$text"] = json.dumps(prefs, separators=(",", ":"))
 if len(sys.argv) > 3 and sys.argv[3] == "dismissed":
     doc["siriTip.dismissed"] = True

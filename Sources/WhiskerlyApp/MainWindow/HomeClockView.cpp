@@ -1,6 +1,8 @@
 #include "MainWindow/HomeClockView.h"
 
 #include "Theme/TextStyle.h"
+#include "Theme/ThemeEnvironment.h"
+#include "Theme/WindowBackdrop.h"
 #include "Today/WorkdayStatus.h"
 
 #include <QEvent>
@@ -84,10 +86,16 @@ HomeClockView::Face HomeClockView::face(Date date, const Calendar& calendar, Clo
 
 void HomeClockView::setFace(const Face& face) {
     if (face == face_) return;
+    // Moved within the window (a scroll, a new layout) since the copy was made: paint over the
+    // parents once more.
+    if (paintsOpaque() && !backdropCurrent()) invalidateBackdrop();
     const bool timeOnly = face.weekday == face_.weekday && face.date == face_.date &&
                           face.weekdayColor == face_.weekdayColor && face.time.size() == face_.time.size();
     face_ = face;
     if (timeOnly) {
+        // Copied when the clock first ticks, outside any paint, so that the ticks after it paint
+        // nothing behind the clock.
+        if (!paintsOpaque()) makeBackdrop();
         update(timeRect());
         return;
     }
@@ -133,9 +141,71 @@ QStaticText HomeClockView::laidOut(const QString& text, const QFont& font) {
     return laidOut_.insert(text, {font, laid})->text;
 }
 
+bool HomeClockView::backdropCurrent() const {
+    const QWidget* top = window();
+    return !backdrop_.isNull() && backdrop_.devicePixelRatio() == devicePixelRatioF() &&
+           backdrop_.size() == (QSizeF(size()) * devicePixelRatioF()).toSize() &&
+           mapTo(top, QPoint(0, 0)) == backdropAt_ && top->size() == backdropWindowSize_;
+}
+
+void HomeClockView::invalidateBackdrop() {
+    backdrop_ = QImage();
+    if (!paintsOpaque()) return;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
+}
+
+void HomeClockView::makeBackdrop() {
+    if (!isVisible() || width() <= 0 || height() <= 0 || window() == this || backdropCurrent()) return;
+    // A picture that changes by itself would be frozen in the copy: the next tick tries again.
+    if (backdropMoving && backdropMoving()) return;
+    backdrop_ = WindowBackdrop::under(*this, capturing_);
+    backdropAt_ = mapTo(window(), QPoint(0, 0));
+    backdropWindowSize_ = window()->size();
+    ++backdropsMade_;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+bool HomeClockView::event(QEvent* event) {
+    const auto type = event->type();
+    if (type == ThemeEnvironment::changedEventType() || type == QEvent::Resize || type == QEvent::Move ||
+        type == QEvent::Show || type == QEvent::ParentChange || type == QEvent::PaletteChange ||
+        type == QEvent::FontChange || type == QEvent::StyleChange)
+        invalidateBackdrop();
+    if (type == QEvent::Show || type == QEvent::ParentChange) {
+        // The window's gradient spans the whole window: a new window size is a new backdrop.
+        QWidget* top = window();
+        if (watchedWindow_ != top) {
+            if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+            watchedWindow_ = top != this ? top : nullptr;
+            if (watchedWindow_) watchedWindow_->installEventFilter(this);
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool HomeClockView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize) invalidateBackdrop();
+    return QWidget::eventFilter(watched, event);
+}
+
 void HomeClockView::paintEvent(QPaintEvent* event) {
+    // The copy of the backdrop leaves the clock out.
+    if (capturing_) return;
+    if (paintsOpaque() && !backdropCurrent()) {
+        // Nothing was painted under the clock: paint it all again over its parents.
+        invalidateBackdrop();
+        return;
+    }
     ++paints_;
     QPainter painter(this);
+    if (paintsOpaque()) {
+        const qreal ratio = backdrop_.devicePixelRatio();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : event->region())
+            painter.drawImage(r, backdrop_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF area = QRectF(rect()).adjusted(clockHalo, clockHalo, -clockHalo, -clockHalo);
     const int align = (trailing_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;

@@ -7,14 +7,22 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
+#include <QPointer>
 #include <QStaticText>
 #include <QWidget>
+#include <functional>
 
 namespace whiskerly {
 
 // The home page's clock: the weekday (in the accent text colour from 6:00 to 17:59, the off
 // colour at other hours), the date and the time, trailing-aligned in the wide arrangement.
 // Repaints only when one of its texts or colours changes.
+//
+// A tick repaints nothing behind it: it paints opaque, over a copy of what lies behind it made at
+// its first tick. While the copy is out of date (first show, a move within the window, a new
+// window size or appearance, a new scene, or while `backdropMoving` says the picture behind
+// changes by itself) it paints over its parents like any widget, until the next tick copies them.
 class HomeClockView : public QWidget {
     Q_OBJECT
 public:
@@ -42,16 +50,27 @@ public:
     // Where the time line is drawn: a change of the time alone repaints only this.
     QRect timeRect() const;
 
+    // True while what lies behind changes by itself (a cross-fade): no copy is made then.
+    std::function<bool()> backdropMoving;
+    // What lies behind has changed: paint over the parents again, then copy them anew.
+    void invalidateBackdrop();
+    bool paintsOpaque() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
+    int backdropsMade() const { return backdropsMade_; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void takeFonts();
     QStaticText laidOut(const QString& text, const QFont& font);
+    bool backdropCurrent() const;
+    void makeBackdrop();
 
     Face face_;
     QFont weekdayFont_;
@@ -64,6 +83,12 @@ private:
         QStaticText text;
     };
     QHash<QString, LaidOut> laidOut_;
+    QPointer<QWidget> watchedWindow_;
+    QImage backdrop_;
+    QPoint backdropAt_;
+    QSize backdropWindowSize_;
+    bool capturing_ = false;
+    int backdropsMade_ = 0;
 };
 
 }  // namespace whiskerly

@@ -149,6 +149,7 @@ void HomePageView::build() {
 
     // The clock draws its own halo: a blurred shadow would be composed again at every second.
     clock_ = new HomeClockView(column_);
+    clock_->backdropMoving = [this] { return scene_ && scene_->isFading(); };
     badge_ = new WorkdayBadge({}, {}, [this] {
         if (s_.open) s_.open(AppPage::schedule);
     }, column_);
@@ -354,7 +355,10 @@ bool HomePageView::hasArt() const { return scene_->hasArt(); }
 
 void HomePageView::updateScene(Date now, const Calendar& calendar) {
     const HomeScene scene = HomeScenes::at(now, calendar);
+    const bool changed = scene_->scene() != scene;
     const bool art = scene_->setScene(scene);
+    // The clock lies over the picture: it paints over the new one (through the fade) again.
+    if (changed) clock_->invalidateBackdrop();
     roomLayout_->setArtAspect(art ? std::optional(homeArtAspect) : std::nullopt);
     const bool night = HomeScenes::isNight(scene);
     if (night != night_ || ThemeEnvironment::value(this, ThemeEnvironment::appearance).isValid() != night) {

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace whiskerly;
 using namespace whiskerly::testing;
@@ -208,6 +209,64 @@ TEST_F(HomePageTest, TheSecondsSwitchChangesTheClocksPeriodAndText) {
     page->refresh();
     EXPECT_EQ(page->clockPeriod(), 1000);
     EXPECT_EQ(page->clock()->currentFace().time, QStringLiteral("10:20:00"));
+}
+
+// Counts the paint events of the widgets it watches.
+class HomePaintCounter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+    std::map<QObject*, int> paints;
+};
+
+TEST_F(HomePageTest, ASecondsTickRepaintsOnlyTheClockOverACopyOfWhatLiesBehindIt) {
+    writeScenes();
+    snapshot.clockFormat = ClockFormat::twentyFourHour;
+    snapshot.clockShowsSeconds = true;
+    build();
+    show();
+    HomeClockView* clock = page->clock();
+    auto* scene = page->findChild<HomeSceneView*>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(page->hasArt());
+    EXPECT_FALSE(clock->paintsOpaque()) << "before its first tick the clock paints over its parents";
+    // What the page's clock timer does each second.
+    const auto tick = [&](int second) {
+        clock->setFace(HomeClockView::face(homeAt(10, 20) + second, homeBerlin, ClockFormat::twentyFourHour, true));
+        QCoreApplication::processEvents();
+    };
+    tick(1);
+    ASSERT_TRUE(clock->paintsOpaque());
+    EXPECT_EQ(clock->backdropsMade(), 1);
+
+    HomePaintCounter counter;
+    const std::vector<QWidget*> behind{&window, page, scene, clock->parentWidget()};
+    for (QWidget* w : behind) w->installEventFilter(&counter);
+    clock->installEventFilter(&counter);
+    tick(2);
+    tick(3);
+    EXPECT_EQ(counter.paints[clock], 2);
+    for (QWidget* w : behind) EXPECT_EQ(counter.paints[w], 0) << w->metaObject()->className() << " repainted";
+    EXPECT_EQ(clock->backdropsMade(), 1) << "the copy is made once";
+    for (QWidget* w : behind) w->removeEventFilter(&counter);
+    clock->removeEventFilter(&counter);
+
+    // Over its copy the clock looks as it does painted over its parents.
+    const QRect area(clock->mapTo(&window, QPoint(0, 0)), clock->size());
+    const QImage overCopy = window.grab(area).toImage();
+    clock->invalidateBackdrop();
+    EXPECT_FALSE(clock->paintsOpaque());
+    EXPECT_EQ(overCopy, window.grab(area).toImage());
+
+    // A new scene behind it: it paints over its parents again until it is copied anew.
+    tick(4);
+    ASSERT_TRUE(clock->paintsOpaque());
+    now = homeAt(11, 30);
+    Q_EMIT timeEvents.clockChanged();
+    ASSERT_EQ(page->scene(), HomeScene::noon);
+    EXPECT_FALSE(clock->paintsOpaque()) << "a new scene lies behind the clock";
 }
 
 TEST_F(HomePageTest, ItsTimersRunOnlyWhileItIsShownAndItRefreshesTheModelsOnShow) {
