@@ -51,6 +51,7 @@ env "${configured[@]}" "$mewtide" >"$DESKTOP_TMP/mewtide.out" 2>&1 &
 pid=$!
 sleep 35
 before_rss=$(process_rss_mb "$pid")
+read -r before_anon before_file < <(process_rss_split_mb "$pid")
 env "${configured[@]}" "$mewtide" >/dev/null 2>&1 || true
 for _ in $(seq 50); do grep -q 'Main window shown' "$log" 2>/dev/null && break; sleep 0.1; done
 sleep 2
@@ -66,6 +67,7 @@ read -r open_run _ < <(run_during "$pid" "$window")
 xdotool key ctrl+w
 sleep 30
 after_rss=$(process_rss_mb "$pid")
+read -r after_anon after_file < <(process_rss_split_mb "$pid")
 shown=$(grep -o 'Page myCat shown in [0-9]* ms' "$log" | head -1 | awk '{ print $5 }')
 pictures=$(grep -o 'My Cat tile pictures shown in [0-9]* ms' "$log" | head -1 | awk '{ print $6 }')
 kill "$pid" 2>/dev/null || true
@@ -73,9 +75,11 @@ for _ in $(seq 100); do [[ -e /proc/$pid ]] || break; sleep 0.1; done
 
 echo "reference-30: run time $ref_run s over $window s"
 awk -v ref="$ref_run" -v w="$window" -v run="$open_run" -v shown="${shown:--1}" -v pics="${pictures:--1}" \
-    -v b="$before_rss" -v o="$open_rss" -v a="$after_rss" -v n="$cats" 'BEGIN {
+    -v b="$before_rss" -v o="$open_rss" -v a="$after_rss" -v n="$cats" \
+    -v a0="$before_anon" -v a1="$after_anon" -v f0="$before_file" -v f1="$after_file" 'BEGIN {
   printf "My Cat first show:      %d ms (<= 150)\n", shown
   printf "every tile picture:     %d ms after the page was made, with %d custom cats (report; 300 ms aimed at)\n", pics, n
   printf "resident memory:        %.1f MB before, %.1f MB open (<= 90), %.1f MB 30 s after closing (within 10 of before)\n", b, o, a
+  printf "  of which held by the program (anonymous) %.1f -> %.1f MB, file pages (code, fonts) %.1f -> %.1f MB\n", a0, a1, f0, f1
   if (ref > 0) printf "open and untouched:     %.4f x the reference over %d s (report)\n", run / ref, w
 }'

@@ -69,6 +69,7 @@ pid=$(fresh hidden)
 sleep "$settle"
 hidden_run=$(run_of "$pid")
 before_rss=$(process_rss_mb "$pid")
+read -r before_anon before_file < <(process_rss_split_mb "$pid")
 
 "$mewtide" >/dev/null 2>&1 || true
 for _ in $(seq 50); do [[ -n $(shown_ms 1) ]] && break; sleep 0.1; done
@@ -115,6 +116,7 @@ home_main=$(( $(main_thread_switches "$pid") - main0 ))
 xdotool key ctrl+w
 sleep 30
 after_rss=$(process_rss_mb "$pid")
+read -r after_anon after_file < <(process_rss_split_mb "$pid")
 released=$(grep -o 'Dashboard [a-z]*' "$log" | tail -1)
 "$mewtide" >/dev/null 2>&1 || true
 for _ in $(seq 50); do [[ -n $(shown_ms 2) ]] && break; sleep 0.1; done
@@ -146,6 +148,9 @@ awk -v ref="$ref_run" -v hid="$hidden_run" -v clo="$closed_run" -v act="$active_
     printf "closed, cat hidden:     %.4f x the reference (<= 0.02)\n", hid / ref
   }
   printf "dashboard after close:  %s (\"Dashboard released\": no timer without holders)\n", released
+}'
+awk -v a0="$before_anon" -v a1="$after_anon" -v f0="$before_file" -v f1="$after_file" 'BEGIN {
+  printf "  memory before and 30 s after closing, held by the program (anonymous) %.1f -> %.1f MB, file pages (code, fonts) %.1f -> %.1f MB\n", a0, a1, f0, f1
 }'
 
 # General and About: their page switches come from the walk above. Then, in a fresh hidden-cat

@@ -55,9 +55,13 @@ void ShareWeek::present(const std::optional<QString>& file, std::optional<QElaps
         frame.moveCenter(screen->availableGeometry().center());
         window->move(frame.topLeft());
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    // Shown on the next turn: making the window and mapping it in one turn keep the main thread
+    // from its loop for longer than a frame.
+    QTimer::singleShot(0, window, [window] {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
 }
 
 void ShareWeek::handOver(const QString& file, const QImage& drawn) {

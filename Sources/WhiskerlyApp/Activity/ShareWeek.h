@@ -40,8 +40,8 @@ public:
     void setPostText(const QString& text) { postText_ = text; }
     ShareFolder& folder() { return folder_; }
 
-    // No file: a beep, and what was presented before stays. Otherwise opens a fresh share
-    // window for it, closing the one before.
+    // No file: a beep, and what was presented before stays. Otherwise makes a fresh share
+    // window for it, closing the one before, and shows it on the next turn of the event loop.
     // `pressed`: when the user asked, for the log's "Share window shown in N ms".
     void present(const std::optional<QString>& file, std::optional<QElapsedTimer> pressed = std::nullopt);
     // The picture of `file` as it was drawn, for the next present of that file, so the window

@@ -175,7 +175,6 @@ void MainWindowController::releaseHoldIfHidden() {
     if (!holdsDashboard_ || view_->isVisible()) return;
     holdsDashboard_ = false;
     if (dashboard_) dashboard_->stop();
-    view_->releaseNativeWindow();
     if (onClosed) {
         QPointer<MainWindowController> self(this);
         onClosed([self] { return self && !self->view_->isVisible(); });

@@ -92,11 +92,6 @@ public:
     void rebuildContent();
     void releaseContent();
     bool hasContent() const { return bool(page_); }
-    // A hidden window gives up its X window and its backing store, with the buffers Qt keeps
-    // for drawing into it; the next show makes new ones.
-    void releaseNativeWindow() {
-        if (!isVisible() && testAttribute(Qt::WA_WState_Created)) destroy();
-    }
 
     const MainWindowModels& models() const { return models_; }
     SidebarRow* row(AppPage page) const;

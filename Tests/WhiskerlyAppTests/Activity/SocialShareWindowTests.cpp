@@ -250,7 +250,8 @@ TEST(SocialShareWindowTests, ShareWeekKeepsOneFreshWindowAndBeepsWithoutAFile) {
     share.present(f.picture);
     QPointer<SocialShareWindow> first = share.window();
     ASSERT_TRUE(first);
-    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isVisible()) << "made in this turn, shown in the next";
+    EXPECT_TRUE(waitUntil([&] { return first && first->isVisible(); }));
     EXPECT_EQ(first->objectName(), QStringLiteral("qa.dialog"));
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Share Card Preview"));
     first->saveImage();
@@ -259,6 +260,7 @@ TEST(SocialShareWindowTests, ShareWeekKeepsOneFreshWindowAndBeepsWithoutAFile) {
     share.present(f.picture);
     SocialShareWindow* second = share.window();
     ASSERT_NE(second, first.data());
+    EXPECT_TRUE(waitUntil([&] { return second->isVisible(); }));
     EXPECT_EQ(second->saveState(), SocialShareWindow::SaveState::notYet);
     EXPECT_EQ(second->chosen(), std::nullopt);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -318,6 +320,7 @@ TEST(SocialShareWindowTests, ReturnIsDoneAndMoreOptionsListsSaveFirst) {
     share.present(f.picture);
     SocialShareWindow* window = share.window();
     ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
     auto* more = window->findChild<QPushButton*>(QStringLiteral("share.moreOptions"));
     ASSERT_TRUE(more);
     std::unique_ptr<QMenu> menu(share.makeMenu(window));

@@ -111,11 +111,7 @@ TEST_F(MainWindowControllerTest, ClosingLetsTheWindowsPixelsGoAndTheNextShowPain
     ASSERT_TRUE(waitUntil(painted));
     window->close();
     EXPECT_EQ(window->backingStore()->size(), QSize(1, 1)) << "a hidden window keeps no pixels";
-    ASSERT_TRUE(waitUntil([&] { return !c.holdsDashboard(); }));
-    EXPECT_FALSE(window->testAttribute(Qt::WA_WState_Created)) << "nor its native window, a turn later";
     c.show(AppPage::home);
-    EXPECT_TRUE(window->isVisible());
-    ASSERT_TRUE(window->backingStore());
     EXPECT_TRUE(waitUntil(painted)) << "the first paint sizes the store to the window again";
 }
 
