@@ -46,12 +46,6 @@ namespace whiskerly {
 
 namespace {
 
-QColor faded(const ThemeColor& color, const QWidget* widget, double alpha) {
-    QColor c = color.resolve(widget);
-    c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
-    return c;
-}
-
 // One animation chip: a capsule with its symbol and title, filled with the accent while it plays.
 class PreviewChip : public QAbstractButton {
 public:
@@ -79,8 +73,8 @@ protected:
         const bool playing = isChecked();
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const double radius = box.height() / 2;
-        painter.setPen(playing ? Qt::NoPen : QPen(faded(Theme::textSecondary, this, 0.25), 1));
-        painter.setBrush(playing ? Theme::accent.resolve(this) : faded(Theme::textPrimary, this, 0.08));
+        painter.setPen(playing ? Qt::NoPen : QPen(Theme::faded(Theme::textSecondary, this, 0.25), 1));
+        painter.setBrush(playing ? Theme::accent.resolve(this) : Theme::faded(Theme::textPrimary, this, 0.08));
         painter.drawRoundedRect(box, radius, radius);
         const QFontMetrics metrics(font());
         const double symbol = metrics.height();
