@@ -430,6 +430,9 @@ private:
     bool canShowMainWindow() const;
     void hideApplication();
     void buildSettingsModels();
+    // An application settings model over the delegate's desktop services and its check's probe;
+    // the settings pages keep one, the welcome another. Needs the settings store.
+    std::unique_ptr<AppSettingsViewModel> makeAppSettingsModel();
     // The hooks of the application settings model, set on every show of the main window.
     void connectAppSettingsHooks();
     // The end of launch: the welcome on a first run, the main window when no tray icon would

@@ -3,10 +3,6 @@
 
 #include "App/AppDelegate.h"
 
-#include "App/LoginItemController.h"
-#include "App/UpdateController.h"
-#include "Desktop/DisplayManager.h"
-#include "Desktop/FullscreenMonitor.h"
 #include "Lines/CatLineService.h"
 #include "Onboarding/OnboardingPolicy.h"
 #include "Onboarding/OnboardingWindowController.h"
@@ -14,7 +10,6 @@
 #include "Platform/Log.h"
 #include "Platform/MotionPreference.h"
 #include "Platform/StatusItem.h"
-#include "Platform/SystemSettings.h"
 #include "Reminders/NotificationPresenting.h"
 #include "Reminders/ReminderCoordinator.h"
 #include "Settings/AppSettingsViewModel.h"
@@ -32,15 +27,6 @@ void AppDelegate::showOnboarding(bool firstRun) {
     if (!settingsStore_ || !reminderCoordinator_ || !notifications_) return;
     if (!onboardingWindowController_) {
         QPointer<AppDelegate> self(this);
-        if (!systemSettings_) systemSettings_ = std::make_unique<SystemSettings>();
-        AppSettingsViewModel::Services services;
-        services.displays = displayManager_.get();
-        services.fullscreen = fullscreenMonitor_.get();
-        services.accessibility = accessibilityProbe_.get();
-        services.loginItems = loginItems_.get();
-        services.motion = motionPreference_.get();
-        services.updates = updates();
-        services.systemSettings = systemSettings_.get();
         OnboardingWindowController::Collaborators c;
         c.store = settingsStore_.get();
         c.coordinator = reminderCoordinator_.get();
@@ -53,8 +39,7 @@ void AppDelegate::showOnboarding(bool firstRun) {
         c.probe = systemCheckProbe();
         c.accessibility = accessibilityProbe_.get();
         c.appClock = appClock_.get();
-        c.appModel = std::make_unique<AppSettingsViewModel>(*settingsStore_, std::move(services));
-        c.appModel->systemCheck = c.probe;
+        c.appModel = makeAppSettingsModel();
         c.trayAvailable = [self] {
             if (self && self->statusPopover_) return self->statusPopover_->item().isTrayAvailable();
             return QSystemTrayIcon::isSystemTrayAvailable();

@@ -37,18 +37,22 @@ void AppDelegate::buildSettingsModels() {
             },
             systemSettings_.get());
     }
-    if (!appSettings_) {
-        AppSettingsViewModel::Services services;
-        services.displays = displayManager_.get();
-        services.fullscreen = fullscreenMonitor_.get();
-        services.accessibility = accessibilityProbe_.get();
-        services.loginItems = loginItems_.get();
-        services.motion = motionPreference_.get();
-        services.updates = updates();
-        services.systemSettings = systemSettings_.get();
-        appSettings_ = std::make_unique<AppSettingsViewModel>(*settingsStore_, std::move(services));
-        appSettings_->systemCheck = systemCheckProbe();
-    }
+    if (!appSettings_) appSettings_ = makeAppSettingsModel();
+}
+
+std::unique_ptr<AppSettingsViewModel> AppDelegate::makeAppSettingsModel() {
+    if (!systemSettings_) systemSettings_ = std::make_unique<SystemSettings>();
+    AppSettingsViewModel::Services services;
+    services.displays = displayManager_.get();
+    services.fullscreen = fullscreenMonitor_.get();
+    services.accessibility = accessibilityProbe_.get();
+    services.loginItems = loginItems_.get();
+    services.motion = motionPreference_.get();
+    services.updates = updates();
+    services.systemSettings = systemSettings_.get();
+    auto model = std::make_unique<AppSettingsViewModel>(*settingsStore_, std::move(services));
+    model->systemCheck = systemCheckProbe();
+    return model;
 }
 
 CatSettingsViewModel* AppDelegate::catModel() {

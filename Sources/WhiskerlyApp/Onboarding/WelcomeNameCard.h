@@ -8,7 +8,7 @@ class QLineEdit;
 
 namespace whiskerly {
 
-class FieldBox;
+class CatNameField;
 class SwitchRow;
 class SymbolButton;
 class ThemeLabel;
@@ -24,22 +24,18 @@ public:
     WelcomeNameCard(WelcomeModel& welcome, std::function<std::optional<QString>()> lookName, QWidget* parent = nullptr);
 
     QLineEdit* field() const { return field_; }
-    ThemeLabel* counter() const { return counter_; }
-    SymbolButton* clearButton() const { return clear_; }
+    ThemeLabel* counter() const;
+    SymbolButton* clearButton() const;
     SwitchRow* followsLook() const { return followsLook_; }
-    FieldBox* box() const { return box_; }
-
-    static int characterCount(const QString& text);
+    CatNameField* box() const { return box_; }
 
 private:
     void mirror();
 
     WelcomeModel& welcome_;
     std::function<std::optional<QString>()> lookName_;
-    FieldBox* box_;
+    CatNameField* box_;
     QLineEdit* field_;
-    ThemeLabel* counter_;
-    SymbolButton* clear_;
     SwitchRow* followsLook_;
 };
 

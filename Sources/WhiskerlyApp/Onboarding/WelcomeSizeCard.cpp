@@ -55,15 +55,10 @@ WelcomeSizeCard::WelcomeSizeCard(WelcomeModel& welcome, QWidget* parent) : QWidg
     mirror();
 }
 
-QString WelcomeSizeCard::captionText(const QString& catName) {
-    return QStringLiteral("How big ") + (catName.isEmpty() ? QStringLiteral("your cat") : catName) +
-           QStringLiteral(" is on your desktop.");
-}
-
 void WelcomeSizeCard::mirror() {
     const WelcomeDraft& draft = welcome_.draft();
     setLabelText(sizeName_, CatSizeSlider::name(draft.size));
-    setLabelText(caption_, captionText(draft.catName));
+    setLabelText(caption_, CatSizeSlider::caption(draft.catName));
     if (slider_->size() != draft.size) slider_->setSize(draft.size);
     if (shadow_->isOn() != draft.catShadow) shadow_->setOn(draft.catShadow);
 }

@@ -22,9 +22,6 @@ public:
     CardCaption* caption() const { return caption_; }
     IconSwitchRow* shadow() const { return shadow_; }
 
-    // "How big <name> is on your desktop.", the name as typed, "your cat" when empty.
-    static QString captionText(const QString& catName);
-
 private:
     void mirror();
 

@@ -24,12 +24,6 @@ constexpr double cornerRadius = 12;
 constexpr double nameGap = 8;
 constexpr double statusSymbolSize = 13;
 
-QColor withAlpha(const ThemeColor& color, const QWidget* widget, double alpha) {
-    QColor c = color.resolve(widget);
-    c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
-    return c;
-}
-
 // Lines of `text` wrapped to `width` in `font`, at most `maxLines`; the last one elided.
 QStringList wrapped(const QString& text, const QFont& font, double width, int maxLines, bool* fits) {
     QTextLayout layout(text, font);
@@ -389,12 +383,12 @@ void CatLookTile::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect());
     QPainterPath shape;
     shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    painter.fillPath(shape, selected_ ? withAlpha(Theme::accent, this, 0.22) : withAlpha(Theme::textPrimary, this, 0.05));
+    painter.fillPath(shape, selected_ ? Theme::faded(Theme::accent, this, 0.22) : Theme::faded(Theme::textPrimary, this, 0.05));
     const double border = selected_ ? 2 : 1;
     QPainterPath edge;
     edge.addRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), cornerRadius - border / 2,
                         cornerRadius - border / 2);
-    painter.setPen(QPen(selected_ ? Theme::accent.resolve(this) : withAlpha(Theme::textSecondary, this, 0.25), border));
+    painter.setPen(QPen(selected_ ? Theme::accent.resolve(this) : Theme::faded(Theme::textSecondary, this, 0.25), border));
     painter.drawPath(edge);
 
     const QRectF area = pictureArea();
@@ -463,8 +457,8 @@ void AddCatTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    if (hovering_) painter.fillPath(shape, withAlpha(Theme::textPrimary, this, 0.05));
-    QPen pen(hovering_ ? Theme::accent.resolve(this) : withAlpha(Theme::textSecondary, this, 0.4), 1);
+    if (hovering_) painter.fillPath(shape, Theme::faded(Theme::textPrimary, this, 0.05));
+    QPen pen(hovering_ ? Theme::accent.resolve(this) : Theme::faded(Theme::textSecondary, this, 0.4), 1);
     pen.setCapStyle(Qt::RoundCap);
     pen.setDashPattern({6, 5});
     painter.setPen(pen);
@@ -520,13 +514,13 @@ void AddingCatTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    painter.fillPath(shape, withAlpha(Theme::textPrimary, this, 0.05));
-    painter.setPen(QPen(withAlpha(Theme::textSecondary, this, 0.25), 1));
+    painter.fillPath(shape, Theme::faded(Theme::textPrimary, this, 0.05));
+    painter.setPen(QPen(Theme::faded(Theme::textSecondary, this, 0.25), 1));
     painter.drawPath(shape);
     const QRectF area = symbolArea();
     const QRectF symbol = area.adjusted(14, 14, -14, -14);
     if (symbol.width() > 0 && symbol.height() > 0)
-        Symbol::paint(painter, QStringLiteral("cat.fill"), symbol, withAlpha(Theme::textSecondary, this, 0.35));
+        Symbol::paint(painter, QStringLiteral("cat.fill"), symbol, Theme::faded(Theme::textSecondary, this, 0.35));
     QFont font = QFont();
     font.setPixelSize(12);
     painter.setFont(font);

@@ -10,16 +10,15 @@
 #include "Settings/FlowChips.h"
 #include "Settings/ReminderSettingsViewModel.h"
 #include "Platform/Log.h"
+#include "Settings/CatNameField.h"
 #include "Settings/CatPickerView.h"
 #include "Theme/AdaptiveStack.h"
-#include "Theme/FieldBox.h"
 #include "Theme/IconBadge.h"
 #include "Theme/IconSwitchRow.h"
 #include "Theme/SettingRow.h"
 #include "Theme/SettingsSection.h"
 #include "Theme/Symbol.h"
 #include "Theme/SymbolButton.h"
-#include "Theme/SymbolView.h"
 #include "Theme/TextStyle.h"
 #include "Theme/ThemeCard.h"
 #include "Theme/ThemeDivider.h"
@@ -30,7 +29,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QMimeData>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -45,12 +43,6 @@
 namespace whiskerly {
 
 namespace {
-
-QColor faded(const ThemeColor& color, const QWidget* widget, double alpha) {
-    QColor c = color.resolve(widget);
-    c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
-    return c;
-}
 
 // One animation chip: a capsule with its symbol and title, filled with the accent while it plays.
 class PreviewChip : public QAbstractButton {
@@ -79,8 +71,8 @@ protected:
         const bool playing = isChecked();
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const double radius = box.height() / 2;
-        painter.setPen(playing ? Qt::NoPen : QPen(faded(Theme::textSecondary, this, 0.25), 1));
-        painter.setBrush(playing ? Theme::accent.resolve(this) : faded(Theme::textPrimary, this, 0.08));
+        painter.setPen(playing ? Qt::NoPen : QPen(Theme::faded(Theme::textSecondary, this, 0.25), 1));
+        painter.setBrush(playing ? Theme::accent.resolve(this) : Theme::faded(Theme::textPrimary, this, 0.08));
         painter.drawRoundedRect(box, radius, radius);
         const QFontMetrics metrics(font());
         const double symbol = metrics.height();
@@ -153,25 +145,9 @@ QString CatSettingsView::capitalized(const QString& text) {
     return text.left(first).toUpper() + text.mid(first);
 }
 
-int CatSettingsView::characterCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1) ++count;
-    return count;
-}
-
-QString CatSettingsView::counterText(int count) {
-    return QStringLiteral("%1/%2").arg(count).arg(AppPreferences::maximumCatNameLength);
-}
-
-QString CatSettingsView::counterAccessibleText(int count) {
-    return QStringLiteral("%1 of %2 characters").arg(count).arg(AppPreferences::maximumCatNameLength);
-}
-
-QString CatSettingsView::sizeCaption(const QString& catName) {
-    return QStringLiteral("How big ") + (catName.isEmpty() ? QStringLiteral("your cat") : catName) +
-           QStringLiteral(" is on your desktop.");
-}
+QLineEdit* CatSettingsView::nameField() const { return nameBox_->field(); }
+ThemeLabel* CatSettingsView::counter() const { return nameBox_->counter(); }
+QAbstractButton* CatSettingsView::clearNameButton() const { return nameBox_->clearButton(); }
 
 CatSettingsView::CatSettingsView(Environment environment, QWidget* parent)
     : QWidget(parent),
@@ -287,38 +263,18 @@ QWidget* CatSettingsView::buildNameSection() {
     nameSection_ = new SettingsSection(QStringLiteral("Name"));
     auto* content = nameSection_->contentLayout();
     content->setSpacing(10);
-    auto* box = new FieldBox;
-    nameBox_ = box;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 9, 12, 9);
-    row->setSpacing(8);
-    row->addWidget(new SymbolView(QStringLiteral("pencil"), 15, Theme::textSecondary));
-    nameField_ = new QLineEdit;
-    nameField_->setFrame(false);
-    nameField_->setPlaceholderText(QStringLiteral("Give your cat a name"));
-    nameField_->setFont(TextStyles::font(TextStyle::title3));
-    nameField_->setAccessibleName(QStringLiteral("Name"));
-    nameField_->setAttribute(Qt::WA_MacShowFocusRect, false);
-    nameField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    nameBox_ = new CatNameField;
+    connect(nameBox_->field(), &QLineEdit::textEdited, this, [this](const QString& text) {
         model_.setCatName(text);
         model_.commitName();
         followName();
     });
-    row->addWidget(nameField_, 1);
-    QFont counterFont = TextStyles::font(TextStyle::caption);
-    counter_ = new ThemeLabel(QString(), counterFont, Theme::textSecondary);
-    row->addWidget(counter_);
-    auto* clear = new SymbolButton(QStringLiteral("xmark.circle.fill"), 14, Theme::textSecondary);
-    clear->setAccessibleName(QStringLiteral("Clear name"));
-    connect(clear, &QAbstractButton::clicked, this, [this] {
+    connect(nameBox_->clearButton(), &QAbstractButton::clicked, this, [this] {
         model_.setCatName(QString());
         model_.commitName();
         followName();
     });
-    clearName_ = clear;
-    row->addWidget(clear);
-    content->addWidget(box);
+    content->addWidget(nameBox_);
     followLook_ = new SwitchRow(QStringLiteral("Use the appearance's name"), model_.nameFollowsLook());
     followLook_->onToggled = [this](bool on) {
         model_.setNameFollowsLook(on);
@@ -332,24 +288,12 @@ QWidget* CatSettingsView::buildNameSection() {
 void CatSettingsView::followName() {
     const QString& name = model_.catName();
     const bool following = model_.nameFollowsLook();
-    if (nameField_->text() != name) nameField_->setText(name);
-    nameField_->setEnabled(!following);
-    auto* box = static_cast<FieldBox*>(nameBox_);
-    box->setDimmed(following);
-    if (!box->graphicsEffect()) box->setGraphicsEffect(new QGraphicsOpacityEffect(box));
-    static_cast<QGraphicsOpacityEffect*>(box->graphicsEffect())->setOpacity(following ? 0.7 : 1.0);
-    box->update();
-    const int count = characterCount(name);
-    setLabelText(counter_, counterText(count));
-    counter_->setAccessibleName(counterAccessibleText(count));
-    counter_->setColor(count >= AppPreferences::maximumCatNameLength ? Theme::accent : Theme::textSecondary);
-    setShownIfChanged(counter_, !following);
-    setShownIfChanged(clearName_, !following && !name.isEmpty());
+    nameBox_->mirror(name, following);
     if (followLook_->isChecked() != following) {
         const QSignalBlocker block(followLook_);
         followLook_->setChecked(following);
     }
-    if (sizeCaption_) setLabelText(sizeCaption_, sizeCaption(name));
+    if (sizeCaption_) setLabelText(sizeCaption_, CatSizeSlider::caption(name));
     followDetails();
 }
 
@@ -549,7 +493,7 @@ QWidget* CatSettingsView::buildDesktopControls() {
     sizeName_->setAccessibleName(QString());
     titleRow->addWidget(sizeName_);
     texts->addLayout(titleRow);
-    sizeCaption_ = new CardCaption(sizeCaption(model_.catName()));
+    sizeCaption_ = new CardCaption(CatSizeSlider::caption(model_.catName()));
     texts->addWidget(sizeCaption_);
     head->addLayout(texts, 1);
     sizeBlock->addLayout(head);

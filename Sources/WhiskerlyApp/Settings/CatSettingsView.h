@@ -25,6 +25,7 @@ class AppSettingsViewModel;
 class ArrowPopover;
 class AsideRow;
 class CardCaption;
+class CatNameField;
 class CatPickerView;
 class CatPreviewView;
 class CatSettingsViewModel;
@@ -98,11 +99,6 @@ public:
     static QString catLabelName(const QString& catName);
     // The first character upper-cased.
     static QString capitalized(const QString& text);
-    // User-perceived characters.
-    static int characterCount(const QString& text);
-    static QString counterText(int count);
-    static QString counterAccessibleText(int count);
-    static QString sizeCaption(const QString& catName);
 
     // What the page shows, for tests and the bench.
     AdaptiveStack* stack() const { return stack_; }
@@ -119,9 +115,9 @@ public:
     CardCaption* reduceMotionLabel() const { return reduceMotionLabel_; }
     const std::optional<CatState>& previewing() const { return previewing_; }
     std::optional<CatState> previewHandedOn() const;
-    QLineEdit* nameField() const { return nameField_; }
-    ThemeLabel* counter() const { return counter_; }
-    QAbstractButton* clearNameButton() const { return clearName_; }
+    QLineEdit* nameField() const;
+    ThemeLabel* counter() const;
+    QAbstractButton* clearNameButton() const;
     SwitchRow* followLookSwitch() const { return followLook_; }
     CatSizeSlider* sizeSlider() const { return sizeSlider_; }
     CardCaption* sizeCaptionLabel() const { return sizeCaption_; }
@@ -219,10 +215,7 @@ private:
     FlowChips* chips_ = nullptr;
     std::vector<QAbstractButton*> chipButtons_;
     CardCaption* reduceMotionLabel_ = nullptr;
-    QWidget* nameBox_ = nullptr;
-    QLineEdit* nameField_ = nullptr;
-    ThemeLabel* counter_ = nullptr;
-    QAbstractButton* clearName_ = nullptr;
+    CatNameField* nameBox_ = nullptr;
     SwitchRow* followLook_ = nullptr;
     CatSizeSlider* sizeSlider_ = nullptr;
     CardCaption* sizeCaption_ = nullptr;

@@ -21,6 +21,11 @@ QString CatSizeSlider::name(double size) {
     return QString::fromLatin1(AppPreferences::catSizeNames[static_cast<size_t>(stopOf(size))]);
 }
 
+QString CatSizeSlider::caption(const QString& catName) {
+    return QStringLiteral("How big ") + (catName.isEmpty() ? QStringLiteral("your cat") : catName) +
+           QStringLiteral(" is on your desktop.");
+}
+
 CatSizeSlider::CatSizeSlider(double size, QWidget* parent) : QWidget(parent), size_(size) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

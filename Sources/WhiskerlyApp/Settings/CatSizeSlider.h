@@ -23,6 +23,9 @@ public:
     static QString name(double size);
     // The position of the first allowed size equal to `size`, else 0.
     static int stopOf(double size);
+    // The caption beside the slider: "How big <name> is on your desktop.", the name as given,
+    // "your cat" when empty.
+    static QString caption(const QString& catName);
 
 private:
     double size_;

@@ -6,16 +6,6 @@
 
 namespace whiskerly {
 
-namespace {
-
-QColor fieldBoxFaded(const ThemeColor& color, const QWidget* widget, double alpha) {
-    QColor c = color.resolve(widget);
-    c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
-    return c;
-}
-
-}  // namespace
-
 void FieldBox::setDimmed(bool dimmed) {
     if (dimmed_ == dimmed) return;
     dimmed_ = dimmed;
@@ -26,8 +16,8 @@ void FieldBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(fieldBoxFaded(Theme::textSecondary, this, 0.35), 1));
-    painter.setBrush(fieldBoxFaded(Theme::textPrimary, this, dimmed_ ? 0.03 : 0.07));
+    painter.setPen(QPen(Theme::faded(Theme::textSecondary, this, 0.35), 1));
+    painter.setBrush(Theme::faded(Theme::textPrimary, this, dimmed_ ? 0.03 : 0.07));
     painter.drawRoundedRect(box, 10, 10);
 }
 

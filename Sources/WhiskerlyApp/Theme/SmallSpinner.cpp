@@ -10,12 +10,26 @@ namespace whiskerly {
 SmallSpinner::SmallSpinner(QWidget* parent) : QWidget(parent) {
     setFixedSize(side, side);
     setAccessibleName(QStringLiteral("Loading"));
-    turn_ = new QVariantAnimation(this);
-    turn_->setStartValue(0.0);
-    turn_->setEndValue(360.0);
-    turn_->setDuration(900);
-    turn_->setLoopCount(-1);
+    turn_ = makeTurn(this);
     connect(turn_, &QVariantAnimation::valueChanged, this, [this](const QVariant&) { update(); });
+}
+
+QVariantAnimation* SmallSpinner::makeTurn(QObject* parent) {
+    auto* turn = new QVariantAnimation(parent);
+    turn->setStartValue(0.0);
+    turn->setEndValue(360.0);
+    turn->setDuration(900);
+    turn->setLoopCount(-1);
+    return turn;
+}
+
+void SmallSpinner::paint(QPainter& painter, const QRectF& ring, double degrees, const QWidget* widget) {
+    QColor track = Theme::textSecondary.resolve(widget);
+    track.setAlphaF(0.25);
+    painter.setPen(QPen(track, 2.0));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(Theme::accent.resolve(widget), 2.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(ring, int(-degrees * 16), 100 * 16);
 }
 
 bool SmallSpinner::isTurning() const { return turn_->state() == QAbstractAnimation::Running; }
@@ -34,13 +48,7 @@ void SmallSpinner::hideEvent(QHideEvent* event) {
 void SmallSpinner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    QColor track = Theme::textSecondary.resolve(this);
-    track.setAlphaF(0.25);
-    painter.setPen(QPen(track, 2.0));
-    painter.drawEllipse(box);
-    painter.setPen(QPen(Theme::accent.resolve(this), 2.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(box, int(-turn_->currentValue().toDouble() * 16), 100 * 16);
+    paint(painter, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), turn_->currentValue().toDouble(), this);
 }
 
 }  // namespace whiskerly

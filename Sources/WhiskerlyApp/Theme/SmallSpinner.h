@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+class QRectF;
 class QVariantAnimation;
 
 namespace whiskerly {
@@ -16,6 +18,12 @@ public:
     explicit SmallSpinner(QWidget* parent = nullptr);
 
     bool isTurning() const;
+
+    // The indicator's endless turn, 0 to 360 degrees in 0.9 s, not yet started.
+    static QVariantAnimation* makeTurn(QObject* parent);
+    // The faint ring in `ring` and the accent arc `degrees` along it, in `widget`'s colours; for
+    // marks that draw the indicator inside a shape of their own.
+    static void paint(QPainter& painter, const QRectF& ring, double degrees, const QWidget* widget);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

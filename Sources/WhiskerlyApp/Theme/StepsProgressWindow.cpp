@@ -5,6 +5,7 @@
 #include "Theme/ArtNames.h"
 #include "Theme/ArtSlot.h"
 #include "Theme/PillButton.h"
+#include "Theme/SmallSpinner.h"
 #include "Theme/Symbol.h"
 #include "Theme/TextStyle.h"
 #include "Theme/Theme.h"
@@ -39,11 +40,7 @@ public:
         row->addWidget(mark_, 0, Qt::AlignVCenter);
         label_ = new ThemeLabel(name, TextStyle::callout, Theme::textSecondary, this);
         row->addWidget(label_, 1, Qt::AlignVCenter);
-        turn_ = new QVariantAnimation(this);
-        turn_->setStartValue(0.0);
-        turn_->setEndValue(360.0);
-        turn_->setDuration(900);
-        turn_->setLoopCount(-1);
+        turn_ = SmallSpinner::makeTurn(this);
         connect(turn_, &QVariantAnimation::valueChanged, mark_, [this](const QVariant&) { mark_->update(); });
     }
 
@@ -90,16 +87,9 @@ private:
         case State::done:
             Symbol::paint(painter, QStringLiteral("checkmark.circle.fill"), box, Theme::accent.resolve(this));
             break;
-        case State::current: {
-            const QRectF ring = box.adjusted(2.5, 2.5, -2.5, -2.5);
-            QColor track = Theme::textSecondary.resolve(this);
-            track.setAlphaF(0.25);
-            painter.setPen(QPen(track, 2.0));
-            painter.drawEllipse(ring);
-            painter.setPen(QPen(Theme::accent.resolve(this), 2.0, Qt::SolidLine, Qt::RoundCap));
-            painter.drawArc(ring, int(-turn_->currentValue().toDouble() * 16), 100 * 16);
+        case State::current:
+            SmallSpinner::paint(painter, box.adjusted(2.5, 2.5, -2.5, -2.5), turn_->currentValue().toDouble(), this);
             break;
-        }
         case State::later: {
             QColor faint = Theme::textSecondary.resolve(this);
             faint.setAlphaF(faint.alphaF() * 0.5);

@@ -37,6 +37,12 @@ ThemeAppearanceMode appearance(const QWidget* widget) {
     return ThemeEnvironment::isDark(widget) ? ThemeAppearanceMode::dark : ThemeAppearanceMode::light;
 }
 
+QColor faded(const ThemeColor& color, const QWidget* widget, double alpha) {
+    QColor c = color.resolve(widget);
+    c.setAlphaF(static_cast<float>(c.alphaF() * alpha));
+    return c;
+}
+
 QPalette palette(ThemeAppearanceMode mode) {
     const QColor window = backgroundBottom.resolve(mode);
     const QColor base = cardSolid.resolve(mode);

@@ -58,6 +58,8 @@ ThemeColor color(ReminderKind kind);
 // The widget's appearance (ThemeEnvironment); light when it is unknown.
 ThemeAppearanceMode appearance(const QWidget* widget);
 inline QColor resolve(const ThemeColor& color, const QWidget* widget) { return color.resolve(widget); }
+// `color` against the widget's appearance, its opacity scaled by `alpha` (0 to 1).
+QColor faded(const ThemeColor& color, const QWidget* widget, double alpha);
 
 // A Qt palette in the theme's colours, for the stock widgets and text views.
 QPalette palette(ThemeAppearanceMode mode);

@@ -1,17 +1,16 @@
 #include "CatLooks/CustomCatsIndex.h"
 
 #include "CatLooks/CustomCatID.h"
+#include "CatLooks/LookRecordList.h"
 #include "CatPacks/PackFileName.h"
+#include "Platform/Json.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <algorithm>
 
 namespace whiskerly {
 
 const CustomCatRecord* CustomCatsIndex::cat(const QString& lookID) const {
-    const auto it = std::find_if(cats.begin(), cats.end(), [&](const CustomCatRecord& r) { return r.lookID() == lookID; });
-    return it == cats.end() ? nullptr : &*it;
+    return LookRecordList::find(cats, lookID, &CustomCatRecord::lookID);
 }
 
 CustomCatAddDecision CustomCatsIndex::decide(const CustomCatHeader& incoming) const {
@@ -23,35 +22,22 @@ CustomCatAddDecision CustomCatsIndex::decide(const CustomCatHeader& incoming) co
 }
 
 void CustomCatsIndex::record(CustomCatRecord record) {
-    std::erase_if(cats, [&](const CustomCatRecord& r) { return r.lookID() == record.lookID(); });
-    cats.push_back(std::move(record));
-    // Custom ids are ASCII: plain comparison is byte order.
-    std::stable_sort(cats.begin(), cats.end(),
-                     [](const CustomCatRecord& a, const CustomCatRecord& b) { return a.lookID() < b.lookID(); });
+    LookRecordList::record(cats, std::move(record), &CustomCatRecord::lookID);
 }
 
 std::optional<CustomCatRecord> CustomCatsIndex::remove(const QString& lookID) {
-    const auto it = std::find_if(cats.begin(), cats.end(), [&](const CustomCatRecord& r) { return r.lookID() == lookID; });
-    if (it == cats.end()) return std::nullopt;
-    CustomCatRecord removed = std::move(*it);
-    cats.erase(it);
-    return removed;
+    return LookRecordList::remove(cats, lookID, &CustomCatRecord::lookID);
 }
 
-QByteArray CustomCatsIndex::encoded() const {
-    QJsonArray list;
-    for (const CustomCatRecord& r : cats) list.append(r.toJson());
-    return QJsonDocument(QJsonObject{{QStringLiteral("cats"), list}}).toJson(QJsonDocument::Indented);
-}
+QByteArray CustomCatsIndex::encoded() const { return LookRecordList::encoded(cats, QLatin1String("cats")); }
 
 CustomCatsIndex CustomCatsIndex::decode(const QByteArray& bytes, int* dropped) {
     int ignored = 0;
     int& left = dropped ? *dropped : ignored;
     left = -1;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) return {};
-    const QJsonValue list = document.object().value(QLatin1String("cats"));
+    const std::optional<QJsonObject> document = Json::parseObject(bytes);
+    if (!document) return {};
+    const QJsonValue list = document->value(QLatin1String("cats"));
     if (list.isUndefined()) {
         left = 0;
         return {};

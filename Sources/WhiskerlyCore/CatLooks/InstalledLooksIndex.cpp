@@ -1,12 +1,11 @@
 #include "CatLooks/InstalledLooksIndex.h"
 
+#include "CatLooks/LookRecordList.h"
 #include "CatPacks/PackFileName.h"
 #include "Platform/IsoDate.h"
 #include "Platform/Json.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <algorithm>
 
 namespace whiskerly {
 
@@ -38,8 +37,7 @@ std::optional<InstalledLook> InstalledLook::fromJson(const QJsonObject& object) 
 }
 
 const InstalledLook* InstalledLooksIndex::look(const QString& id) const {
-    const auto it = std::find_if(looks.begin(), looks.end(), [&](const InstalledLook& l) { return l.id == id; });
-    return it == looks.end() ? nullptr : &*it;
+    return LookRecordList::find(looks, id, &InstalledLook::id);
 }
 
 std::vector<CatCatalog::Look> InstalledLooksIndex::outdated(const CatCatalog& catalog) const {
@@ -50,35 +48,21 @@ std::vector<CatCatalog::Look> InstalledLooksIndex::outdated(const CatCatalog& ca
     return result;
 }
 
-void InstalledLooksIndex::record(InstalledLook look) {
-    std::erase_if(looks, [&](const InstalledLook& l) { return l.id == look.id; });
-    looks.push_back(std::move(look));
-    std::stable_sort(looks.begin(), looks.end(),
-                     [](const InstalledLook& a, const InstalledLook& b) { return PackFileName::precedes(a.id, b.id); });
-}
+void InstalledLooksIndex::record(InstalledLook look) { LookRecordList::record(looks, std::move(look), &InstalledLook::id); }
 
 std::optional<InstalledLook> InstalledLooksIndex::remove(const QString& id) {
-    const auto it = std::find_if(looks.begin(), looks.end(), [&](const InstalledLook& l) { return l.id == id; });
-    if (it == looks.end()) return std::nullopt;
-    InstalledLook removed = std::move(*it);
-    looks.erase(it);
-    return removed;
+    return LookRecordList::remove(looks, id, &InstalledLook::id);
 }
 
-QByteArray InstalledLooksIndex::encoded() const {
-    QJsonArray list;
-    for (const InstalledLook& l : looks) list.append(l.toJson());
-    return QJsonDocument(QJsonObject{{QStringLiteral("looks"), list}}).toJson(QJsonDocument::Indented);
-}
+QByteArray InstalledLooksIndex::encoded() const { return LookRecordList::encoded(looks, QLatin1String("looks")); }
 
 InstalledLooksIndex InstalledLooksIndex::decode(const QByteArray& bytes, int* dropped) {
     int ignored = 0;
     int& left = dropped ? *dropped : ignored;
     left = -1;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) return {};
-    const QJsonValue list = document.object().value(QLatin1String("looks"));
+    const std::optional<QJsonObject> document = Json::parseObject(bytes);
+    if (!document) return {};
+    const QJsonValue list = document->value(QLatin1String("looks"));
     if (!list.isArray()) return {};
     left = 0;
     InstalledLooksIndex index;

@@ -32,7 +32,7 @@ namespace {
 // One downloaded look, "night-siamese", installed in a throw-away looks folder, and look services
 // over it: unconfigured, or with the live catalog on a loopback server (cached beside the looks,
 // or only on the server).
-class LaunchSelfCheckTest : public ::testing::Test {
+class LaunchSelfCheckTest : public ::testing::Test, public LookServicesWorld {
 public:
     enum class Catalog { none, cached, onServerOnly };
 
@@ -45,19 +45,16 @@ public:
         ASSERT_TRUE(store.install(staged, entry, look.manifest, "P", clock.now()).has_value());
     }
 
-    QString root() const { return dir.filePath("Cats/live"); }
     QString packPath() const { return root() + "/" + entry.pack.file; }
 
     std::unique_ptr<CatLookServices> services(Catalog catalog) {
-        std::optional<CatLookConfig> config;
-        if (catalog != Catalog::none)
-            config = CatLookConfig{QUrl(server.url("/live/catalog.json")), keys.publicKey, CatCatalog::Channel::live};
-        const QByteArray signedCatalog = *CatCatalogSigner::sign(
-            CatCatalog{1, *IsoDate::read("2026-12-01T00:00:00Z"), CatCatalog::Channel::live, {entry}}, keys.secretKey);
-        if (catalog == Catalog::cached) LookFixture::write(root() + "/catalog-live.json", signedCatalog);
-        if (catalog == Catalog::onServerOnly) server.answers["/live/catalog.json"] = LoopbackServer::ok(signedCatalog);
+        const QByteArray published =
+            signedCatalog(CatCatalog{1, *IsoDate::read("2026-12-01T00:00:00Z"), CatCatalog::Channel::live, {entry}});
+        if (catalog == Catalog::cached) LookFixture::write(root() + "/catalog-live.json", published);
+        if (catalog == Catalog::onServerOnly) server.answers["/live/catalog.json"] = LoopbackServer::ok(published);
         // The pack's fresh download gets no answer, so it stays under way.
-        return std::make_unique<CatLookServices>(testLookServiceParts(root(), config, defaults, reader, clock));
+        return std::make_unique<CatLookServices>(
+            serviceParts(catalog != Catalog::none ? std::optional(liveConfig()) : std::nullopt));
     }
 
     // A check whose verification answers `answer` from the queue, counting its runs and whether
@@ -74,12 +71,6 @@ public:
         return environment;
     }
 
-    QTemporaryDir dir;
-    LoopbackServer server;
-    Crypto::Ed25519KeyPair keys = *Crypto::generateEd25519KeyPair();
-    InMemoryUserDefaults defaults;
-    FakeFrameReader reader;
-    FixedClock clock{Date(820'000'000)};
     LookFixture look;
     QByteArray pack;
     CatCatalog::Look entry;

@@ -23,21 +23,11 @@
 using namespace whiskerly;
 using namespace whiskerly::testing;
 
-struct ServicesFixture : ::testing::Test {
-    QTemporaryDir dir;
-    LoopbackServer server;
-    Crypto::Ed25519KeyPair keys = *Crypto::generateEd25519KeyPair();
-    InMemoryUserDefaults defaults;
-    FakeFrameReader reader;
-    FixedClock clock{Date(820'000'000)};
+struct ServicesFixture : ::testing::Test, LookServicesWorld {
     std::vector<std::pair<double, std::function<void()>>> scheduled;
 
-    QString root() const { return dir.filePath("Cats/live"); }
     CatLookServices::Parts parts(bool configured) {
-        std::optional<CatLookConfig> config;
-        if (configured)
-            config = CatLookConfig{QUrl(server.url("/live/catalog.json")), keys.publicKey, CatCatalog::Channel::live};
-        CatLookServices::Parts p = testLookServiceParts(root(), config, defaults, reader, clock);
+        CatLookServices::Parts p = serviceParts(configured ? std::optional(liveConfig()) : std::nullopt);
         p.schedule = [this](double seconds, std::function<void()> work) { scheduled.emplace_back(seconds, std::move(work)); };
         return p;
     }
@@ -50,8 +40,8 @@ struct ServicesFixture : ::testing::Test {
         }
     }
     QByteArray signedCatalog(const QString& generatedAt, std::vector<CatCatalog::Look> looks) const {
-        return *CatCatalogSigner::sign(CatCatalog{1, *IsoDate::read(generatedAt), CatCatalog::Channel::live, looks},
-                                       keys.secretKey);
+        return LookServicesWorld::signedCatalog(
+            CatCatalog{1, *IsoDate::read(generatedAt), CatCatalog::Channel::live, std::move(looks)});
     }
 };
 

@@ -3,7 +3,7 @@
 #include "Onboarding/WelcomeModel.h"
 #include "Onboarding/WelcomeSizeCard.h"
 #include "Onboarding/WelcomeSupport.h"
-#include "Theme/FieldBox.h"
+#include "Settings/CatNameField.h"
 #include "Theme/SettingRow.h"
 #include "Theme/SymbolButton.h"
 #include "Theme/ThemeText.h"

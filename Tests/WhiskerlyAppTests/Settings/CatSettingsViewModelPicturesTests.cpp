@@ -252,29 +252,20 @@ TEST(CatTileBadges, EachLookShowsWhatItsDownloadAllows) {
 }
 
 // The catalogue's previews beside it on a loopback server.
-struct RemotePreviewFixture : LookPicturesFixture {
-    QTemporaryDir dir;
-    LoopbackServer server;
-    Crypto::Ed25519KeyPair keys = *Crypto::generateEd25519KeyPair();
-    InMemoryUserDefaults defaults;
-    FakeFrameReader reader;
-    FixedClock clock{Date(820'000'000)};
+struct RemotePreviewFixture : LookPicturesFixture, LookServicesWorld {
     std::unique_ptr<CatLookServices> services;
     const QByteArray picture = pngBytes(96, 96, frameColors[1]);
     const QString previewFile = QStringLiteral("moon-cat-") + Crypto::sha256Hex(picture).left(12) + ".png";
     const QByteArray previewPath = "/live/previews/" + previewFile.toLatin1();
 
     RemotePreviewFixture() {
-        const QString root = dir.filePath("Cats/live");
-        QDir().mkpath(root);
+        QDir().mkpath(root());
         LookFixture moonLook(QStringLiteral("moon-cat"));
         CatCatalog::Look moon = moonLook.look(moonLook.pack());
         moon.preview = {previewFile, Crypto::sha256Hex(picture)};
-        CatCatalog published{1, Date(0), CatCatalog::Channel::live, {moon}};
-        LookFixture::write(root + "/catalog-live.json", *CatCatalogSigner::sign(published, keys.secretKey));
-        services = std::make_unique<CatLookServices>(testLookServiceParts(
-            root, CatLookConfig{QUrl(server.url("/live/catalog.json")), keys.publicKey, CatCatalog::Channel::live},
-            defaults, reader, clock));
+        LookFixture::write(root() + "/catalog-live.json",
+                           signedCatalog(CatCatalog{1, Date(0), CatCatalog::Channel::live, {moon}}));
+        services = std::make_unique<CatLookServices>(serviceParts(liveConfig()));
     }
     std::unique_ptr<CatSettingsViewModel> servicedModel() {
         auto model = std::make_unique<CatSettingsViewModel>(store, catalog.get(), nullptr, nullptr, services.get());

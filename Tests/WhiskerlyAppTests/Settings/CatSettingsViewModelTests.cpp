@@ -320,24 +320,17 @@ TEST_F(CatModelFixture, WithoutACatalogueThereAreNoLooks) {
 namespace {
 
 // The look services behind the model: a cached catalogue, one installed look and a server.
-struct CatModelLookServices : CatModelFixture {
-    QTemporaryDir dir;
-    LoopbackServer server;
-    Crypto::Ed25519KeyPair keys = *Crypto::generateEd25519KeyPair();
-    InMemoryUserDefaults defaults;
-    FakeFrameReader reader;
-    FixedClock clock{Date(820'000'000)};
+struct CatModelLookServices : CatModelFixture, LookServicesWorld {
     std::unique_ptr<CatLookServices> services;
     CatCatalog::Look moon, nightV2;
 
     CatModelLookServices() {
-        const QString root = dir.filePath("Cats/live");
         LookFixture v1;
         const QByteArray pack1 = v1.pack();
         {
-            InstalledLooks store(root);
-            LookFixture::write(root + "/.partial-A", pack1);
-            EXPECT_TRUE(store.install(root + "/.partial-A", v1.look(pack1), v1.manifest, "P", clock.now()).has_value());
+            InstalledLooks store(root());
+            LookFixture::write(root() + "/.partial-A", pack1);
+            EXPECT_TRUE(store.install(root() + "/.partial-A", v1.look(pack1), v1.manifest, "P", clock.now()).has_value());
         }
         LookFixture v2;
         v2.files["idle_000.png"] = FakeFrameReader::picture(64, 64) + " v2";
@@ -346,11 +339,9 @@ struct CatModelLookServices : CatModelFixture {
         moon = moonLook.look(moonLook.pack());
         LookFixture calico(QStringLiteral("calico"));
         CatCatalog catalog{1, Date(0), CatCatalog::Channel::live, {moon, calico.look(calico.pack()), nightV2}};
-        LookFixture::write(root + "/catalog-live.json", *CatCatalogSigner::sign(catalog, keys.secretKey));
+        LookFixture::write(root() + "/catalog-live.json", signedCatalog(catalog));
 
-        services = std::make_unique<CatLookServices>(testLookServiceParts(
-            root, CatLookConfig{QUrl(server.url("/live/catalog.json")), keys.publicKey, CatCatalog::Channel::live},
-            defaults, reader, clock));
+        services = std::make_unique<CatLookServices>(serviceParts(liveConfig()));
     }
 };
 
