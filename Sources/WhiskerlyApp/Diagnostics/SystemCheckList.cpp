@@ -22,15 +22,6 @@ namespace whiskerly {
 
 namespace {
 
-// A caption whose height follows the width it is given: otherwise the layout takes its text
-// broken at a guessed narrow width, a line or two taller than a short detail needs.
-CardCaption* fitToWidth(CardCaption* caption) {
-    QSizePolicy policy = caption->sizePolicy();
-    policy.setHeightForWidth(true);
-    caption->setSizePolicy(policy);
-    return caption;
-}
-
 // One row: symbol, title and detail, then the fix button or the status badge. Read as one
 // element: title, status word and detail.
 class SystemCheckRowView final : public QWidget {
@@ -65,7 +56,7 @@ public:
         auto* title = new ThemeLabel(row.title, TextStyle::body, Theme::textPrimary, column);
         title->setWordWrap(true);
         text->addWidget(title);
-        text->addWidget(fitToWidth(new CardCaption(row.detail, column)));
+        text->addWidget(new CardCaption(row.detail, column));
         line->addWidget(column, 1);
 
         if (showsFix && row.fix) {
@@ -218,7 +209,7 @@ void SystemCheckList::setFacts(const SystemCheck::Facts& facts) {
 
 void SystemCheckList::rebuild() {
     if (!probe_) {
-        auto* caption = fitToWidth(new CardCaption(unavailableText, card_));
+        auto* caption = new CardCaption(unavailableText, card_);
         caption->setObjectName(QStringLiteral("systemCheck.unavailable"));
         showBody(caption);
         return;
@@ -282,7 +273,7 @@ QWidget* SystemCheckList::groupsBody() {
     stack->addSpacing(14);
     addGroup(optionalTitle, false, QStringLiteral("optional"));
     stack->addSpacing(12);
-    auto* summary = fitToWidth(new CardCaption(SystemCheck::summary(rows_), body));
+    auto* summary = new CardCaption(SystemCheck::summary(rows_), body);
     summary->setObjectName(QStringLiteral("systemCheck.summary"));
     stack->addWidget(summary);
     return body;

@@ -81,7 +81,11 @@ CardTitle::CardTitle(const QString& text, QWidget* parent)
 CardCaption::CardCaption(const QString& text, QWidget* parent)
     : ThemeLabel(text, TextStyle::caption, Theme::textSecondary, parent) {
     setWordWrap(true);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // A new policy drops the height-for-width mark word wrap set; without it layouts size the
+    // caption from a guessed width: a line too tall when wider, cut when narrower.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 ChartEmptyNote::ChartEmptyNote(const QString& text, QWidget* parent)

@@ -4,9 +4,11 @@
 #include "Theme/ThemeEnvironment.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -33,6 +35,13 @@ int lightestGray(QWidget& widget) {
     return lightest;
 }
 
+// The height the font itself gives a plain text wrapped at a width.
+int wrappedHeight(const QLabel& label, int width) {
+    return label.fontMetrics()
+        .boundingRect(QRect(0, 0, width, 100000), Qt::AlignLeft | Qt::TextWordWrap, label.text())
+        .height();
+}
+
 }  // namespace
 
 // A label inside a button takes the button's foreground role unless told otherwise, and that
@@ -51,4 +60,47 @@ TEST(ThemeLabel, InsideAButtonItDrawsInItsOwnThemeColour) {
     label->ensurePolished();
     EXPECT_EQ(label->foregroundRole(), QPalette::WindowText);
     EXPECT_GT(lightestGray(*label), 180) << "the text is drawn in the dark page's light text colour";
+}
+
+// A caption in a card's rows is as tall as its lines at the width the layout gives it, and
+// follows each change of width. Sized from the label's guessed width instead, a one-line detail
+// stood a line apart from its title, and a narrow one was cut.
+TEST(CardCaption, InALayoutItTakesTheHeightOfItsLinesAtItsWidth) {
+    QWidget card;
+    auto* column = new QVBoxLayout(&card);
+    column->setContentsMargins(16, 16, 16, 16);
+    // A row as the check list and the settings draw them: a small symbol beside a title over
+    // its caption.
+    auto* row = new QHBoxLayout;
+    auto* symbol = new QWidget;
+    symbol->setFixedSize(16, 16);
+    row->addWidget(symbol, 0, Qt::AlignTop);
+    auto* text = new QVBoxLayout;
+    text->addWidget(new CardTitle(QStringLiteral("Compositing manager")));
+    auto* caption = new CardCaption(QStringLiteral("Needed for the cat's see-through window and its soft shadow."));
+    text->addWidget(caption);
+    row->addLayout(text, 1);
+    column->addLayout(row);
+    column->addStretch(1);
+    card.resize(900, 700);
+    card.show();
+    QApplication::processEvents();
+
+    const QFontMetrics metrics = caption->fontMetrics();
+    const auto lines = [&](int height) { return 1 + (height - metrics.height()) / metrics.lineSpacing(); };
+    // Wide, narrow, narrower, and back: the height must follow both ways.
+    const struct {
+        int width;
+        int minLines;
+        int maxLines;
+    } cases[] = {{900, 1, 1}, {320, 2, 3}, {200, 2, 6}, {900, 1, 1}, {260, 2, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        card.resize(c.width, 700);
+        QApplication::processEvents();
+        const int expected = wrappedHeight(*caption, caption->contentsRect().width());
+        EXPECT_EQ(caption->height(), expected);
+        EXPECT_GE(lines(expected), c.minLines);
+        EXPECT_LE(lines(expected), c.maxLines);
+    }
 }
