@@ -17,6 +17,11 @@
 #include "Platform/SystemSettings.h"
 #include "Platform/X11OverlayWindowing.h"
 #include "App/DesktopLayers.h"
+#include "CatPacks/CatAccessibility.h"
+#include "Desktop/CatController.h"
+#include "Desktop/DisplayManager.h"
+#include "Desktop/OverlayPanelController.h"
+#include "Platform/ScreenGeometry.h"
 #include "App/LoginItemController.h"
 #include "Focus/DoNotDisturbController.h"
 #include "Intents/VoiceCommandsModel.h"
@@ -149,13 +154,24 @@ DiagnosticsExporter::Builder AppDelegate::diagnosticsSnapshot() {
     captured.failedStarts = int(launchStatus_.failedStarts);
     if (settingsStore_) captured.preferences = settingsStore_->preferences();
 
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (qsizetype i = 0; i < screens.size(); ++i) {
-        const QRect g = screens[i]->geometry();
-        captured.displays.push_back({QStringLiteral("screen-%1").arg(i), screens[i]->name(),
-                                     QStringLiteral("(%1, %2, %3, %4)").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()),
-                                     screens[i]->devicePixelRatio(), i == 0,
-                                     captured.preferences.preferredDisplayID == QStringLiteral("screen-%1").arg(i)});
+    // The cat's own screen list, by the ids the rest of the program keeps ("screen-" plus the
+    // connector), so that the chosen display is marked; Qt's list only when there is no cat.
+    const ScreenGeometry* geometry = desktop_ ? desktop_->screens.get() : nullptr;
+    const auto frameText = [](const QRect& g) {
+        return QStringLiteral("(%1, %2, %3, %4)").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+    };
+    if (geometry) {
+        const auto chosen = displayManager_ ? displayManager_->chosenScreen() : std::nullopt;
+        const auto& infos = geometry->screens();
+        for (std::size_t i = 0; i < infos.size(); ++i)
+            captured.displays.push_back({infos[i].id, infos[i].name, frameText(infos[i].qtGeometry), infos[i].scale,
+                                         i == 0, chosen && chosen->id == infos[i].id});
+    } else {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        for (qsizetype i = 0; i < screens.size(); ++i)
+            captured.displays.push_back({ScreenGeometry::screenID(screens[i]->name()), screens[i]->name(),
+                                         frameText(screens[i]->geometry()), screens[i]->devicePixelRatio(), i == 0,
+                                         false});
     }
     const bool desktopReduced = motionPreference_ && motionPreference_->reduceMotion();
     const bool appReduced = captured.preferences.reduceMotion;
@@ -167,6 +183,17 @@ DiagnosticsExporter::Builder AppDelegate::diagnosticsSnapshot() {
     captured.capabilities.push_back({QStringLiteral("Launch self-check"),
                                      selfCheck_->diagnosticsLine()});
     captured.catState = QStringLiteral("unknown");
+    if (catController_) {
+        captured.catState = accessibilityDescription(catController_->state());
+        const CatVisibilityState& hidden = catController_->visibility();
+        if (hidden.userHidden) captured.visibilityReasons << QStringLiteral("user");
+        if (hidden.fullscreenSuppressed) captured.visibilityReasons << QStringLiteral("fullscreen");
+        if (hidden.safeModeHidden) captured.visibilityReasons << QStringLiteral("safe mode");
+    }
+    if (overlayController_) {
+        const auto holding = geometry ? geometry->screenFor(overlayController_->frame()) : std::nullopt;
+        captured.catScreenID = holding ? std::optional<QString>(holding->id) : overlayController_->lastPlacedScreenID;
+    }
     captured.sections.push_back(
         {QStringLiteral("Computer check"),
          SystemCheck::diagnosticsLines(SystemCheck::rows(systemCheckProbe()->facts(), SystemCheck::Context::settings,

@@ -82,7 +82,8 @@ AboutSettingsView::AboutSettingsView(AppSettingsViewModel* model, Environment en
 
     auto* card = new ThemeCard(20, holder);
     auto* content = card->contentLayout();
-    content->setContentsMargins(0, 8, 0, 8);
+    // The card is as wide as its widest row, the buttons: the sides keep them off its edge.
+    content->setContentsMargins(20, 8, 20, 8);
     content->setSpacing(16);
     auto* identity = new QVBoxLayout;
     identity->setSpacing(8);

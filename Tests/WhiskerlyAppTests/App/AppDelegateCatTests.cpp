@@ -5,10 +5,12 @@
 #include "App/UserNotice.h"
 #include "App/FakeDesktopLayers.h"
 #include "AppTestSupport.h"
+#include "CatPacks/CatAccessibility.h"
 #include "CatPacks/CatPackCatalog.h"
 #include "CatPacks/CatRenderer.h"
 #include "CatPacks/LogCapture.h"
 #include "Desktop/CatBehaviorEngine.h"
+#include "Diagnostics/DiagnosticsExporter.h"
 #include "Desktop/CatController.h"
 #include "Desktop/DesktopCatPose.h"
 #include "Desktop/DisplayManager.h"
@@ -288,6 +290,34 @@ TEST_F(AppDelegateLivingCatTest, ABreakDoneNowPlaysTheHappyPoseAndLandsInTheHist
     const auto today = delegate.reminderCoordinator()->eventsToday();
     ASSERT_FALSE(today.empty());
     EXPECT_EQ(today.front().kind, ReminderKind::stand);
+    delegate.applicationWillTerminate();
+}
+
+TEST_F(AppDelegateLivingCatTest, TheReportTellsTheCatsPoseWhatHidesItItsScreenAndTheChosenDisplay) {
+    AppDelegate delegate(catEnvironment());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(shownAfterLaunch(delegate));
+    const auto snapshot = [&] { return delegate.diagnosticsSnapshot()(DiagnosticsSnapshot::Log{}); };
+
+    auto shown = snapshot();
+    EXPECT_EQ(shown.catState, accessibilityDescription(delegate.catController()->state()));
+    EXPECT_NE(shown.catState, QStringLiteral("unknown"));
+    EXPECT_TRUE(shown.visibilityReasons.isEmpty());
+    EXPECT_EQ(shown.catScreenID, QStringLiteral("screen-DP-1"));
+    // The displays by the ids the settings and the cat use, the cat's own one chosen.
+    ASSERT_EQ(shown.displays.size(), 2u);
+    EXPECT_EQ(shown.displays[0].id, QStringLiteral("screen-DP-1"));
+    EXPECT_EQ(shown.displays[0].frame, QStringLiteral("(0, 0, 1920, 1080)"));
+    EXPECT_TRUE(shown.displays[0].isMain);
+    EXPECT_TRUE(shown.displays[0].isChosen);
+    EXPECT_EQ(shown.displays[1].id, QStringLiteral("screen-DP-2"));
+    EXPECT_FALSE(shown.displays[1].isMain);
+    EXPECT_FALSE(shown.displays[1].isChosen);
+
+    desktop.fullScreen->setFullScreen(true);
+    ASSERT_TRUE(waitUntil([&] { return delegate.catController()->visibility().fullscreenSuppressed; }));
+    delegate.catController()->interrupt(CatInterrupts::Hide{});
+    EXPECT_EQ(snapshot().visibilityReasons, (QStringList{QStringLiteral("user"), QStringLiteral("fullscreen")}));
     delegate.applicationWillTerminate();
 }
 

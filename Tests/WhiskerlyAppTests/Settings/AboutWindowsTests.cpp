@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QTest>
 #include "Theme/ArrowPopover.h"
+#include "Theme/PillButton.h"
+#include "Theme/ThemeCard.h"
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -282,6 +284,25 @@ TEST(AboutSettingsView, TheCreditAndPrivacyButtonsOpenAndCloseTheirPopoversBelow
     // Open when the page goes: closed with it.
     credit->click();
     EXPECT_TRUE(page.showingInspiration());
+}
+
+TEST(AboutSettingsView, TheCardsButtonsStayInsideItClearOfItsEdge) {
+    AboutSettingsView page(nullptr, {});
+    page.resize(860, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const auto* card = page.findChild<ThemeCard*>();
+    ASSERT_NE(card, nullptr);
+    int seen = 0;
+    for (const auto* button : card->findChildren<PillButton*>()) {
+        if (!button->isVisible()) continue;
+        SCOPED_TRACE(button->text().toStdString());
+        const QRect inCard(button->mapTo(card, QPoint(0, 0)), button->size());
+        EXPECT_GE(inCard.left(), 16);
+        EXPECT_LE(inCard.right(), card->width() - 1 - 16);
+        ++seen;
+    }
+    EXPECT_GE(seen, 2) << "What's New and Acknowledgments";
 }
 
 TEST(AboutSettingsView, CopyrightFollowsTheYear) {
