@@ -286,7 +286,8 @@ TEST_F(UpdateControllerFixture, UnconfiguredHasNoNetworkOrTimerAndExplains) {
         ASSERT_EQ(dialogs.back().actions.size(), 1u);
         EXPECT_EQ(dialogs.back().actions[0].title, QStringLiteral("Got It"));
         EXPECT_TRUE(controller.findChildren<QObject*>().isEmpty());
-        EXPECT_EQ(threads(), threadsBefore) << "no thread either";
+        // Earlier tests' idle pool threads may end meanwhile: only a new one is a fault.
+        EXPECT_LE(threads(), threadsBefore) << "no thread either";
     }
     EXPECT_TRUE(server.paths.empty());
 }
