@@ -21,6 +21,7 @@
 #include "Desktop/CatController.h"
 #include "Desktop/DisplayManager.h"
 #include "Desktop/OverlayPanelController.h"
+#include "Platform/ResourceBundle.h"
 #include "Platform/ScreenGeometry.h"
 #include "App/LoginItemController.h"
 #include "Focus/DoNotDisturbController.h"
@@ -146,9 +147,8 @@ SystemCheckProbe* AppDelegate::systemCheckProbe() {
 DiagnosticsExporter::Builder AppDelegate::diagnosticsSnapshot() {
     DiagnosticsSnapshot captured;
     captured.appVersion = appVersionForDiagnostics();
-    // An installed copy runs from below the install prefix; a build-tree run is "unbundled".
-    const QString prefix = QFileInfo(QStringLiteral(WHISKERLY_INSTALLED_DATA)).path() + QLatin1Char('/');
-    if (QCoreApplication::applicationFilePath().startsWith(prefix)) captured.bundleID = QStringLiteral("org.mewtide.Mewtide");
+    // An installed copy, in any prefix; a build-tree run is "unbundled".
+    if (ResourceBundle::runsInstalled(ResourceBundle::current())) captured.bundleID = QStringLiteral("org.mewtide.Mewtide");
     captured.systemVersion = QSysInfo::prettyProductName() + QStringLiteral(", kernel ") + QSysInfo::kernelVersion();
     captured.safeMode = launchStatus_.safeMode;
     captured.failedStarts = int(launchStatus_.failedStarts);

@@ -44,7 +44,7 @@ std::expected<ResourceBundle, ResourceBundleError> ResourceBundle::locate(const 
     return ResourceBundle(roots);
 }
 
-std::expected<ResourceBundle, ResourceBundleError> ResourceBundle::locate() {
+ResourceBundle::Location ResourceBundle::current() {
     Location location;
     location.override = qEnvironmentVariable("WHISKERLY_RESOURCES");
     // /proc/self/exe also answers before a QCoreApplication exists.
@@ -55,7 +55,15 @@ std::expected<ResourceBundle, ResourceBundleError> ResourceBundle::locate() {
     location.sourceResources = QStringLiteral(WHISKERLY_SOURCE_RESOURCES);
     location.buildFolder = QFileInfo(location.generatedResources).absolutePath();
     location.installedResources = QStringLiteral(WHISKERLY_INSTALLED_RESOURCES);
-    return locate(location);
+    return location;
+}
+
+std::expected<ResourceBundle, ResourceBundleError> ResourceBundle::locate() { return locate(current()); }
+
+bool ResourceBundle::runsInstalled(const Location& location) {
+    if (location.executableFolder.isEmpty()) return false;
+    if (!location.buildFolder.isEmpty() && isWithin(location.executableFolder, location.buildFolder)) return false;
+    return QFileInfo(QDir(location.executableFolder).filePath(QStringLiteral("../share/mewtide/Resources"))).isDir();
 }
 
 QString ResourceBundle::path(const QString& relative) const {

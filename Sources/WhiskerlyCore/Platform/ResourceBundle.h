@@ -35,6 +35,11 @@ public:
     // to exist never mixes in. Roots that are no folder are dropped.
     [[nodiscard]] static std::expected<ResourceBundle, ResourceBundleError> locate(const Location& location);
     [[nodiscard]] static std::expected<ResourceBundle, ResourceBundleError> locate();
+    // The running program's location: WHISKERLY_RESOURCES, /proc/self/exe and the compiled-in folders.
+    static Location current();
+    // An installed copy: not run from its build folder, and its prefix's share folder beside
+    // the executable, wherever the prefix lies (a moved prefix, the package's /usr).
+    static bool runsInstalled(const Location& location);
 
     const QStringList& roots() const { return roots_; }
     // The first existing `relative` path below a root; empty when none has it.

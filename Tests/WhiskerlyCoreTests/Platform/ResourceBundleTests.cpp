@@ -115,3 +115,22 @@ TEST_F(ResourceBundleRoots, NothingFoundIsAnError) {
         EXPECT_EQ(bundle.error(), ResourceBundleError::notFound);
     }
 }
+
+TEST_F(ResourceBundleRoots, AnInstalledCopyIsOneBesideItsPrefixsShareFolderWhereverThePrefixLies) {
+    struct Case {
+        const char* rule;
+        QString executableFolder;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"the configured prefix", QStringLiteral("prefix/bin"), true},
+        {"a moved prefix, as the package's /usr is for a build configured elsewhere", QStringLiteral("moved/bin"), true},
+        {"its build folder", QStringLiteral("checkout/build/bin"), false},
+        {"outside any prefix", QStringLiteral("checkout"), false},
+        {"no executable known", QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(ResourceBundle::runsInstalled(location(c.executableFolder)), c.installed);
+    }
+}
