@@ -46,7 +46,6 @@ void IconSwitchRow::setCaption(const QString& caption) {
     }
     if (!caption_) {
         caption_ = new CardCaption(caption, this);
-        caption_->setWordWrap(true);
         column_->addWidget(caption_);
         return;
     }
