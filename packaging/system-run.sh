@@ -242,14 +242,14 @@ events = json.load(open(sys.argv[1]))["events"]
 sys.exit(0 if any(e["kind"] == "stand" and e["action"] == sys.argv[2] for e in events) else 1)' "$history" "$1" 2>/dev/null; }
 due=$((welcomed + 600))
 say "waiting $((due - $(date +%s))) s for the stand reminder"
-bubble=""
+# The break's own bubble is a bubble too: the history tells when the reminder's is out.
 while (($(date +%s) < due + 90)); do
-  bubble=$(find_window "$pid" qa.bubble) && break
+  answered presented && break
   sleep 1
 done
-[[ -n $bubble ]] || fail "no reminder bubble within 90 s of its time"
+answered presented || fail "the stand reminder was not presented within 90 s of its time"
+bubble=$(wait_window "$pid" qa.bubble 5) || fail "the stand reminder has no bubble"
 sleep 1
-answered presented || fail "the bubble is not the stand reminder"
 read -r _ bx by bw bh < <(windows | awk -v id="$bubble" '$1 == id')
 say "the stand reminder's bubble at $bx,$by, ${bw}x$bh"
 shot reminder-bubble
