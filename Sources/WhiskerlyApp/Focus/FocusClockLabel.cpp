@@ -14,12 +14,19 @@ namespace whiskerly {
 FocusClockLabel::FocusClockLabel(const QFont& font, ThemeColor color, QWidget* parent)
     : ThemeLabel(QString(), font, color, parent) {}
 
-QStaticText FocusClockLabel::laidOut(const QString& text) const {
+FocusClockLabel::Piece FocusClockLabel::laidOut(const QString& text) {
     QStaticText laid(text);
     laid.setTextFormat(Qt::PlainText);
     laid.setPerformanceHint(QStaticText::AggressiveCaching);
     laid.prepare(QTransform(), font());
-    return laid;
+    ++piecesLaidOut_;
+    return {laid, QFontMetricsF(font()).horizontalAdvance(text)};
+}
+
+const FocusClockLabel::Piece& FocusClockLabel::piece(QChar character) {
+    auto found = pieces_.find(character);
+    if (found == pieces_.end()) found = pieces_.insert(character, laidOut(QString(character)));
+    return *found;
 }
 
 void FocusClockLabel::setClockText(const QString& text) {
@@ -43,6 +50,10 @@ bool FocusClockLabel::event(QEvent* event) {
         type == QEvent::Show || type == QEvent::ParentChange || type == QEvent::PaletteChange ||
         type == QEvent::FontChange || type == QEvent::StyleChange)
         invalidateBackdrop();
+    if (type == QEvent::FontChange) {
+        pieces_.clear();
+        head_ = {};
+    }
     if (type == QEvent::Show || type == QEvent::ParentChange) {
         // The window's gradient spans the whole window: a new window size is a new backdrop.
         QWidget* top = window();
@@ -62,8 +73,6 @@ bool FocusClockLabel::eventFilter(QObject* watched, QEvent* event) {
 
 void FocusClockLabel::invalidateBackdrop() {
     backdrop_ = QImage();
-    head_ = QString();
-    tails_.clear();
     if (paintsOpaque()) {
         setAttribute(Qt::WA_OpaquePaintEvent, false);
         update();
@@ -106,30 +115,33 @@ void FocusClockLabel::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), backdrop_);
-    // Laying the text out was most of a tick's paint; "24:" changes once a minute and the
-    // seconds repeat every minute.
+    // Laying the text out was most of a tick's paint. Up to its last colon the text changes once a
+    // minute and is laid out whole; the seconds after it are set character by character, each
+    // character laid out once, as the label's own layout sets digits side by side.
     const QString shown = text();
     const qsizetype split = shown.lastIndexOf(QLatin1Char(':')) + 1;
-    const QString head = shown.left(split);
-    if (head != head_ || head_.isNull()) {
-        head_ = head;
-        headText_ = laidOut(head);
-        headAdvance_ = QFontMetricsF(font()).horizontalAdvance(head);
-    }
-    const QString tail = shown.mid(split);
-    auto found = tails_.find(tail);
-    if (found == tails_.end()) found = tails_.insert(tail, laidOut(tail));
+    if (split > 0 && head_.text.text() != QStringView(shown).left(split)) head_ = laidOut(shown.left(split));
+    double width = split > 0 ? head_.advance : 0;
+    for (qsizetype i = split; i < shown.size(); ++i) width += piece(shown[i]).advance;
+    if (width <= 0) return;
     const QRect box = contentsRect();
-    const double width = (head.isEmpty() ? 0.0 : headAdvance_) + found->size().width();
     const Qt::Alignment across = alignment() & Qt::AlignHorizontal_Mask;
     const double left = across & Qt::AlignRight ? box.left() + box.width() - width
                         : across & Qt::AlignLeft ? double(box.left())
                                                  : box.left() + (box.width() - width) / 2.0;
-    const QPointF origin(left, box.top() + (box.height() - found->size().height()) / 2.0);
+    const double height = split > 0 ? head_.text.size().height() : piece(shown.front()).text.size().height();
+    QPointF origin(left, box.top() + (box.height() - height) / 2.0);
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    if (!head.isEmpty()) painter.drawStaticText(origin, headText_);
-    painter.drawStaticText(origin + QPointF(head.isEmpty() ? 0.0 : headAdvance_, 0), *found);
+    if (split > 0) {
+        painter.drawStaticText(origin, head_.text);
+        origin.rx() += head_.advance;
+    }
+    for (qsizetype i = split; i < shown.size(); ++i) {
+        const Piece& laid = piece(shown[i]);
+        painter.drawStaticText(origin, laid.text);
+        origin.rx() += laid.advance;
+    }
 }
 
 }  // namespace whiskerly

@@ -7,8 +7,10 @@
 #include "Theme/ThemeEnvironment.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace whiskerly {
 
@@ -64,14 +66,63 @@ std::vector<long> SegmentedRing::drawnKey(const std::vector<FocusCycle::Segment>
     return key;
 }
 
+QRegion SegmentedRing::movedFills(const std::vector<FocusCycle::Segment>& before,
+                                   std::optional<int> highlightBefore) const {
+    const auto was = arcs(before, highlightBefore, size(), lineWidth_, 1);
+    const auto now = arcs(segments_, highlight_, size(), lineWidth_, 1);
+    if (was.size() != now.size()) return QRegion(rect());
+    const double radius = FocusRingGeometry::radius(width(), height(), lineWidth_);
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    // The stroke's half width, its round cap and a pixel of antialiasing.
+    const double margin = lineWidth_ / 2 + 2;
+    QRegion moved;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (was[i].kind != now[i].kind || was[i].from != now[i].from || was[i].opacity != now[i].opacity)
+            return QRegion(rect());
+        if (was[i].to == now[i].to) continue;
+        // Around the stretch between the old and the new end, sampled every few degrees.
+        const double from = std::min(was[i].to, now[i].to);
+        const double to = std::max(was[i].to, now[i].to);
+        const int steps = std::max(1, int(std::ceil((to - from) * 120)));
+        double left = width(), top = height(), right = 0, bottom = 0;
+        for (int step = 0; step <= steps; ++step) {
+            const double angle = 2 * std::numbers::pi * (from + (to - from) * step / steps);
+            const QPointF point = centre + QPointF(radius * std::sin(angle), -radius * std::cos(angle));
+            left = std::min(left, point.x());
+            right = std::max(right, point.x());
+            top = std::min(top, point.y());
+            bottom = std::max(bottom, point.y());
+        }
+        moved += QRectF(QPointF(left - margin, top - margin), QPointF(right + margin, bottom + margin)).toAlignedRect();
+    }
+    return moved.intersected(rect());
+}
+
 void SegmentedRing::setSegments(std::vector<FocusCycle::Segment> segments, std::optional<int> highlightIndex) {
     auto key = drawnKey(segments, highlightIndex);
-    segments_ = std::move(segments);
-    highlight_ = highlightIndex;
+    std::vector<FocusCycle::Segment> before = std::exchange(segments_, std::move(segments));
+    const std::optional<int> highlightBefore = std::exchange(highlight_, highlightIndex);
     if (key == key_) return;
     key_ = std::move(key);
-    cache_ = QPixmap();
-    update();
+    const bool kept = isVisible() && !cache_.isNull() && cachedShown_ == 1 && shown() == 1 &&
+                      cache_.devicePixelRatio() == devicePixelRatioF();
+    const QRegion moved = kept ? movedFills(before, highlightBefore) : QRegion(rect());
+    // A fill end moving along the ring changes a few pixels around it: only those are drawn
+    // again, in the kept picture and on screen, so the card and the texts over the ring stay.
+    if (moved.isEmpty() || moved.boundingRect().width() * moved.boundingRect().height() * 4 > width() * height()) {
+        cache_ = QPixmap();
+        update();
+        return;
+    }
+    const qreal dpr = cache_.devicePixelRatio();
+    QPainter offscreen(&cache_);
+    offscreen.setClipRegion(moved);
+    offscreen.setCompositionMode(QPainter::CompositionMode_Source);
+    offscreen.fillRect(QRectF(QPointF(0, 0), QSizeF(cache_.size()) / dpr), Qt::transparent);
+    offscreen.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    render(offscreen, 1);
+    ++partialRedraws_;
+    update(moved);
 }
 
 bool SegmentedRing::event(QEvent* event) {

@@ -3,6 +3,7 @@
 #include "Focus/FocusCycle.h"
 
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -14,7 +15,8 @@ class Reveal;
 // The Focus page's ring of the Pomodoro cycle: one arc per segment from twelve o'clock
 // clockwise, a faint track and the done part in full colour, the highlighted segment's track
 // stronger. Grows in once when first shown. Repaints only when something it draws moves by a
-// device pixel, so the timer's every-second publish usually costs nothing here. Decorative.
+// device pixel, so the timer's every-second publish usually costs nothing here, and a fill end
+// moving along the ring repaints only the few pixels around it. Decorative.
 class SegmentedRing : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     void setSegments(std::vector<FocusCycle::Segment> segments, std::optional<int> highlightIndex);
     const std::vector<FocusCycle::Segment>& segments() const { return segments_; }
     Reveal* reveal() const { return reveal_; }
+    // How often a moved fill end was drawn again in place of the whole ring.
+    int partialRedraws() const { return partialRedraws_; }
 
     struct DrawnArc {
         FocusCycle::Kind kind;
@@ -48,6 +52,9 @@ protected:
 
 private:
     void render(QPainter& painter, double shown) const;
+    // Where the fills' ends moved since `before`, with room for their caps; the whole ring when
+    // more than an end changed.
+    QRegion movedFills(const std::vector<FocusCycle::Segment>& before, std::optional<int> highlightBefore) const;
 
     // Everything a repaint depends on, the arc ends rounded to device pixels.
     std::vector<long> drawnKey(const std::vector<FocusCycle::Segment>& segments, std::optional<int> highlight) const;
@@ -62,6 +69,7 @@ private:
     // costs a copy instead of the arcs' strokes.
     QPixmap cache_;
     double cachedShown_ = -1;
+    int partialRedraws_ = 0;
 };
 
 }  // namespace whiskerly

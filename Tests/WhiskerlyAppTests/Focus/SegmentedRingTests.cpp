@@ -6,6 +6,8 @@
 #include "Theme/Reveal.h"
 #include "Theme/ThemeEnvironment.h"
 
+#include <QApplication>
+#include <QPaintEvent>
 #include <gtest/gtest.h>
 
 using namespace whiskerly;
@@ -69,6 +71,93 @@ TEST(SegmentedRing, ReduceMotionShowsItCompleteAtOnce) {
     auto* growing = new SegmentedRing(12, &moving);
     moving.show();
     EXPECT_LT(growing->reveal()->factor(), 1);
+}
+
+// Records the region each paint of the ring covers.
+class RingPaints final : public QObject {
+public:
+    explicit RingPaints(QWidget* ring) { ring->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST(SegmentedRing, AMovedFillEndRedrawsAroundItTheSamePixelsAsAWholeRing) {
+    auto withFill = [](double first, double second) {
+        std::vector<Segment> segments = cycle;
+        segments[0].fill = first;
+        segments[1].fill = second;
+        return segments;
+    };
+    struct Case {
+        const char* rule;
+        std::vector<Segment> from, to;
+        bool partial;
+    };
+    const Case cases[] = {
+        {"a pixel along the running segment", withFill(0.4, 0), withFill(0.41, 0), true},
+        {"backwards, as after a clock set back", withFill(0.41, 0), withFill(0.4, 0), true},
+        {"a long way round", withFill(0.05, 0), withFill(0.95, 0), false},
+        {"the next segment starts filling", withFill(1, 0), withFill(1, 0.02), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("background: white"));
+        ThemeEnvironment::set(&window, ThemeEnvironment::reduceMotion, true);
+        auto* ring = new SegmentedRing(12, &window);
+        ring->setGeometry(0, 0, 200, 200);
+        ring->setSegments(c.from, 0);
+        window.resize(200, 200);
+        window.show();
+        QApplication::processEvents();
+        (void)window.grab();
+        RingPaints paints(ring);
+        ring->setSegments(c.to, 0);
+        QApplication::processEvents();
+        const QRegion redrawn = paints.painted;
+        const QRect around = redrawn.boundingRect();
+        EXPECT_EQ(ring->partialRedraws(), c.partial ? 1 : 0);
+        EXPECT_FALSE(around.isEmpty());
+        if (c.partial) {
+            EXPECT_LE(around.width() * around.height(), 40 * 40) << "a small box around the end";
+        } else {
+            EXPECT_EQ(around, ring->rect());
+        }
+        const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+        QWidget fresh;
+        fresh.setStyleSheet(QStringLiteral("background: white"));
+        ThemeEnvironment::set(&fresh, ThemeEnvironment::reduceMotion, true);
+        auto* whole = new SegmentedRing(12, &fresh);
+        whole->setGeometry(0, 0, 200, 200);
+        whole->setSegments(c.to, 0);
+        fresh.resize(200, 200);
+        fresh.show();
+        QApplication::processEvents();
+        const QImage expected = fresh.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), expected.size());
+        // Inside the redrawn box the very pixels of a fresh ring. Outside it the arc drawn before
+        // stays: Qt approximates an arc by curves that depend on its length, so its edge pixels
+        // may differ from a fresh one's by a little antialiasing, never by a missing or stale end.
+        int inside = 0, worstOutside = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                if (redrawn.contains(QPoint(x, y)))
+                    inside += d != 0;
+                else
+                    worstOutside = std::max(worstOutside, d);
+            }
+        EXPECT_EQ(inside, 0);
+        EXPECT_LE(worstOutside, 24);
+    }
 }
 
 TEST(SegmentedCycleBar, LayoutKeepsTheMinimumAndTheSpacing) {
