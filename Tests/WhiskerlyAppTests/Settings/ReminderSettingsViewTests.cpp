@@ -377,7 +377,8 @@ TEST(PeekingCat, RisesOnlyAfterAQuarterSecondShownAndStartsDownEachShow) {
     EXPECT_EQ(cat->progress(), 0);
 
     holder.show();
-    ASSERT_TRUE(waitUntil([&] { return cat->progress() >= 1; }, 3000));
+    // The spring overshoots on its way: only a settled rise sits at the clip edge.
+    ASSERT_TRUE(waitUntil([&] { return cat->progress() >= 1 && !cat->isRising(); }, 3000));
     EXPECT_EQ(cat->art()->y(), 0);
     holder.hide();
     holder.show();
