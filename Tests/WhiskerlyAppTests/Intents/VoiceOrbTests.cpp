@@ -220,6 +220,33 @@ TEST(VoiceOrb, TicksOverACurrentBackdropGoToThePresenterAndPaintNothingThroughQt
               orb->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
+// Partly clipped by what holds it (a scroll area's edge), a frame put straight would show
+// outside the clip: the tick goes through Qt, which clips it.
+TEST(VoiceOrb, AnOrbPartlyClippedByItsHolderIsPaintedThroughQt) {
+    QWidget window;
+    window.resize(120, 80);
+    auto* clip = new QWidget(&window);
+    clip->setGeometry(10, 10, 12, 40);
+    auto* orb = new VoiceOrb(18, clip);
+    orb->setGeometry(QRect(QPoint(0, 0), orb->sizeHint()));
+    ThemeEnvironment::set(&window, ThemeEnvironment::reduceMotion, true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitUntil([&] { return orb->paintsOpaque(); }));
+    int presented = 0;
+    orb->setFramePresenter([&](const QImage&, const QRect&, QPoint) { return ++presented, true; });
+    PaintCounter counter(orb);
+    orb->advance();
+    spin(20);
+    EXPECT_EQ(presented, 0);
+    EXPECT_GT(counter.paints, 0);
+
+    clip->resize(40, 40);
+    spin(20);
+    orb->advance();
+    EXPECT_EQ(presented, 1) << "wholly shown again: straight to the window";
+}
+
 // Paints one colour it is not told of changing, as a picture behind might.
 class Behind final : public QWidget {
 public:
