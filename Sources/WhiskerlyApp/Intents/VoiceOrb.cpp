@@ -8,8 +8,11 @@
 #include <QConicalGradient>
 #include <QTimer>
 #include <QPainter>
+#include <QRegion>
 #include <QWindow>
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 namespace whiskerly {
@@ -68,10 +71,26 @@ VoiceOrb::VoiceOrb(double size, QWidget* parent) : QWidget(parent), size_(size) 
 }
 
 VoiceOrb::~VoiceOrb() {
+    if (player_) player_->stop();
+    watchHolders(false);
     if (watchedWindow_) watchedWindow_->removeEventFilter(this);
 }
 
-void VoiceOrb::setFramePresenter(FramePresenter presenter) { presenter_ = std::move(presenter); }
+void VoiceOrb::setFramePresenter(FramePresenter presenter) {
+    takeBackFrames();
+    presenter_ = std::move(presenter);
+}
+
+void VoiceOrb::setFramePlayer(std::unique_ptr<FramePlayer> player) {
+    takeBackFrames();
+    player_ = std::move(player);
+    if (!player_) return;
+    // From the player's thread, while the orb still holds the player (its stop waits for the
+    // call): the orb presents its frames itself from then on.
+    player_->onRefused = [this] {
+        QMetaObject::invokeMethod(this, [this] { setFramePlayer(nullptr); }, Qt::QueuedConnection);
+    };
+}
 
 QSize VoiceOrb::sizeHint() const {
     const int side = int(std::ceil(size_)) + 2 * shadowMargin;
@@ -79,26 +98,89 @@ QSize VoiceOrb::sizeHint() const {
 }
 
 void VoiceOrb::advance() {
+    // At the end of a handed-off turn this finds its last frame on screen.
+    takeBackFrames();
     index_ = (index_ + 1) % framesPerTurn;
     angle_ = index_ * degreesPerFrame;
     if (index_ == 0 && paintsOpaque()) renewBackdrop();
-    if (presentDirectly()) return;
+    if (presentDirectly()) {
+        handOffTurn();
+        return;
+    }
     update();
+}
+
+QPoint VoiceOrb::presentedAt() const {
+    const QPointF offset = QPointF(mapTo(window(), QPoint(0, 0))) * devicePixelRatioF();
+    return {int(std::lround(offset.x())), int(std::lround(offset.y()))};
 }
 
 bool VoiceOrb::presentDirectly() {
     if (!presenter_ || !paintsOpaque() || !isVisible() || !backdropCurrent()) return false;
     if (!presentedWindow_.exposed(*this)) return false;
-    const qreal ratio = devicePixelRatioF();
-    prepareMask(ratio);
+    // Partly scrolled out or covered: only Qt clips the frame to what shows.
+    if (visibleRegion() != QRegion(rect())) return false;
+    prepareMask(devicePixelRatioF());
     if (mask_.isNull()) return false;
     const QImage& picture = presentedFrame(index_);
-    const QPointF offset = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
-    if (!presenter_(picture, picture.rect(), QPoint(int(std::lround(offset.x())), int(std::lround(offset.y())))))
-        return false;
+    if (!presenter_(picture, picture.rect(), presentedAt())) return false;
     toolkitBehind_ = true;
     ++framesPresented_;
     return true;
+}
+
+bool VoiceOrb::handOffTurn() {
+    if (!player_ || !timer_.isActive()) return false;
+    // The frames left of this turn, the one on screen first; the turn's end checks the backdrop.
+    const int remaining = framesPerTurn - index_;
+    if (remaining < 3) return false;
+    FrameTimeline timeline;
+    timeline.window = window()->internalWinId();
+    timeline.at = presentedAt();
+    timeline.pictures.reserve(framesPerTurn);
+    for (int i = 0; i < framesPerTurn; ++i) timeline.pictures.push_back(presentedFrame(i));
+    const QRect whole = timeline.pictures.front().rect();
+    for (int k = 0; k < remaining; ++k)
+        timeline.frames.push_back({double(k) / framesPerSecond, std::size_t(index_ + k), whole});
+    timeline.end = double(remaining) / framesPerSecond;
+    const auto now = FramePlayer::Clock::now();
+    if (!player_->play(std::move(timeline), now)) return false;
+    offThread_ = true;
+    handedOffAt_ = index_;
+    handedOffWhen_ = now;
+    ++turnsHandedOff_;
+    watchHolders(true);
+    // Asleep until the turn's end; a coarse timer could wake a quarter of a second off.
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.start(int(std::lround(remaining * 1000.0 / framesPerSecond)));
+    return true;
+}
+
+void VoiceOrb::takeBackFrames() {
+    if (!offThread_) return;
+    offThread_ = false;
+    if (player_) player_->stop();
+    watchHolders(false);
+    const double elapsed = std::chrono::duration<double>(FramePlayer::Clock::now() - handedOffWhen_).count();
+    index_ = std::min(framesPerTurn - 1, handedOffAt_ + int(std::floor(elapsed * framesPerSecond + 1e-6)));
+    angle_ = index_ * degreesPerFrame;
+    timer_.setTimerType(Qt::CoarseTimer);
+    if (timer_.isActive())
+        timer_.start(1000 / framesPerSecond);
+    else
+        timer_.setInterval(1000 / framesPerSecond);
+}
+
+void VoiceOrb::watchHolders(bool on) {
+    for (const auto& holder : holders_)
+        if (holder) holder->removeEventFilter(this);
+    holders_.clear();
+    if (!on) return;
+    // A scroll or a new layout moves a holder, not the orb: the player's place would be stale.
+    for (QWidget* w = parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        w->installEventFilter(this);
+        holders_.emplace_back(w);
+    }
 }
 
 const QImage& VoiceOrb::presentedFrame(int index) {
@@ -124,6 +206,7 @@ bool VoiceOrb::backdropCurrent() const {
 }
 
 void VoiceOrb::invalidateBackdrop() {
+    takeBackFrames();
     backdrop_ = QImage();
     presentedFrames_.clear();
     if (paintsOpaque()) {
@@ -228,6 +311,8 @@ const QImage& VoiceOrb::frame(int index) {
 }
 
 void VoiceOrb::paintEvent(QPaintEvent*) {
+    // What Qt paints now must not be drawn over by the player.
+    takeBackFrames();
     // The copy of the backdrop leaves the orb out.
     if (capturing_) return;
     if (paintsOpaque() && !backdropCurrent()) {
@@ -255,6 +340,7 @@ void VoiceOrb::hideEvent(QHideEvent* event) {
 
 bool VoiceOrb::event(QEvent* event) {
     const auto type = event->type();
+    if (type == QEvent::WindowDeactivate || type == QEvent::ActivationChange) takeBackFrames();
     if (type == ThemeEnvironment::changedEventType() || type == QEvent::ParentChange) {
         watchWindow();
         updateTurning();
@@ -269,6 +355,12 @@ bool VoiceOrb::event(QEvent* event) {
 bool VoiceOrb::eventFilter(QObject* watched, QEvent* event) {
     // Marked dirty before Qt answers the expose, so that it flushes the frame on screen rather
     // than its older copy.
+    if (presentedWindow_.is(watched) && event->type() == QEvent::Expose) takeBackFrames();
+    if (offThread_ && watched != watchedWindow_ && watched->isWidgetType() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Hide ||
+         event->type() == QEvent::ParentChange))
+        takeBackFrames();
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowDeactivate) takeBackFrames();
     if (presentedWindow_.is(watched) && event->type() == QEvent::Expose && toolkitBehind_ && isVisible()) {
         toolkitBehind_ = false;
         update();
@@ -293,6 +385,7 @@ void VoiceOrb::updateTurning() {
     const QWidget* top = window();
     const bool onScreen = isVisible() && !(top->windowState() & Qt::WindowMinimized);
     const bool turn = onScreen && !ThemeEnvironment::reducesMotion(this);
+    if (!turn) takeBackFrames();
     if (turn == timer_.isActive()) return;
     if (turn)
         timer_.start();

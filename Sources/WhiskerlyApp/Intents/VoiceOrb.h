@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/FramePlayer.h"
 #include "Theme/FramePresenter.h"
 
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWindow;
@@ -25,6 +27,11 @@ namespace whiskerly {
 // With a frame presenter, a tick over a current copy hands the presenter the frame over that
 // copy, kept per frame of the turn, and Qt repaints and flushes nothing; Qt still paints it when
 // the presenter refuses, while the copy is being made and when the window is exposed.
+//
+// With a frame player as well, such a tick hands the player the rest of the turn (every frame
+// over the same copy, at 12 a second), and the orb's timer sleeps until the turn's end, where
+// the copy is checked and the next whole turn goes to the player. Anything that would repaint
+// the orb or renew its copy, and a move of it or of what holds it, takes the frames back first.
 class VoiceOrb final : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +60,11 @@ public:
     // Ticks handed to the presenter, and pictures of a frame over the backdrop's copy made.
     int framesPresented() const { return framesPresented_; }
     int framesComposed() const { return framesComposed_; }
+    // Stopped before each take-back returns; a player that refuses a frame is let go.
+    void setFramePlayer(std::unique_ptr<FramePlayer> player);
+    bool isPlayingOffThread() const { return offThread_; }
+    int turnsHandedOff() const { return turnsHandedOff_; }
+    int tickInterval() const { return timer_.interval(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -77,6 +89,11 @@ private:
     void renewBackdrop();
     bool presentDirectly();
     const QImage& presentedFrame(int index);
+    QPoint presentedAt() const;
+    bool handOffTurn();
+    // The player stops, and the orb stands at the frame it had got to and ticks itself again.
+    void takeBackFrames();
+    void watchHolders(bool on);
 
     double size_;
     double angle_ = 0;
@@ -103,6 +120,13 @@ private:
     bool toolkitBehind_ = false;
     int framesPresented_ = 0;
     int framesComposed_ = 0;
+    std::unique_ptr<FramePlayer> player_;
+    bool offThread_ = false;
+    int handedOffAt_ = 0;
+    FramePlayer::Clock::time_point handedOffWhen_;
+    int turnsHandedOff_ = 0;
+    // What holds the orb, up to its window, watched for moves while the player shows its frames.
+    std::vector<QPointer<QWidget>> holders_;
 };
 
 }  // namespace whiskerly

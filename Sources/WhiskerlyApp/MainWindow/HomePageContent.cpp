@@ -104,8 +104,11 @@ QWidget* makeHomePage(const MainWindowModels& models) {
         auto* pill = new SiriTipPill(*voice, *models.defaults);
         // The orb's frames go to the window straight: one through Qt costs a repaint and a
         // flush of the window, most of a frame's cost.
-        if (OverlayWindowing* windowing = models.windowing)
+        if (OverlayWindowing* windowing = models.windowing) {
             pill->orb()->setFramePresenter(windowFramePresenter(*windowing, *pill->orb()));
+            // And its turns are shown by a player of their own, off this thread.
+            if (models.framePlayers) pill->orb()->setFramePlayer(models.framePlayers());
+        }
         pill->onDismissed = [page = QPointer<HomePageView>(page)] {
             if (page) page->setTipPill(nullptr);
         };
