@@ -248,15 +248,24 @@ while (($(date +%s) < due + 90)); do
   sleep 1
 done
 answered presented || fail "the stand reminder was not presented within 90 s of its time"
-bubble=$(wait_window "$pid" qa.bubble 5) || fail "the stand reminder has no bubble"
+wait_window "$pid" qa.bubble 5 >/dev/null || fail "the stand reminder has no bubble"
 sleep 1
-read -r _ bx by bw bh < <(windows | awk -v id="$bubble" '$1 == id')
-say "the stand reminder's bubble at $bx,$by, ${bw}x$bh"
+# The bubble's place on the root window, read again before each click: the window a bubble
+# shows in can be replaced while it settles beside the cat.
+bubble_place() {
+  local id
+  id=$(find_window "$pid" qa.bubble) || return 1
+  windows | awk -v id="$id" '$1 == id { print $2, $3, $4, $5 }'
+}
+place=$(bubble_place) || fail "the stand reminder's bubble went away"
+say "the stand reminder's bubble at $place (x y w h)"
 shot reminder-bubble
 # "Doing it" closes the row of links below the line, right of the middle; a line that wraps
 # moves the row one line down.
-for y in 103 125; do
-  xdotool mousemove --window "$bubble" $((bw / 2 + 65)) "$y" click 1
+for dy in 100 122; do
+  place=$(bubble_place) || break
+  read -r bx by bw _ <<<"$place"
+  xdotool mousemove $((bx + bw / 2 + 65)) $((by + dy)) click 1
   sleep 2
   answered done && break
 done
