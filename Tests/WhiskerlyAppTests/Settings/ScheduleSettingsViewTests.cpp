@@ -398,7 +398,14 @@ TEST_F(ScheduleFixture, WhileTheBallFliesTheContentBeneathIsNotRepaintedYetLooks
         ASSERT_FALSE(revealing());
         PinballOverlay* overlay = view->overlay();
         NowBallHandle* handle = view->handle();
-        const QImage before = view->grab().toImage();
+        // At rest means two grabs alike: a slow machine may still be fading a dimmed pill in.
+        QImage before = view->grab().toImage();
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(20);
+            const QImage again = view->grab().toImage();
+            if (again == before) break;
+            before = again;
+        }
         const QRect home(handle->mapTo(view.get(), QPoint(0, 0)), handle->size());
 
         flingUpRight(handle);
