@@ -269,6 +269,8 @@ for dy in 100 122; do
   sleep 2
   answered done && break
 done
+# The history is written a moment after the answer: give it a few seconds.
+for _ in $(seq 20); do answered done && break; sleep 0.5; done
 answered done || fail "the stand reminder was not answered from its bubble"
 say "answered: the history holds the stand reminder presented and done"
 shot reminder-done
