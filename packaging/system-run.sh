@@ -267,12 +267,12 @@ for dy in 100 122; do
   read -r bx by bw _ <<<"$place"
   xdotool mousemove $((bx + bw / 2 + 65)) $((by + dy)) click 1
   sleep 2
-  answered done && break
+  answered completed && break
 done
 # The history is written a moment after the answer: give it a few seconds.
-for _ in $(seq 20); do answered done && break; sleep 0.5; done
-answered done || fail "the stand reminder was not answered from its bubble"
-say "answered: the history holds the stand reminder presented and done"
+for _ in $(seq 20); do answered completed && break; sleep 0.5; done
+answered completed || fail "the stand reminder was not answered from its bubble"
+say "answered: the history holds the stand reminder presented and completed"
 shot reminder-done
 sleep 2
 shot end
