@@ -10,6 +10,7 @@
 #include "MainWindow/MainWindowRouter.h"
 #include "Platform/FakeOverlayWindowing.h"
 #include "Platform/FramePlayer.h"
+#include "Platform/RecordingFramePlayer.h"
 #include "Platform/Sprite/SpriteNode.h"
 #include "Reminders/CoordinatorHarness.h"
 #include "Theme/ThemeEnvironment.h"
@@ -367,24 +368,8 @@ TEST_F(MainWindowViewTest, TheSidebarCatsFramesGoToTheWindowStraightAndOpaque) {
     EXPECT_EQ(grabbed, shown.pixels);
 }
 
-// Plays nothing: keeps what the sidebar cat hands it.
-struct PlayerLog {
-    std::vector<FrameTimeline> timelines;
-    int stops = 0;
-};
-
-class RecordingPlayer final : public FramePlayer {
-public:
-    explicit RecordingPlayer(PlayerLog& log) : log_(log) {}
-    bool play(FrameTimeline timeline, Clock::time_point) override {
-        log_.timelines.push_back(std::move(timeline));
-        return true;
-    }
-    void stop() override { ++log_.stops; }
-
-private:
-    PlayerLog& log_;
-};
+using PlayerLog = whiskerly::testing::FramePlayerLog;
+using RecordingPlayer = whiskerly::testing::RecordingFramePlayer;
 
 // With a player, the frames the sidebar cat can foresee go to it for the main window, where the
 // cat sits, opaque, starting from the picture the window shows; deactivating the window takes

@@ -1,6 +1,7 @@
 #include "Platform/Sprite/SpriteView.h"
 #include "AppTestSupport.h"
 #include "Platform/ThreadFramePlayer.h"
+#include "Platform/RecordingFramePlayer.h"
 
 #include <QExposeEvent>
 #include <QImage>
@@ -602,26 +603,8 @@ TEST(SpriteView, AnIdleSceneSleepsUntilItsNextChangeAndWakesWhenTold) {
 
 namespace {
 
-// What a view hands its player; it plays nothing itself.
-struct PlayerLog {
-    std::vector<FrameTimeline> timelines;
-    int stops = 0;
-    bool refuses = false;
-};
-
-class RecordingPlayer final : public FramePlayer {
-public:
-    explicit RecordingPlayer(PlayerLog& log) : log_(log) {}
-    bool play(FrameTimeline timeline, Clock::time_point) override {
-        if (log_.refuses) return false;
-        log_.timelines.push_back(std::move(timeline));
-        return true;
-    }
-    void stop() override { ++log_.stops; }
-
-private:
-    PlayerLog& log_;
-};
+using PlayerLog = whiskerly::testing::FramePlayerLog;
+using RecordingPlayer = whiskerly::testing::RecordingFramePlayer;
 
 // A 120 × 80 view over a green backdrop at 10 frames a second, its cat looping three pictures
 // a tenth of a second each, its ticks going straight to the window.
