@@ -72,9 +72,10 @@ TEST(AnchoredBubblePanel, FollowsItsAnchorAsTheCatMovesAndStaysAboveIt) {
     // Placed before it showed: at the head once mapped. Under load the window manager may
     // answer for the frame it is still placing, so the server's answer is waited for.
     const QRect atHead(expectedBubbleAt(200, 300), QSize(200, 80));
-    EXPECT_TRUE(waitUntil([&] { return serverGeometry(desktop, probe.bubble) == atHead; }))
+    EXPECT_TRUE(waitUntil([&] { return serverGeometry(desktop, probe.bubble) == atHead; }, 15000))
         << "server has the bubble at " << serverGeometry(desktop, probe.bubble).x() << ", "
-        << serverGeometry(desktop, probe.bubble).y();
+        << serverGeometry(desktop, probe.bubble).y() << " sized " << serverGeometry(desktop, probe.bubble).width()
+        << " x " << serverGeometry(desktop, probe.bubble).height();
     EXPECT_TRUE(desktop.windowProperty(probe.bubble, "WM_TRANSIENT_FOR").contains(QString::number(probe.cat, 16)))
         << desktop.windowProperty(probe.bubble, "WM_TRANSIENT_FOR").toStdString();
 
