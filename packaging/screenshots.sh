@@ -12,27 +12,15 @@ out=${2:-$source_tree/packaging/screenshots}
 display=:${3:-641}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-for tool in xdotool xprop import trayer; do
+for tool in xdotool xprop import trayer dunst; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/bootstrap.sh installs it)" >&2; exit 2; }
 done
 
+source "$source_tree/packaging/lib.sh"
 prefix=$(mktemp -d)
-cmake --install "$build" --prefix "$prefix" >"$prefix.install.log" 2>&1 || {
-  cat "$prefix.install.log"; echo "cmake --install failed" >&2; exit 1; }
-rm -f "$prefix.install.log"
-program=$prefix/bin/mewtide
-
+install_prefix "$build" "$prefix"
 export DESKTOP_SIZE=1280x800
-source "$source_tree/bench/lib/desktop.sh"
-desktop_start "$display"
-cleanup() { desktop_stop; rm -rf "$prefix"; }
-trap cleanup EXIT
-# A new user's first start: no settings, so the welcome opens over the cat.
-rm -rf "$XDG_CONFIG_HOME/Whiskerly"
-trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-  --SetPartialStrut true >/dev/null 2>&1 &
-DESKTOP_PIDS+=($!)
-command -v dunst >/dev/null && { dunst >/dev/null 2>&1 & DESKTOP_PIDS+=($!); }
+new_user_desktop "$display" "$prefix"
 
 shot() { import -window root "$out/$1.png"; echo "wrote $out/$1.png"; }
 # openbox closes the active window with Alt+F4 the way its close button does.

@@ -30,24 +30,11 @@ for tool in xdotool xprop xwininfo import trayer dunst dunstctl; do
 done
 
 # A prefix with a space, as a user's own folder may have.
+source "$source_tree/packaging/lib.sh"
 prefix=$(mktemp -d "/tmp/mewtide prefix.XXXXXX")
-cmake --install "$build" --prefix "$prefix" >"$prefix.install.log" 2>&1 || {
-  cat "$prefix.install.log"; echo "cmake --install failed" >&2; exit 1; }
-rm -f "$prefix.install.log"
-program=$prefix/bin/mewtide
-
+install_prefix "$build" "$prefix"
 export DESKTOP_SIZE=1920x1080
-source "$source_tree/bench/lib/desktop.sh"
-desktop_start "$display"
-cleanup() { desktop_stop; rm -rf "$prefix"; }
-trap cleanup EXIT
-# A new user: no settings at all, so the first start opens the welcome.
-rm -rf "$XDG_CONFIG_HOME/Whiskerly"
-trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-  --SetPartialStrut true >/dev/null 2>&1 &
-DESKTOP_PIDS+=($!)
-dunst >"$DESKTOP_TMP/dunst.log" 2>&1 &
-DESKTOP_PIDS+=($!)
+new_user_desktop "$display" "$prefix"
 sleep 1
 settings=$XDG_CONFIG_HOME/Whiskerly/Mewtide.json
 log=$XDG_DATA_HOME/Whiskerly/mewtide.log
